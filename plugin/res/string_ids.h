@@ -1,0 +1,116 @@
+// Ids of the module's string table. Every user-visible text is loaded by
+// one of these ids through the host's language service, which may answer a
+// translation; the English texts live in string_table.cpp.
+#pragma once
+
+#include <cstdint>
+
+namespace tarnwick::res {
+
+inline constexpr std::uint32_t kStrCheckedOutByOtherAskLocalCopy = 1008;
+inline constexpr std::uint32_t kStrCheckInMenuLabel = 1009;
+inline constexpr std::uint32_t kStrCheckedOutByOtherCannotCheckOut = 1010;
+inline constexpr std::uint32_t kStrSharePointMenuTitleEditor = 1011;
+inline constexpr std::uint32_t kStrCheckOutMenuLabel = 1012;
+inline constexpr std::uint32_t kStrAskOverwriteServerVersion = 1013;
+inline constexpr std::uint32_t kStrDiscardCheckOutMenuLabel = 1014;
+inline constexpr std::uint32_t kStrCheckOutTipRibbon = 1015;
+inline constexpr std::uint32_t kStrPrepareDocPropertiesMenuLabel = 1016;
+inline constexpr std::uint32_t kStrSaveRefusedCheckedOutByOther = 1017;
+inline constexpr std::uint32_t kStrConfirmDiscardCheckOut = 1018;
+inline constexpr std::uint32_t kStrAskDiscardWhenDetached = 1019;
+inline constexpr std::uint32_t kStrAskCheckInBeforeClose = 1020;
+inline constexpr std::uint32_t kStrPropertyColumnHeader = 1021;
+inline constexpr std::uint32_t kStrValueColumnHeader = 1022;
+inline constexpr std::uint32_t kStrCheckInNetworkError = 1023;
+inline constexpr std::uint32_t kStrCheckInServerError = 1024;
+inline constexpr std::uint32_t kStrCheckInFailed = 1025;
+inline constexpr std::uint32_t kStrCheckInSucceeded = 1026;
+inline constexpr std::uint32_t kStrUploadUnknownError = 1027;
+inline constexpr std::uint32_t kStrUploadNetworkError = 1028;
+inline constexpr std::uint32_t kStrUploadServerError = 1029;
+inline constexpr std::uint32_t kStrDownloadNetworkError = 1030;
+inline constexpr std::uint32_t kStrDownloadServerError = 1031;
+inline constexpr std::uint32_t kStrEditDocPropertiesTooltipTitle = 1032;
+inline constexpr std::uint32_t kStrValueBelowMinimum = 1033;
+inline constexpr std::uint32_t kStrValueAboveMaximum = 1034;
+inline constexpr std::uint32_t kStrWebUrlNetworkError = 1035;
+inline constexpr std::uint32_t kStrWebUrlServerConfigError = 1037;
+inline constexpr std::uint32_t kStrCheckOutNetworkError = 1038;
+inline constexpr std::uint32_t kStrCheckOutServerError = 1039;
+inline constexpr std::uint32_t kStrCheckOutUnknownError = 1040;
+inline constexpr std::uint32_t kStrDiscardNetworkError = 1041;
+inline constexpr std::uint32_t kStrDiscardServerError = 1042;
+inline constexpr std::uint32_t kStrDiscardUnknownError = 1043;
+inline constexpr std::uint32_t kStrUrlSegmentsNetworkError = 1044;
+inline constexpr std::uint32_t kStrUrlSegmentsServerError = 1045;
+inline constexpr std::uint32_t kStrUrlSegmentsUnknownError = 1046;
+inline constexpr std::uint32_t kStrListItemsNetworkError = 1047;
+inline constexpr std::uint32_t kStrListItemsServerError = 1048;
+inline constexpr std::uint32_t kStrListItemsUnknownError = 1049;
+inline constexpr std::uint32_t kStrUpdateItemsNetworkError = 1050;
+inline constexpr std::uint32_t kStrUpdateItemsServerError = 1051;
+inline constexpr std::uint32_t kStrUpdateItemsUnknownError = 1052;
+inline constexpr std::uint32_t kStrSharePointMenuTitleReader = 1053;
+inline constexpr std::uint32_t kStrAskUntrustedCertificate = 1054;
+inline constexpr std::uint32_t kStrUrlUnreachable = 1055;
+inline constexpr std::uint32_t kStrRecentFilesGroupTitle = 1056;
+inline constexpr std::uint32_t kStrToolbarButtonTooltip = 1060;
+inline constexpr std::uint32_t kStrDiscardNotCheckedOut = 1061;
+inline constexpr std::uint32_t kStrVersionsServerError = 1062;
+inline constexpr std::uint32_t kStrVersionsNetworkError = 1063;
+inline constexpr std::uint32_t kStrVersionsUnknownError = 1064;
+inline constexpr std::uint32_t kStrMajorVersionSuffix = 1065;
+inline constexpr std::uint32_t kStrMinorVersionSuffix = 1066;
+inline constexpr std::uint32_t kStrOverwriteMinorVersionSuffix = 1067;
+inline constexpr std::uint32_t kStrUploadNeedsCheckOut = 1068;
+inline constexpr std::uint32_t kStrToolbarButtonLabel = 1069;
+inline constexpr std::uint32_t kStrRequiredMark = 1070;
+inline constexpr std::uint32_t kStrRequiredValueMissing = 1071;
+inline constexpr std::uint32_t kStrRibbonTabTitle = 1072;
+inline constexpr std::uint32_t kStrCheckOutRibbonLabel = 1074;
+inline constexpr std::uint32_t kStrCheckInRibbonLabel = 1075;
+inline constexpr std::uint32_t kStrDiscardCheckOutRibbonLabel = 1076;
+inline constexpr std::uint32_t kStrPrepareDocPropertiesRibbonLabel = 1077;
+inline constexpr std::uint32_t kStrCheckInHelp = 1078;
+inline constexpr std::uint32_t kStrCheckOutHelp = 1079;
+inline constexpr std::uint32_t kStrDiscardCheckOutHelp = 1080;
+inline constexpr std::uint32_t kStrPrepareDocPropertiesHelp = 1081;
+inline constexpr std::uint32_t kStrRibbonPanelTitle = 1082;
+inline constexpr std::uint32_t kStrConnectingTo = 1083;
+inline constexpr std::uint32_t kStrCannotConnectToServer = 1084;
+inline constexpr std::uint32_t kStrOpenMenuLabel = 1085;
+inline constexpr std::uint32_t kStrOpenFromOnlineAccountHelp = 1086;
+inline constexpr std::uint32_t kStrInvalidUrl = 1087;
+inline constexpr std::uint32_t kStrNetworkResourceNotFound = 1088;
+inline constexpr std::uint32_t kStrNotPdfFile = 1089;
+inline constexpr std::uint32_t kStrAddPlaceMenuLabel = 1094;
+inline constexpr std::uint32_t kStrInvalidNumber = 1100;
+inline constexpr std::uint32_t kStrValueOutOfRange = 1101;
+inline constexpr std::uint32_t kStrSelectColumnHeader = 1104;
+inline constexpr std::uint32_t kStrLookupNoneEntry = 1105;
+inline constexpr std::uint32_t kStrDisplayNameColumnHeader = 1106;
+inline constexpr std::uint32_t kStrAccountNameColumnHeader = 1107;
+inline constexpr std::uint32_t kStrEmailColumnHeader = 1108;
+inline constexpr std::uint32_t kStrDepartmentColumnHeader = 1109;
+inline constexpr std::uint32_t kStrJobTitleColumnHeader = 1110;
+inline constexpr std::uint32_t kStrPrincipalTypeColumnHeader = 1111;
+inline constexpr std::uint32_t kStrRequiredPropertiesMissing = 1112;
+inline constexpr std::uint32_t kStrSaveAsMenuLabel = 1113;
+inline constexpr std::uint32_t kStrSaveButtonLabel = 1114;
+inline constexpr std::uint32_t kStrAskReplaceExistingFile = 1115;
+inline constexpr std::uint32_t kStrCannotSaveToLocation = 1116;
+inline constexpr std::uint32_t kStrSaveRefusedAlreadyOpen = 1117;
+inline constexpr std::uint32_t kStrAskOpenSavedDocument = 1118;
+inline constexpr std::uint32_t kStrOperationNetworkError = 1119;
+inline constexpr std::uint32_t kStrOperationServerError = 1120;
+inline constexpr std::uint32_t kStrParentFolderRow = 1121;
+inline constexpr std::uint32_t kStrAllFilesFilter = 1122;
+inline constexpr std::uint32_t kStrPdfFilesFilter = 1123;
+inline constexpr std::uint32_t kStrUploadingProgress = 1125;
+inline constexpr std::uint32_t kStrDownloadingProgress = 1126;
+inline constexpr std::uint32_t kStrEnumeratingFolderProgress = 1127;
+inline constexpr std::uint32_t kStrBrowseMenuLabel = 1130;
+inline constexpr std::uint32_t kStrAddServiceHeading = 1131;
+
+}  // namespace tarnwick::res

@@ -1,0 +1,238 @@
+#include "plugin/res/string_table.h"
+
+#include <array>
+
+#include "plugin/res/string_ids.h"
+
+namespace tarnwick::res {
+namespace {
+
+// "\r\n" is the line break of message boxes; leading blanks, dots and
+// double blanks are part of the texts (some are appended to other text).
+constexpr std::array kStrings{
+    StringResource{kStrCheckedOutByOtherAskLocalCopy,
+                   u" has been checked out by another user.\r\n"
+                   u"Would you like to download and open a local copy of the document?"},
+    StringResource{kStrCheckInMenuLabel, u"&Check In"},
+    StringResource{kStrCheckedOutByOtherCannotCheckOut,
+                   u" has been checked out by another user.\r\n"
+                   u"You cannot check it out until the other user has checked it in."},
+    StringResource{kStrSharePointMenuTitleEditor, u"&SharePoint"},
+    StringResource{kStrCheckOutMenuLabel, u"Check Ou&t"},
+    StringResource{kStrAskOverwriteServerVersion,
+                   u"Saving this document will overwrite the current version on the SharePoint server.\r\n"
+                   u"Would you like to continue?"},
+    StringResource{kStrDiscardCheckOutMenuLabel, u"&Discard Check Out"},
+    StringResource{kStrCheckOutTipRibbon,
+                   u"Tip: When finished with the file, you can check it in using the SHARE tab."},
+    StringResource{kStrPrepareDocPropertiesMenuLabel, u"&Prepare Document Properties"},
+    StringResource{kStrSaveRefusedCheckedOutByOther,
+                   u"The document could not be saved as it is checked out by another user."},
+    StringResource{kStrConfirmDiscardCheckOut,
+                   u"The checkout for this file will be discarded and any changes will not be saved to the SharePoint server."},
+    StringResource{kStrAskDiscardWhenDetached,
+                   u"The document is checked out to you. Would you like to discard\r\n"
+                   u"the check out and allow other users to edit the document?"},
+    StringResource{kStrAskCheckInBeforeClose,
+                   u"Do you want to check in the file before closing to make changes available to other users?"},
+    StringResource{kStrPropertyColumnHeader, u"Column"},
+    StringResource{kStrValueColumnHeader, u"Value"},
+    StringResource{kStrCheckInNetworkError,
+                   u"The document could not be checked in due to a network error.\r\n"
+                   u"Please check your network connection or contact the server administrator.\r\n"
+                   u"The error code is %d."},
+    StringResource{kStrCheckInServerError,
+                   u"The document could not be checked  in due to a server error.\r\n"
+                   u"Please contact the server administrator. \r\n"
+                   u"The status code is %d."},
+    StringResource{kStrCheckInFailed,
+                   u"The document could not be checked in. Please make sure the document has been checked out."},
+    StringResource{kStrCheckInSucceeded, u"The document has been checked in successfully."},
+    StringResource{kStrUploadUnknownError,
+                   u"The document could not be uploaded due to an unknown error."},
+    StringResource{kStrUploadNetworkError,
+                   u"The document could not be uploaded due to a network error.\r\n"
+                   u"Please check your network connection or contact the server administrator.\r\n"
+                   u"The error code is %d."},
+    StringResource{kStrUploadServerError,
+                   u"The document could not be uploaded due to a server error.\r\n"
+                   u"Please contact the server administrator. \r\n"
+                   u"The status code is %d."},
+    StringResource{kStrDownloadNetworkError,
+                   u"The document could not be downloaded due to a network error.\r\n"
+                   u"Please check your network connection or contact the server administrator.\r\n"
+                   u"The error code is %d."},
+    StringResource{kStrDownloadServerError,
+                   u"The document could not be downloaded due to a server error.\r\n"
+                   u"Please contact the server administrator. \r\n"
+                   u"The status code is %d."},
+    StringResource{kStrEditDocPropertiesTooltipTitle, u"Edit Document Properties"},
+    StringResource{kStrValueBelowMinimum, u"The value must be greater than or equal to %s."},
+    StringResource{kStrValueAboveMaximum, u"The value must be less than or equal to %s."},
+    StringResource{kStrWebUrlNetworkError,
+                   u"The web URL could not be reached from the page URL due to a network error.\r\n"
+                   u"Please check your network connection or contact the server administrator.\r\n"
+                   u"The error code is %d."},
+    StringResource{kStrWebUrlServerConfigError,
+                   u"The web URL could not be reached from the page URL due to the server configuration.\r\n"
+                   u"Please contact the server administrator."},
+    StringResource{kStrCheckOutNetworkError,
+                   u"The document could not be checked out due to a network error.\r\n"
+                   u"Please check your network connection or contact the server administrator.\r\n"
+                   u"The error code is %d."},
+    StringResource{kStrCheckOutServerError,
+                   u"The document could not be checked out due to a server error.\r\n"
+                   u"Please contact the server administrator. \r\n"
+                   u"The status code is %d."},
+    StringResource{kStrCheckOutUnknownError,
+                   u"The document could not be checked out due to an unknown error.\r\n"
+                   u"Please contact the server administrator."},
+    StringResource{kStrDiscardNetworkError,
+                   u"Checkout could not be discarded due to a network error.\r\n"
+                   u"Please check your network connection or contact the server administrator.\r\n"
+                   u"The error code is %d."},
+    StringResource{kStrDiscardServerError,
+                   u"Checkout could not be discarded due to a server error.\r\n"
+                   u"Please contact the server administrator. \r\n"
+                   u"The status code is %d."},
+    StringResource{kStrDiscardUnknownError,
+                   u"Checkout could not be discarded due to an unknown error.\r\n"
+                   u"Please contact the server administrator."},
+    StringResource{kStrUrlSegmentsNetworkError,
+                   u"Could not get URL segments due to a network error.\r\n"
+                   u"Please check your network connection or contact the server administrator.\r\n"
+                   u"The error code is %d."},
+    StringResource{kStrUrlSegmentsServerError,
+                   u"Could not get URL segments due to a server error.\r\n"
+                   u"Please contact the server administrator. \r\n"
+                   u"The status code is %d."},
+    StringResource{kStrUrlSegmentsUnknownError,
+                   u"Could not get URL segments due to an unknown error.\r\n"
+                   u"Please contact the server administrator."},
+    StringResource{kStrListItemsNetworkError,
+                   u"Could not retrieve the list items due to a network error.\r\n"
+                   u"Please check your network connection or contact the server administrator.\r\n"
+                   u"The error code is %d."},
+    StringResource{kStrListItemsServerError,
+                   u"Could not retrieve the list items due to a server error.\r\n"
+                   u"Please contact the server administrator. \r\n"
+                   u"The status code is %d."},
+    StringResource{kStrListItemsUnknownError,
+                   u"Could not retrieve the list items due to an unknown error.\r\n"
+                   u"Please contact the server administrator."},
+    StringResource{kStrUpdateItemsNetworkError,
+                   u"Could not update the list items due to a network error.\r\n"
+                   u"Please check your network connection or contact the server administrator.\r\n"
+                   u"The error code is %d."},
+    StringResource{kStrUpdateItemsServerError,
+                   u"Could not update the list items due to a server error.\r\n"
+                   u"Please contact the server administrator. \r\n"
+                   u"The status code is %d."},
+    StringResource{kStrUpdateItemsUnknownError,
+                   u"Could not update the list items do to an unknown error.\r\n"
+                   u"Please contact the server administrator."},
+    StringResource{kStrSharePointMenuTitleReader, u"Share&Point"},
+    StringResource{kStrAskUntrustedCertificate,
+                   u"This action requires a secure connection and server authentication.\r\n"
+                   u"The certificate issuer for this site is untrusted or unknown.\r\n"
+                   u"Would you like to proceed?"},
+    StringResource{kStrUrlUnreachable,
+                   u"The URL you have provided could not be reached. Please verify that\r\n"
+                   u"the URL is correct and that the network location is reachable."},
+    StringResource{kStrRecentFilesGroupTitle, u"SharePoint"},
+    StringResource{kStrToolbarButtonTooltip, u"Check file in/out of a SharePoint library"},
+    StringResource{kStrDiscardNotCheckedOut,
+                   u"The checkout could not be discarded as you do not currently have the document checked out."},
+    StringResource{kStrVersionsServerError,
+                   u"Could not get the file versions from the server due to a server error.\r\n"
+                   u"Please contact the server administrator. \r\n"
+                   u"The status code is %d."},
+    StringResource{kStrVersionsNetworkError,
+                   u"Could not get the file versions from the server due to a network error.\r\n"
+                   u"Please check your network connection or contact the server administrator.\r\n"
+                   u"The error code is %d."},
+    StringResource{kStrVersionsUnknownError,
+                   u"Could not get the file versions from the server due to an unknown error.\r\n"
+                   u"Please contact the server administrator."},
+    StringResource{kStrMajorVersionSuffix, u".0 Major version (publish)"},
+    StringResource{kStrMinorVersionSuffix, u" Minor version (draft)"},
+    StringResource{kStrOverwriteMinorVersionSuffix, u" Overwrite the current minor version"},
+    StringResource{kStrUploadNeedsCheckOut,
+                   u"The document could not be uploaded.\r\n"
+                   u"You must first check out this document before making changes."},
+    StringResource{kStrToolbarButtonLabel, u"SharePoint"},
+    StringResource{kStrRequiredMark, u"(Required)"},
+    StringResource{kStrRequiredValueMissing, u"You must specify a value for this required field."},
+    StringResource{kStrRibbonTabTitle, u"SHARE"},
+    StringResource{kStrCheckOutRibbonLabel, u"Check Out"},
+    StringResource{kStrCheckInRibbonLabel, u"Check In"},
+    StringResource{kStrDiscardCheckOutRibbonLabel, u"Discard Check Out"},
+    StringResource{kStrPrepareDocPropertiesRibbonLabel, u"Prepare Document Properties"},
+    StringResource{kStrCheckInHelp, u"Check in the current document to Sharepoint"},
+    StringResource{kStrCheckOutHelp,
+                   u"Check out this document from the library, preventing other users from editing it"},
+    StringResource{kStrDiscardCheckOutHelp,
+                   u"Check in a document that you currently have checked out, discarding any changes you have made"},
+    StringResource{kStrPrepareDocPropertiesHelp, u"Edit the properties of a document"},
+    StringResource{kStrRibbonPanelTitle, u"SharePoint Integration"},
+    StringResource{kStrConnectingTo, u"Connecting to %s."},
+    StringResource{kStrCannotConnectToServer,
+                   u"Could not connect to the server. Please check your network connection.\r\n"
+                   u"Also, check if the URL is in the correct format and ensure that you have\r\n"
+                   u"permissions to access this network resource."},
+    StringResource{kStrOpenMenuLabel, u"&Open"},
+    StringResource{kStrOpenFromOnlineAccountHelp, u"Open From Online Account"},
+    StringResource{kStrInvalidUrl, u"Invalid URL. Please check the URL and try again."},
+    StringResource{kStrNetworkResourceNotFound,
+                   u"The specified network resource could not be found on the server."},
+    StringResource{kStrNotPdfFile, u"This file could not be opened as it is not a pdf file."},
+    StringResource{kStrAddPlaceMenuLabel, u"&Add a place"},
+    StringResource{kStrInvalidNumber,
+                   u"Invalid numeric value. Please check the value and try again."},
+    StringResource{kStrValueOutOfRange, u"The value must be between %s and %s."},
+    StringResource{kStrSelectColumnHeader, u"Select"},
+    StringResource{kStrLookupNoneEntry, u"None"},
+    StringResource{kStrDisplayNameColumnHeader, u"Display Name"},
+    StringResource{kStrAccountNameColumnHeader, u"Account Name"},
+    StringResource{kStrEmailColumnHeader, u"Email"},
+    StringResource{kStrDepartmentColumnHeader, u"Department"},
+    StringResource{kStrJobTitleColumnHeader, u"Title"},
+    StringResource{kStrPrincipalTypeColumnHeader, u"Type"},
+    StringResource{kStrRequiredPropertiesMissing,
+                   u"The document could not be saved because some properties are missing. \r\n"
+                   u"Please fill in document properties required by the server."},
+    StringResource{kStrSaveAsMenuLabel, u"&Save As"},
+    StringResource{kStrSaveButtonLabel, u"Save"},
+    StringResource{kStrAskReplaceExistingFile,
+                   u"The file \u2018%s\u2019 already exists.\r\n"
+                   u"Do you want to replace existing file?"},
+    StringResource{kStrCannotSaveToLocation,
+                   u"You cannot save to this location. Please choose another folder or document library."},
+    StringResource{kStrSaveRefusedAlreadyOpen,
+                   u"The document could not be saved. This file is already open."},
+    StringResource{kStrAskOpenSavedDocument,
+                   u"The document \u2018%s\u2019 has been saved successfully.\r\n"
+                   u"Would you like to open it now?"},
+    StringResource{kStrOperationNetworkError,
+                   u"This operation could not be completed due to a network error.\r\n"
+                   u"Please check your network connection or contact the server administrator.\r\n"
+                   u"The error code is %d."},
+    StringResource{kStrOperationServerError,
+                   u"This operation could not be completed due to a server error.\r\n"
+                   u"Please contact the server administrator.\r\n"
+                   u"The status code is %d."},
+    StringResource{kStrParentFolderRow, u"..parent folder"},
+    StringResource{kStrAllFilesFilter, u"All Files"},
+    StringResource{kStrPdfFilesFilter, u"PDF Files(*.pdf)"},
+    StringResource{kStrUploadingProgress, u"Uploading file..."},
+    StringResource{kStrDownloadingProgress, u"Downloading file..."},
+    StringResource{kStrEnumeratingFolderProgress, u"Enumerating '%s'"},
+    StringResource{kStrBrowseMenuLabel, u"&Browse..."},
+    StringResource{kStrAddServiceHeading, u"Add a service"},
+};
+
+}  // namespace
+
+std::span<const StringResource> StringTable() { return kStrings; }
+
+}  // namespace tarnwick::res

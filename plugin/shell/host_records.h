@@ -1,0 +1,96 @@
+// Records exchanged with the host at start-up and registration.
+//
+// The host defines these records as 32-bit layouts of 4-byte slots at fixed
+// byte offsets. This platform is 64-bit: every record keeps its slot order
+// with one pointer-sized slot per 4-byte slot (slot index = byte offset / 4)
+// and keeps the documented byte size in its size field, which is how the
+// host recognises a record. Slots are only ever appended.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tarnwick::host {
+
+using Slot = std::uintptr_t;
+
+// Byte offset of a 32-bit slot -> index of our pointer-sized slot.
+constexpr std::size_t SlotIndex(std::size_t byteOffset) { return byteOffset / 4; }
+
+// What GetFunction() of the handshake interface's slot 3 returns.
+struct HostFunctionTableManager {
+  Slot size;  // sizeof(HostFunctionTableManager)
+  void* (*GetFunction)(std::uint32_t category, std::uint32_t entry, std::uint32_t pluginId);
+};
+
+struct HandshakeData;
+struct HandshakeInterface;
+
+using HandshakeDataCallbackFn = int (*)(HandshakeData* data);
+using LifecycleCallbackFn = int (*)();
+
+// Given to the plug-in's handshake callback. Slots 0 and 1 are the host's.
+struct HandshakeInterface {
+  Slot size;
+  Slot hostData;
+  int (*RegisterHandshakeDataCallback)(HandshakeInterface* self, HandshakeDataCallbackFn callback);
+  HostFunctionTableManager* (*GetFunctionTableManager)();
+  std::uint32_t (*GetPluginId)(HandshakeInterface* self);
+};
+
+// Filled by the plug-in through its own functions (byte offsets 16..32).
+struct HandshakeData {
+  Slot size;
+  Slot hostData[3];
+  void (*SetExportCallback)(HandshakeData* self, LifecycleCallbackFn callback);
+  void (*SetImportAndRegisterCallback)(HandshakeData* self, LifecycleCallbackFn callback);
+  void (*SetInitCallback)(HandshakeData* self, LifecycleCallbackFn callback);
+  void (*SetUnloadCallback)(HandshakeData* self, LifecycleCallbackFn callback);
+  void (*SetRegistrationNames)(HandshakeData* self, const char* name, const char16_t* wideName);
+};
+static_assert(offsetof(HandshakeData, SetExportCallback) / sizeof(Slot) == SlotIndex(16));
+static_assert(offsetof(HandshakeData, SetRegistrationNames) / sizeof(Slot) == SlotIndex(32));
+
+// A handler record: size, client data, then function slots; unused slots 0.
+template <std::size_t DocumentedSize>
+struct HandlerRecord {
+  static constexpr std::size_t kDocumentedSize = DocumentedSize;
+  static constexpr std::size_t kSlotCount = DocumentedSize / 4;
+  Slot slots[kSlotCount] = {};
+
+  HandlerRecord() { slots[0] = DocumentedSize; }
+  void SetClientData(void* data) { slots[1] = reinterpret_cast<Slot>(data); }
+  void* ClientData() const { return reinterpret_cast<void*>(slots[1]); }
+  template <typename Function>
+  void SetHandler(std::size_t byteOffset, Function* function) {
+    slots[SlotIndex(byteOffset)] = reinterpret_cast<Slot>(function);
+  }
+  template <typename Function>
+  Function* Handler(std::size_t byteOffset) const {
+    return reinterpret_cast<Function*>(slots[SlotIndex(byteOffset)]);
+  }
+};
+
+using DocEventRecord = HandlerRecord<164>;
+using MessageFilterRecord = HandlerRecord<12>;
+using AppEventRecord = HandlerRecord<72>;
+
+// Byte offsets of the handlers the plug-in fills.
+namespace doc_event {
+inline constexpr std::size_t kDocumentOpened = 12;
+inline constexpr std::size_t kDocumentSaved = 28;
+inline constexpr std::size_t kBeforeClose = 32;
+inline constexpr std::size_t kFileClosed = 132;
+inline constexpr std::size_t kBeforeSave = 136;
+inline constexpr std::size_t kWillReload = 144;
+}  // namespace doc_event
+namespace message_filter {
+inline constexpr std::size_t kFilterMessage = 8;
+}
+namespace app_event {
+inline constexpr std::size_t kLanguageChanged = 8;
+inline constexpr std::size_t kCommandLine = 44;
+inline constexpr std::size_t kRecentFilesChanged = 56;
+}  // namespace app_event
+
+}  // namespace tarnwick::host

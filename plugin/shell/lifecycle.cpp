@@ -1,0 +1,110 @@
+#include "plugin/shell/lifecycle.h"
+
+#include <memory>
+
+#include "platform/dialogs/window_message.h"
+#include "platform/system/com_apartment.h"
+#include "plugin/res/module_instance.h"
+#include "plugin/shell/app_event_handlers.h"
+#include "plugin/shell/commands.h"
+#include "plugin/shell/doc_event_handlers.h"
+#include "plugin/shell/file_page_places.h"
+#include "plugin/shell/message_view.h"
+#include "plugin/shell/open_and_save_menu.h"
+#include "plugin/shell/plugin_manager.h"
+#include "plugin/shell/recent_files.h"
+#include "plugin/shell/tarnwick_app.h"
+
+namespace tarnwick {
+namespace {
+
+int FilterMessage(void* clientData, const platform::dialogs::WindowMessage* message) {
+  auto* app = static_cast<CTarnwickApp*>(clientData);
+  if (app == nullptr || message == nullptr) return 0;
+  return app->PreTranslateMessage(*message) ? 1 : 0;
+}
+
+std::unique_ptr<host::DocEventRecord> MakeDocEventRecord(CTarnwickApp& app) {
+  auto record = std::make_unique<host::DocEventRecord>();
+  record->SetClientData(&app);
+  record->SetHandler(host::doc_event::kDocumentOpened, &OnDocumentOpened);
+  record->SetHandler(host::doc_event::kDocumentSaved, &OnDocumentSaved);
+  record->SetHandler(host::doc_event::kBeforeClose, &OnBeforeClose);
+  record->SetHandler(host::doc_event::kFileClosed, &OnFileClosed);
+  record->SetHandler(host::doc_event::kBeforeSave, &OnBeforeSave);
+  record->SetHandler(host::doc_event::kWillReload, &OnWillReload);
+  return record;
+}
+
+std::unique_ptr<host::MessageFilterRecord> MakeMessageFilterRecord(CTarnwickApp& app) {
+  auto record = std::make_unique<host::MessageFilterRecord>();
+  record->SetClientData(&app);
+  record->SetHandler(host::message_filter::kFilterMessage, &FilterMessage);
+  return record;
+}
+
+std::unique_ptr<host::AppEventRecord> MakeAppEventRecord(CTarnwickApp& app) {
+  auto record = std::make_unique<host::AppEventRecord>();
+  record->SetClientData(&app);
+  record->SetHandler(host::app_event::kLanguageChanged, &OnLanguageChanged);
+  record->SetHandler(host::app_event::kCommandLine, &OnCommandLine);
+  record->SetHandler(host::app_event::kRecentFilesChanged, &OnRecentFilesChanged);
+  return record;
+}
+
+void OpenLanguageResource(CTarnwickApp& app) {
+  if (app.languageHandle != nullptr) return;
+  app.languageHandle = host::HostLang::Open(res::ModuleInstance());
+  host::HostLang::SelectLanguage(app.languageHandle, host::HostLang::GetCurrentLanguage());
+}
+
+}  // namespace
+
+int ExportTablesCallback() { return 1; }
+
+int ImportAndRegisterCallback() {
+  RegisterWithPluginManager();
+  return 1;
+}
+
+int InitCallback() {
+  CTarnwickApp& app = TheApp();
+  // A new document-event record every time; the host keeps the latest.
+  app.docEventRecord = MakeDocEventRecord(app);
+  host::HostApp::RegisterDocEventHandlers(app.docEventRecord.get());
+  if (!app.messageFilterRecord) {
+    app.messageFilterRecord = MakeMessageFilterRecord(app);
+    host::HostApp::RegisterMessageFilter(app.messageFilterRecord.get());
+  }
+  if (!app.appEventRecord) {
+    app.appEventRecord = MakeAppEventRecord(app);
+    host::HostApp::RegisterAppEventHandlers(app.appEventRecord.get());
+  }
+  OpenLanguageResource(app);
+  platform::system::InitializeComApartment();
+  RegisterFilePagePlaces();
+  LoadRecentFilesIntoHost();
+  BuildCommandUI();
+  return 1;
+}
+
+int UnloadCallback() {
+  CTarnwickApp& app = TheApp();
+  app.openMenuManager.reset();
+  app.saveMenuManager.reset();
+  RemoveCommandUI();
+  app.messageView.reset();
+  if (app.languageHandle != nullptr) {
+    host::HostLang::Close(app.languageHandle);
+    app.languageHandle = nullptr;
+  }
+  // The host is not told: it must not call these handlers after unload.
+  app.docEventRecord.reset();
+  app.messageFilterRecord.reset();
+  app.appEventRecord.reset();
+  platform::system::UninitializeComApartment();
+  ReleaseFilePagePages();
+  return 1;
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,35 @@
+// Percent-encoding of form values and decoding of addresses.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tarnwick {
+
+// "%" and two upper-case hexadecimal digits.
+std::u16string HexEscape(std::uint8_t byte);
+
+// Encodes `text` for a form value or URL: "%" always; the reserved
+// characters $&+,;=?@!*()' only when `encodeReserved`; the unsafe
+// characters "<>#{}|\^~[]` and controls always; a space as "+" when
+// `spaceAsPlus`, else as %20; ASCII letters and digits stay; everything else
+// (including - . _ / :) becomes the escapes of its UTF-8 bytes. NUL
+// characters are dropped.
+std::u16string PercentEncode(const std::u16string& text, bool spaceAsPlus, bool encodeReserved);
+
+// Decodes an address for display: controls, the space, the unsafe and the
+// reserved characters, and escapes that together form a UTF-8 character of
+// two to four bytes. Escapes of other ASCII characters ("/", "A") stay.
+std::u16string PercentDecodeForDisplay(const std::u16string& text);
+
+// Decodes every escape in place. A run of escapes that forms a UTF-8
+// character becomes that character; any other escape becomes the unit of its
+// value, an escape of value 0 (or without hex digits) is removed. Each
+// distinct escape sequence is replaced wherever it occurs, so %2541 decodes
+// to "A" in two passes.
+void PercentDecodeSimple(std::u16string& text);
+
+// Escapes "=", "[", "]" and ";" with a backslash, for FrontPage RPC values.
+void EscapeRpcValue(std::u16string& text);
+
+}  // namespace tarnwick

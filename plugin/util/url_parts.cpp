@@ -1,0 +1,76 @@
+#include "plugin/util/url_parts.h"
+
+#include <cstdio>
+
+#include "platform/system/url_cracker.h"
+
+namespace tarnwick {
+namespace {
+
+bool EndsWithPdf(const std::u16string& url) {
+  if (url.size() < 4) return false;
+  static constexpr char16_t kSuffix[] = u".pdf";
+  for (std::size_t i = 0; i < 4; ++i) {
+    char16_t c = url[url.size() - 4 + i];
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    if (c != kSuffix[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CrackUrl(const std::u16string& url, std::u16string* host, std::u16string* path,
+              std::uint16_t* port, std::u16string* authority) {
+  platform::system::CrackResult result = platform::system::CrackUrlParts(url);
+  if (!result.url) {
+    std::printf("Error %u in WinHttpCrackUrl.\n", static_cast<unsigned>(result.error));
+    return false;
+  }
+  const platform::system::CrackedUrl& parts = *result.url;
+  if (host) *host = std::u16string(parts.host);
+  if (path) *path = std::u16string(parts.path);
+  if (port) *port = parts.port;
+  if (authority) {
+    std::size_t end = url.find(u'/', parts.hostOffset);
+    if (end == std::u16string::npos) end = url.size();
+    std::u16string text = url.substr(parts.hostOffset, end - parts.hostOffset);
+    while (!text.empty() && text.back() == u':') text.pop_back();
+    *authority = std::move(text);
+  }
+  return true;
+}
+
+std::u16string SchemePrefixOf(const std::u16string& url) {
+  std::size_t slashes = url.find(u"//");
+  if (slashes == std::u16string::npos) return {};
+  return url.substr(0, slashes + 2);
+}
+
+void StripPdfFileName(std::u16string& url) {
+  if (!EndsWithPdf(url)) return;
+  std::size_t slash = url.rfind(u'/');
+  if (slash != std::u16string::npos) url.erase(slash + 1);
+}
+
+std::u16string WithoutPdfFileName(const std::u16string& url) {
+  std::u16string copy = url;
+  StripPdfFileName(copy);
+  return copy;
+}
+
+std::u16string LastUrlSegment(const std::u16string& url) {
+  std::u16string text = WithoutPdfFileName(url);
+  while (!text.empty() && text.back() == u'/') text.pop_back();
+  std::size_t slash = text.rfind(u'/');
+  return slash == std::u16string::npos ? text : text.substr(slash + 1);
+}
+
+std::u16string SchemeAndAuthority(const std::u16string& url) {
+  std::size_t slashes = url.find(u"//");
+  std::size_t from = slashes == std::u16string::npos ? 0 : slashes + 2;
+  std::size_t cut = url.find(u'/', from);
+  return cut == std::u16string::npos ? url : url.substr(0, cut);
+}
+
+}  // namespace tarnwick

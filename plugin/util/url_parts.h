@@ -1,0 +1,31 @@
+// Splitting and trimming SharePoint addresses.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tarnwick {
+
+// Cracks an http(s) URL. Each output is optional: `host` is the host name,
+// `path` the URL path without the query, `port` the explicit port or the
+// scheme's default, `authority` the text from the host up to the next "/"
+// (or the end) with trailing ":" removed. On failure writes
+// "Error <code> in WinHttpCrackUrl." to standard output and returns false.
+bool CrackUrl(const std::u16string& url, std::u16string* host, std::u16string* path,
+              std::uint16_t* port, std::u16string* authority);
+
+// The text up to and including the first "//"; empty when there is none.
+std::u16string SchemePrefixOf(const std::u16string& url);
+
+// When `url` ends in ".pdf" (any case), removes what follows its last "/".
+void StripPdfFileName(std::u16string& url);
+std::u16string WithoutPdfFileName(const std::u16string& url);
+
+// The last segment after removing a .pdf file name and trailing "/"; the
+// host name for "scheme://host".
+std::u16string LastUrlSegment(const std::u16string& url);
+
+// The URL cut at the first "/" after "//" (scheme and authority).
+std::u16string SchemeAndAuthority(const std::u16string& url);
+
+}  // namespace tarnwick

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "platform/host/function_tables.h"
+#include "platform/host/host_state.h"
+#include "platform/host/plugin_host.h"
+#include "plugin/res/module_instance.h"
+#include "plugin/shell/tarnwick_app.h"
+#include "plugin/util/host_edition.h"
+#include "plugin/util/messages.h"
+#include "plugin/util/time_text.h"
+#include "platform/system/clock.h"
+
+namespace tarnwick {
+namespace {
+
+// The module's code bound to a substitute host in the same process.
+class MessagesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::host::RegisterAllHostFunctions(tables_);
+    platform::host::UseHostFunctionTables(&tables_);
+    host::BindHost(reinterpret_cast<host::HostFunctionTableManager*>(
+                       platform::host::HostFunctionTableManagerRecord()),
+                   7);
+    state().messageBox = [this](const platform::host::MessageBoxRequest& request) {
+      shown_.push_back(request);
+      return answer_;
+    };
+    TheApp().languageHandle = host::HostLang::Open(res::ModuleInstance());
+  }
+  void TearDown() override {
+    host::HostLang::Close(TheApp().languageHandle);
+    TheApp().languageHandle = nullptr;
+    host::BindHost(nullptr, 0);
+  }
+
+  platform::host::HostState& state() { return platform::host::CurrentHostState(); }
+
+  platform::host::HostFunctionTables tables_;
+  std::vector<platform::host::MessageBoxRequest> shown_;
+  std::int32_t answer_ = kIdOk;
+};
+
+TEST_F(MessagesTest, LoadsTextsExactly) {
+  EXPECT_EQ(LoadMessage(1088), u"The specified network resource could not be found on the server.");
+  EXPECT_EQ(LoadMessage(1010).substr(0, 29), u" has been checked out by anot");
+  EXPECT_NE(LoadMessage(1084).find(u"connection.\r\nAlso"), std::u16string::npos);
+  EXPECT_EQ(LoadMessage(4242), u"");
+}
+
+TEST_F(MessagesTest, WithoutLanguageServiceTextStaysUnchanged) {
+  tables_.Set(21, 6, nullptr);
+  std::u16string text = u"kept";
+  LoadMessage(1088, text);
+  EXPECT_EQ(text, u"kept");
+}
+
+TEST_F(MessagesTest, MessageBoxStylesCaptionAndFormatting) {
+  state().caption = u"Varnex TalvoPDF";
+  ShowErrorCode(1119, 12029);
+  ShowWarning(1088);
+  answer_ = kIdYes;
+  EXPECT_EQ(AskWithText(1116, u"Docs", false), kIdYes);
+  AskWithText(1116, u"Docs", true);
+  AskById(1018, kMbOkCancel, kMbIconExclamation);
+
+  ASSERT_EQ(shown_.size(), 5u);
+  EXPECT_EQ(shown_[0].style, 0x10u);
+  EXPECT_EQ(shown_[0].caption, u"Varnex TalvoPDF");
+  const std::u16string& coded = shown_[0].text;
+  EXPECT_EQ(coded.substr(coded.size() - 24), u"The error code is 12029.");
+  EXPECT_EQ(shown_[1].style, 0x30u);
+  EXPECT_EQ(shown_[2].style, 0x24u);
+  EXPECT_EQ(shown_[3].style, 0x34u);
+  EXPECT_EQ(shown_[2].text.find(u"%s"), std::u16string::npos);
+  EXPECT_EQ(shown_[4].style, 0x31u);
+}
+
+TEST(FormatTest, ReplacesOnlyTheFirstPlaceholder) {
+  EXPECT_EQ(FormatWithNumber(u"code %d, %d", 404), u"code 404, %d");
+  EXPECT_EQ(FormatWithText(u"Connecting to %s.", u"sp.example.com"), u"Connecting to sp.example.com.");
+  EXPECT_EQ(FormatWithText(u"no placeholder", u"x"), u"no placeholder");
+}
+
+TEST_F(MessagesTest, EditionFollowsTheHostTitle) {
+  state().title = "Varnex TalvoPDF";
+  EXPECT_TRUE(IsEditorEdition());
+  state().title = "Varnex Reader";
+  EXPECT_FALSE(IsEditorEdition());
+}
+
+TEST(TimeTextTest, SecondsSinceEpochAsDecimal) {
+  platform::system::SetClockForTesting([] { return std::int64_t{4102444800}; });
+  std::u16string text;
+  CurrentTimeText(text);
+  EXPECT_EQ(text, u"4102444800");
+  platform::system::SetClockForTesting({});
+}
+
+}  // namespace
+}  // namespace tarnwick
