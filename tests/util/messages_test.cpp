@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/host/function_tables.h"
-#include "platform/host/host_state.h"
-#include "platform/host/plugin_host.h"
-#include "plugin/res/module_instance.h"
-#include "plugin/shell/tarnwick_app.h"
+#include "tests/support/bound_host.h"
 #include "plugin/util/host_edition.h"
 #include "plugin/util/messages.h"
 #include "plugin/util/time_text.h"
@@ -13,32 +9,9 @@
 namespace tarnwick {
 namespace {
 
-// The module's code bound to a substitute host in the same process.
-class MessagesTest : public ::testing::Test {
+class MessagesTest : public BoundHostTest {
  protected:
-  void SetUp() override {
-    platform::host::RegisterAllHostFunctions(tables_);
-    platform::host::UseHostFunctionTables(&tables_);
-    host::BindHost(reinterpret_cast<host::HostFunctionTableManager*>(
-                       platform::host::HostFunctionTableManagerRecord()),
-                   7);
-    state().messageBox = [this](const platform::host::MessageBoxRequest& request) {
-      shown_.push_back(request);
-      return answer_;
-    };
-    TheApp().languageHandle = host::HostLang::Open(res::ModuleInstance());
-  }
-  void TearDown() override {
-    host::HostLang::Close(TheApp().languageHandle);
-    TheApp().languageHandle = nullptr;
-    host::BindHost(nullptr, 0);
-  }
-
-  platform::host::HostState& state() { return platform::host::CurrentHostState(); }
-
-  platform::host::HostFunctionTables tables_;
-  std::vector<platform::host::MessageBoxRequest> shown_;
-  std::int32_t answer_ = kIdOk;
+  void Answer(std::int32_t button) { answers_.push_back(button); }
 };
 
 TEST_F(MessagesTest, LoadsTextsExactly) {
@@ -59,7 +32,7 @@ TEST_F(MessagesTest, MessageBoxStylesCaptionAndFormatting) {
   state().caption = u"Varnex TalvoPDF";
   ShowErrorCode(1119, 12029);
   ShowWarning(1088);
-  answer_ = kIdYes;
+  Answer(kIdYes);
   EXPECT_EQ(AskWithText(1116, u"Docs", false), kIdYes);
   AskWithText(1116, u"Docs", true);
   AskById(1018, kMbOkCancel, kMbIconExclamation);

@@ -9,6 +9,7 @@ void RegisterAllHostFunctions(HostFunctionTables& tables) {
   RegisterAppFunctions(tables);
   RegisterLanguageFunctions(tables);
   RegisterCursorFunctions(tables);
+  RegisterXmlFunctions(tables);
 }
 
 }  // namespace platform::host

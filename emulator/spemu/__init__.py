@@ -1,0 +1,1 @@
+"""Local SharePoint-protocol server for tests and the embedded default."""

@@ -1,0 +1,103 @@
+"""Command line of emulator/serve."""
+
+import argparse
+import os
+import signal
+import sys
+import threading
+import time
+
+from . import accounts as accounts_module
+from . import auth, faults, seed
+from .server import VERSIONS, Farm, Server
+from .store import Store
+
+PARENT_POLL_SECONDS = 0.5
+
+
+def parse_args(argv):
+    parser = argparse.ArgumentParser(
+        prog="serve", description="Local SharePoint-protocol server.")
+    parser.add_argument("--state", required=True,
+                        help="state directory (SQLite database, accounts)")
+    parser.add_argument("--host", default="127.0.0.1")
+    parser.add_argument("--port", type=int, default=0,
+                        help="0 takes a free port")
+    parser.add_argument("--seed", choices=["demo"],
+                        help="create the demo site when the state is empty")
+    parser.add_argument("--auth",
+                        help="anonymous, forms, or a comma-separated list "
+                        "of basic, digest, ntlm, negotiate (overrides the "
+                        "per-site setting)")
+    parser.add_argument("--keytab", help="service keytab for Negotiate")
+    parser.add_argument("--account", action="append", default=[],
+                        metavar="LOGIN:PASSWORD",
+                        help="add a test account (repeatable)")
+    parser.add_argument("--anonymous-user",
+                        help="login that anonymous requests act as")
+    parser.add_argument("--log", help="request log (JSON lines)")
+    parser.add_argument("--fault", action="append", default=[],
+                        metavar="KEY=VALUE,...",
+                        help="fault rule, e.g. op=CheckInFile,status=500")
+    parser.add_argument("--sp-version", choices=sorted(VERSIONS),
+                        default="2013")
+    return parser.parse_args(argv)
+
+
+def _load_accounts(args):
+    accounts = accounts_module.load(args.state)
+    for entry in args.account:
+        login, sep, password = entry.partition(":")
+        if not sep:
+            raise SystemExit("--account needs LOGIN:PASSWORD")
+        accounts.add(accounts_module.Account(login, password))
+    if args.anonymous_user:
+        accounts.anonymous_user = args.anonymous_user
+    return accounts
+
+
+def _watch_parent(server):
+    """Stop when the process that started us has gone."""
+    parent = os.getppid()
+    while True:
+        time.sleep(PARENT_POLL_SECONDS)
+        if os.getppid() != parent:
+            server.shutdown()
+            return
+
+
+def main(argv=None):
+    args = parse_args(sys.argv[1:] if argv is None else argv)
+    os.makedirs(args.state, exist_ok=True)
+    try:
+        schemes = auth.parse_schemes(args.auth) if args.auth else None
+        rules = [faults.parse_option(text) for text in args.fault]
+    except ValueError as error:
+        raise SystemExit(str(error))
+    store = Store(os.path.join(args.state, "emulator.sqlite"))
+    if args.seed == "demo":
+        seed.seed_demo(store, args.state)
+    if store.is_empty():
+        store.add_web("", "Home")
+    accounts = _load_accounts(args)
+    farm = Farm(store, accounts, schemes, args.keytab, args.sp_version,
+                args.log)
+    for fields in rules:
+        farm.faults.add(fields)
+    server = Server(farm, args.host, args.port)
+    print(server.base_url, flush=True)
+
+    def stop(signum, frame):
+        threading.Thread(target=server.shutdown, daemon=True).start()
+
+    signal.signal(signal.SIGTERM, stop)
+    signal.signal(signal.SIGINT, stop)
+    threading.Thread(target=_watch_parent, args=(server,),
+                     daemon=True).start()
+    try:
+        server.serve_forever(poll_interval=0.2)
+    finally:
+        server.server_close()
+        farm.log.close()
+        store.close()
+    return 0

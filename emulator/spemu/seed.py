@@ -1,0 +1,229 @@
+"""The demo farm: clearly demo data, with its own demo accounts."""
+
+import uuid
+
+from . import accounts as accounts_module
+from .docstate import OFF, MAJOR, MINOR
+from .pdf import make_pdf
+
+DEMO_DOMAIN = "TARNWICK"
+# Demo accounts; their passwords are demo data written to accounts.json.
+DEMO_ACCOUNTS = [
+    ("TARNWICK\\alice", "alice-demo-password", "Alice Archer",
+     "alice@TARNWICK.TEST"),
+    ("TARNWICK\\bob", "bob-demo-password", "Bob Baker", "bob@TARNWICK.TEST"),
+    ("TARNWICK\\carol", "carol-demo-password", "Carol Chen",
+     "carol@TARNWICK.TEST"),
+]
+DEMO_STORE_ID = "8ed8c9ea-7052-4c1d-a4d7-b9c10bffea6f"
+
+
+def write_demo_accounts(state_dir):
+    accounts = accounts_module.Accounts(DEMO_DOMAIN, "TARNWICK\\alice")
+    for login, password, display, principal in DEMO_ACCOUNTS:
+        accounts.add(accounts_module.Account(login, password, display,
+                                             principal))
+    accounts_module.save(state_dir, accounts)
+    return accounts
+
+
+def seed_demo(store, state_dir):
+    """Create the demo site collection once; a seeded store is left as
+    it is."""
+    if not store.is_empty():
+        return False
+    with store.transaction():
+        _seed(store)
+    if not accounts_module.load(state_dir).all():
+        write_demo_accounts(state_dir)
+    return True
+
+
+def _seed(store):
+    people = _people(store)
+    root = store.add_web("", "Tarnwick Home")
+    demo = store.add_web("/sites/demo", "Demo")
+    departments = store.add_list(demo, "Departments", "Lists/Departments",
+                                 base_type=0, template=100)
+    for name in ("Finance", "Legal", "Sales"):
+        store.add_item(departments, "%s/%d_.000" % (
+            departments["root_path"], departments["next_item"]), False,
+            "TARNWICK\\alice", values={"Title": name})
+        departments = store.list_by_guid(departments["guid"])
+    regions, terms = _terms(store)
+
+    home_docs = store.add_list(root, "Documents", "Shared Documents",
+                               versioning=OFF)
+    _file(store, home_docs, "Welcome.pdf", "Welcome", people["alice"])
+
+    documents = store.add_list(demo, "Documents", "Shared Documents",
+                               versioning=MINOR)
+    _columns(store, documents, departments, people, regions)
+    values = {
+        "Title": "Quarterly report", "Summary": "Figures for the quarter.",
+        "Topic": "Finance", "Progress": "0.5", "Pages": "12",
+        "Budget": "1250.5", "Review_x0020_Date": "2014-05-06T00:00:00Z",
+        "Published": "2014-05-06T10:11:12Z", "Approved": "1",
+        "Status": "Review", "Audience": ";#Internal;#Partners;#",
+        "Department": "1;#Finance",
+        "Related_x0020_Departments": "1;#Finance;#3;#Sales",
+        "Owner": "%d;#Alice Archer" % people["alice"]["id"],
+        "Reviewers": "%d;#Bob Baker;#%d;#Demo Members"
+                     % (people["bob"]["id"], people["members"]["id"]),
+        "Reference_x0020_Link": "http://www.example.com/, Example",
+    }
+    _set_taxonomy(values, "Region", "RegionTaxHTField0",
+                  [terms["Europe"]], single=True)
+    _set_taxonomy(values, "Keywords", "KeywordsTaxHTField0",
+                  [terms["France"], terms["Canada"]], single=False)
+    _file(store, documents, "Report.pdf", "Quarterly report",
+          people["alice"], values)
+    _file(store, documents, "R\u00e9sum\u00e9.pdf", "Resume",
+          people["bob"], {"Topic": "People"})
+    _file(store, documents, "Quarterly Plan.pdf", "Quarterly Plan",
+          people["alice"], {"Topic": "Planning"})
+    archive = documents["root_path"] + "/Archive"
+    store.add_item(documents, archive, True, "TARNWICK\\alice")
+    _file(store, documents, "Archive/Old Notes.pdf", "Old Notes",
+          people["carol"], {"Topic": "History"})
+
+    contracts = store.add_list(demo, "Contracts", "Contracts",
+                               versioning=MAJOR, require_checkout=1)
+    store.add_field(contracts, "Contract_x0020_Number", "Contract Number",
+                    "Text", required=True, attrs={"MaxLength": "32"})
+    store.add_field(contracts, "Signed", "Signed", "Boolean",
+                    default="0")
+    _file(store, contracts, "Contract A.pdf", "Contract A",
+          people["alice"], {"Signed": "0"})
+    _file(store, contracts, "Contract B.pdf", "Contract B",
+          people["bob"], {"Contract_x0020_Number": "C-0002",
+                          "Signed": "1"})
+
+    drafts = store.add_list(demo, "Drafts", "Drafts", versioning=OFF)
+    _file(store, drafts, "Draft.pdf", "Draft", people["carol"])
+
+
+def _people(store):
+    found = {}
+    for login, _, display, _ in DEMO_ACCOUNTS:
+        short = login.split("\\")[1]
+        found[short] = store.add_principal(
+            login, display, "User", email="%s@tarnwick.test" % short,
+            department="Finance" if short == "alice" else "Legal",
+            title="Analyst")
+    found["members"] = store.add_principal("Demo Members", "Demo Members",
+                                           "SharePointGroup")
+    found["owners"] = store.add_principal("Demo Owners", "Demo Owners",
+                                          "SharePointGroup")
+    found["staff"] = store.add_principal("TARNWICK\\staff", "All Staff",
+                                         "SecurityGroup")
+    for short in ("alice", "bob"):
+        store.add_member(found["members"]["id"], found[short]["id"])
+    store.add_member(found["members"]["id"], found["staff"]["id"])
+    store.add_member(found["owners"]["id"], found["alice"]["id"])
+    return found
+
+
+def _terms(store):
+    regions = store.add_termset(DEMO_STORE_ID, "Regions")
+    terms = {}
+    for name, parent in (("Europe", None), ("Americas", None),
+                         ("Asia", None), ("France", "Europe"),
+                         ("Germany", "Europe"), ("Paris", "France"),
+                         ("Canada", "Americas"), ("Brazil", "Americas")):
+        guid = store.add_term(regions, terms[parent]["guid"] if parent
+                              else None, name)
+        terms[name] = store.term(guid)
+    return regions, terms
+
+
+def _set_taxonomy(values, field, note, terms, single):
+    labels = ";".join("%s|%s" % (t["label"], t["guid"]) for t in terms)
+    values[note] = labels
+    values[field] = ";#".join("%d;#%s|%s" % (t["wss_id"], t["label"],
+                                             t["guid"]) for t in terms)
+
+
+def _columns(store, library, departments, people, termset):
+    add = store.add_field
+    add(library, "Summary", "Summary", "Note",
+        attrs={"NumLines": "6", "RichText": "FALSE",
+               "UnlimitedLengthInDocumentLibrary": "FALSE"})
+    add(library, "Topic", "Topic", "Text", required=True,
+        attrs={"MaxLength": "255"})
+    add(library, "Progress", "Progress", "Number",
+        attrs={"Percentage": "TRUE", "Min": "0", "Max": "1",
+               "Decimals": "0"})
+    add(library, "Pages", "Pages", "Number", attrs={"Min": "1",
+                                                    "Max": "10000",
+                                                    "Decimals": "0"})
+    add(library, "Budget", "Budget", "Currency",
+        attrs={"LCID": "1033", "Decimals": "2", "Min": "0"})
+    add(library, "Review_x0020_Date", "Review Date", "DateTime",
+        attrs={"Format": "DateOnly"})
+    add(library, "Published", "Published", "DateTime",
+        attrs={"Format": "DateTime"})
+    add(library, "Approved", "Approved", "Boolean", default="0")
+    add(library, "Status", "Status", "Choice",
+        attrs={"Format": "Dropdown", "FillInChoice": "FALSE"},
+        choices=["Draft", "Review", "Final"], default="Draft")
+    add(library, "Audience", "Audience", "MultiChoice",
+        attrs={"FillInChoice": "FALSE"},
+        choices=["Internal", "Partners", "Public"])
+    add(library, "Department", "Department", "Lookup",
+        attrs={"List": "{%s}" % departments["guid"], "ShowField": "Title"})
+    add(library, "Related_x0020_Departments", "Related Departments",
+        "LookupMulti", attrs={"List": "{%s}" % departments["guid"],
+                              "ShowField": "Title", "Mult": "TRUE"})
+    add(library, "Owner", "Owner", "User",
+        attrs={"List": "UserInfo", "ShowField": "ImnName",
+               "UserSelectionMode": "PeopleOnly",
+               "UserSelectionScope": "0"})
+    add(library, "Reviewers", "Reviewers", "UserMulti",
+        attrs={"List": "UserInfo", "ShowField": "ImnName",
+               "UserSelectionMode": "PeopleAndGroups",
+               "UserSelectionScope": str(people["members"]["id"]),
+               "Mult": "TRUE"})
+    add(library, "Reference_x0020_Link", "Reference Link", "URL",
+        attrs={"Format": "Hyperlink"})
+    _taxonomy_column(store, library, "Region", "RegionTaxHTField0",
+                     "TaxonomyFieldType", termset, required=False)
+    _taxonomy_column(store, library, "Keywords", "KeywordsTaxHTField0",
+                     "TaxonomyFieldTypeMulti", termset, required=False)
+
+
+def _taxonomy_column(store, library, name, note, kind, termset, required):
+    """A managed-metadata column and, after it, its hidden note column
+    (display name with the _0 suffix) that holds label|id texts."""
+    note_guid = str(uuid.uuid4())
+    attrs = {"ShowField": "Term1033", "WebId": "", "List": "",
+             "_customization": [
+                 ("SspId", DEMO_STORE_ID), ("GroupId", ""),
+                 ("TermSetId", termset), ("AnchorId",
+                                          "00000000-0000-0000-0000-"
+                                          "000000000000"),
+                 ("UserCreated", "false"), ("Open", "false"),
+                 ("TextField", "{%s}" % note_guid),
+                 ("IsPathRendered", "false"), ("IsKeyword", "false"),
+                 ("TargetTemplate", ""),
+                 ("CreateValuesInEditForm", "false")]}
+    if kind == "TaxonomyFieldTypeMulti":
+        attrs["Mult"] = "TRUE"
+    store.add_field(library, name, name, kind, required=required,
+                    attrs=attrs, companion=note)
+    store.add_field(library, note, name + "_0", "Note", hidden=True,
+                    attrs={"ShowInViewForms": "FALSE"})
+    store.run("UPDATE fields SET guid=? WHERE list_id=? AND name=?",
+              (note_guid, library["id"], note))
+
+
+def _file(store, library, relative, title, author, values=None):
+    path = library["root_path"] + "/" + relative
+    content = make_pdf(title, ["Demo document of the Tarnwick emulator.",
+                               "File: " + relative.encode(
+                                   "ascii", "replace").decode()])
+    # Demo files start published, at 1.0.
+    return store.add_item(library, path, False, author["login"], content,
+                          values=dict(values or {}, Title=title))
+
+

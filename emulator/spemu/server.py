@@ -1,0 +1,462 @@
+"""The HTTP server: reading requests, authentication, routing to the
+protocol handlers, fault injection, the request log and the loopback
+control endpoint."""
+
+import base64
+import ipaddress
+import json
+import re
+import socket
+import sys
+import threading
+import time
+import traceback
+import uuid
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from urllib.parse import unquote
+
+from . import auth, faults, fpse, soap
+from .docstate import DocumentRules
+from .lists import ListsService
+from .services import (PeopleService, SiteDataService, TaxonomyService,
+                       VersionsService, WebsService)
+from .webdav import WebDav
+from .wire import Request, Response, html_page
+
+MAX_BODY = 512 * 1024 * 1024
+LOG_BODY_LIMIT = 1024 * 1024
+CONTROL_PREFIX = "/_emulator/"
+VERSIONS = {"2010": ("14.00.0.000", "14.0.0.7015"),
+            "2013": ("15.00.0.000", "15.0.0.4420")}
+SOAP_OPERATIONS = {
+    "lists.asmx": ("lists", soap.SP_NS, (
+        "GetList", "GetListItems", "UpdateListItems", "CheckOutFile",
+        "CheckInFile", "UndoCheckOut", "GetListCollection",
+        "GetListContentTypes", "GetListContentType")),
+    "webs.asmx": ("webs", soap.SP_NS, ("WebUrlFromPageUrl",)),
+    "sitedata.asmx": ("sitedata", soap.SP_NS, ("GetURLSegments",)),
+    "versions.asmx": ("versions", soap.SP_NS, ("GetVersions",)),
+    "people.asmx": ("people", soap.SP_NS, ("SearchPrincipals",)),
+    "taxonomyclientservice.asmx": ("taxonomy", soap.TAXONOMY_NS, (
+        "GetChildTermsInTermSet", "GetChildTermsInTerm")),
+}
+
+
+class RequestLog:
+    """One JSON line per request, flushed as it is written."""
+
+    def __init__(self, path):
+        self._lock = threading.Lock()
+        self._file = open(path, "a", encoding="utf-8") if path else None
+
+    def write(self, request, response):
+        if self._file is None:
+            return
+        headers = [[name, _redact_header(name, value)]
+                   for name, value in request.header_pairs]
+        body = request.body[:LOG_BODY_LIMIT]
+        if request.path.lower() == auth.LOGIN_PATH.lower():
+            body = _redact_password(body)
+        record = {"time": time.strftime("%Y-%m-%dT%H:%M:%S",
+                                        time.gmtime()),
+                  "client": request.client, "method": request.method,
+                  "path": request.raw_path, "headers": headers,
+                  "status": response.status, "user": request.user,
+                  "operation": request.operation}
+        try:
+            record["body"] = body.decode("utf-8")
+        except UnicodeDecodeError:
+            record["body"] = base64.b64encode(body).decode()
+            record["body_encoding"] = "base64"
+        if len(request.body) > LOG_BODY_LIMIT:
+            record["body_truncated"] = True
+        line = json.dumps(record, ensure_ascii=False)
+        with self._lock:
+            self._file.write(line + "\n")
+            self._file.flush()
+
+    def close(self):
+        if self._file is not None:
+            self._file.close()
+
+
+def _redact_header(name, value):
+    if name.lower() in ("authorization", "proxy-authorization") and \
+            value.lower().startswith("basic "):
+        return "Basic <redacted>"
+    return value
+
+
+def _redact_password(body):
+    text = body.decode("utf-8", "replace")
+    return re.sub(r"(^|&)password=[^&]*", r"\1password=<redacted>",
+                  text).encode("utf-8")
+
+
+class Farm:
+    """Everything the handlers share."""
+
+    def __init__(self, store, accounts, auth_override=None, keytab=None,
+                 sp_version="2013", log_path=None):
+        self.store = store
+        self.rules = DocumentRules(store)
+        self.accounts = accounts
+        self.authenticator = auth.Authenticator(accounts, keytab)
+        self.auth_override = auth_override
+        self.faults = faults.FaultTable()
+        self.fp_version, self.build_version = VERSIONS[sp_version]
+        self.log = RequestLog(log_path)
+        self.webdav = WebDav(self)
+        self.author = fpse.AuthorScript(self)
+        self.services = {"lists": ListsService(self),
+                         "webs": WebsService(self),
+                         "sitedata": SiteDataService(self),
+                         "versions": VersionsService(self),
+                         "people": PeopleService(self),
+                         "taxonomy": TaxonomyService(self)}
+
+    def schemes_for(self, path):
+        if self.auth_override:
+            return self.auth_override
+        web = self.store.web_for_path(path)
+        if web is not None and web["auth"]:
+            return auth.parse_schemes(web["auth"])
+        return ("anonymous",)
+
+
+def _soap_service(path):
+    low = path.lower()
+    if "/_vti_bin/" not in low + "/" and not low.startswith("/_vti_bin"):
+        return None
+    return SOAP_OPERATIONS.get(low.rsplit("/", 1)[-1])
+
+
+def _web_prefix(path):
+    index = path.lower().find("/_vti_bin")
+    return path[:index] if index >= 0 else path
+
+
+def detect_operation(request):
+    """SOAP operation or RPC method name, for logs and fault matching."""
+    if request.method != "POST":
+        return None
+    if request.path.lower().endswith(fpse.AUTHOR_SUFFIX):
+        return fpse.rpc_method_name(request.body) or None
+    if _soap_service(request.path) is None:
+        return None
+    action = request.header("SOAPAction").strip('"')
+    if action:
+        return action.rstrip("/").rsplit("/", 1)[-1]
+    try:
+        return soap.parse_request(request.body).operation
+    except ValueError:
+        return None
+
+
+class Router:
+    def __init__(self, farm):
+        self.farm = farm
+
+    def route(self, request):
+        low = request.path.lower()
+        if low.endswith(fpse.AUTHOR_SUFFIX):
+            if request.method != "POST":
+                return html_page(405, "405 METHOD NOT ALLOWED",
+                                 "The author script takes POST.")
+            return self.farm.author.handle(request)
+        service = _soap_service(request.path)
+        if service is not None:
+            if request.method != "POST":
+                return html_page(200, request.path.rsplit("/", 1)[-1],
+                                 "Web service; POST SOAP 1.1 requests.")
+            return self.soap(request, service)
+        if low.endswith("/_vti_inf.html"):
+            if request.method not in ("GET", "HEAD"):
+                return html_page(405, "405 METHOD NOT ALLOWED", "")
+            return Response(200, fpse.vti_inf_page(self.farm.fp_version),
+                            "text/html")
+        if low == auth.LANDING_PATH.lower():
+            return html_page(200, "Signed in", "You are signed in.")
+        dav = self.farm.webdav
+        if request.method == "OPTIONS":
+            return dav.options(request)
+        if request.method in ("GET", "HEAD"):
+            return dav.get(request)
+        if request.method == "PUT":
+            return dav.put(request)
+        if request.method == "PROPFIND":
+            return dav.propfind(request)
+        return html_page(405, "405 METHOD NOT ALLOWED",
+                         "The method is not allowed here.")
+
+    def soap(self, request, service):
+        key, namespace, operations = service
+        try:
+            soap_request = soap.parse_request(request.body)
+        except ValueError as error:
+            fault = soap.SoapFault("Server was unable to read request. "
+                                   "---> %s" % error,
+                                   faultstring="Server was unable to read "
+                                   "request.")
+            return Response(500, soap.fault_bytes(fault),
+                            "text/xml; charset=utf-8")
+        name = soap_request.operation
+        if name not in operations:
+            fault = soap.SoapFault("Server did not recognize the value of "
+                                   "HTTP Header SOAPAction: %s." % name,
+                                   faultstring="Server did not recognize "
+                                   "the value of HTTP Header SOAPAction.")
+            return Response(500, soap.fault_bytes(fault),
+                            "text/xml; charset=utf-8")
+        web = self.farm.store.web_for_path(_web_prefix(request.path))
+        envelope, answer = soap.response(name, namespace)
+        handler = getattr(self.farm.services[key], name)
+        try:
+            handler(request, soap_request, web, answer)
+        except soap.SoapFault as fault:
+            return Response(500, soap.fault_bytes(fault),
+                            "text/xml; charset=utf-8")
+        from .xmltree import document_bytes
+        return Response(200, document_bytes(envelope),
+                        "text/xml; charset=utf-8")
+
+
+class Control:
+    """Test controls, only for loopback peers: faults and check-outs."""
+
+    def __init__(self, farm):
+        self.farm = farm
+
+    def handle(self, request):
+        name = request.path[len(CONTROL_PREFIX) - 1:].strip("/")
+        try:
+            payload = json.loads(request.body or b"null")
+        except ValueError:
+            return _json(400, {"error": "body is not JSON"})
+        try:
+            if name == "health":
+                return _json(200, {"ok": True})
+            if name == "faults":
+                if request.method == "GET":
+                    return _json(200, self.farm.faults.describe())
+                if request.method == "DELETE":
+                    self.farm.faults.clear()
+                    return _json(200, [])
+                if request.method == "POST":
+                    rule_list = payload if isinstance(payload, list) \
+                        else [payload]
+                    for fields in rule_list:
+                        self.farm.faults.add(fields)
+                    return _json(200, self.farm.faults.describe())
+            if name == "checkout" and request.method == "POST":
+                return self._checkout(payload)
+        except (ValueError, TypeError, KeyError) as error:
+            return _json(400, {"error": str(error)})
+        return _json(404, {"error": "unknown control " + name})
+
+    def _checkout(self, payload):
+        """Set or clear the check-out owner of a file:
+        {"path": server-relative path, "user": login or null}."""
+        store = self.farm.store
+        item = store.item_by_path(payload["path"].rstrip("/"))
+        if item is None or item["is_folder"]:
+            return _json(404, {"error": "no such file"})
+        user = payload.get("user")
+        store.update_item(item["id"], checkout_user=user,
+                          checkout_time=time.strftime(
+                              "%Y-%m-%dT%H:%M:%SZ", time.gmtime())
+                          if user else None, draft=None)
+        if user:
+            store.ensure_user(user)
+        return _json(200, {"path": item["path"], "user": user})
+
+
+def _json(status, value):
+    return Response(status, json.dumps(value), "application/json")
+
+
+class Handler(BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    farm = None
+
+    def version_string(self):
+        return "Microsoft-IIS/7.5"
+
+    def log_message(self, format, *args):
+        pass
+
+    def setup(self):
+        super().setup()
+        self.connection_state = {}
+
+    def _read_body(self):
+        if self.headers.get("Transfer-Encoding", "").lower() == "chunked":
+            chunks = []
+            total = 0
+            while True:
+                size = int(self.rfile.readline().split(b";")[0].strip()
+                           or b"0", 16)
+                if size == 0:
+                    while self.rfile.readline() not in (b"\r\n", b"\n",
+                                                        b""):
+                        pass
+                    break
+                total += size
+                if total > MAX_BODY:
+                    raise ValueError("body too large")
+                chunks.append(self.rfile.read(size))
+                self.rfile.readline()
+            return b"".join(chunks)
+        length = int(self.headers.get("Content-Length", "0") or "0")
+        if length < 0 or length > MAX_BODY:
+            raise ValueError("bad Content-Length")
+        return self.rfile.read(length) if length else b""
+
+    def _make_request(self, body):
+        raw_path = self.path
+        if raw_path.lower().startswith(("http://", "https://")):
+            raw_path = "/" + raw_path.split("/", 3)[-1] \
+                if raw_path.count("/") >= 3 else "/"
+        path_part, _, query = raw_path.partition("?")
+        path = unquote(path_part, errors="strict").rstrip("/")
+        if any(segment == ".." for segment in path.split("/")):
+            raise ValueError("path escapes the site")
+        host = self.headers.get("Host") or "%s:%d" % (
+            self.server.server_address[0], self.server.server_address[1])
+        headers = _Headers(self.headers.items())
+        request = Request(self.command, raw_path, path, query, headers,
+                          body, self.client_address[0], "http://" + host)
+        request.header_pairs = list(self.headers.items())
+        return request
+
+    def _dispatch(self):
+        try:
+            body = self._read_body()
+            request = self._make_request(body)
+        except (ValueError, UnicodeDecodeError):
+            self._send(None, html_page(400, "400 BAD REQUEST",
+                                       "The request could not be read."))
+            return
+        farm = self.farm
+        if request.path.startswith(CONTROL_PREFIX.rstrip("/")):
+            if not ipaddress.ip_address(request.client.split("%")[0]) \
+                    .is_loopback:
+                self._send(request, html_page(403, "403 FORBIDDEN", ""))
+                return
+            self._send(request, Control(farm).handle(request))
+            return
+        request.operation = detect_operation(request)
+        response = self._answer(request)
+        self._send(request, response)
+        farm.log.write(request, response)
+
+    def _answer(self, request):
+        farm = self.farm
+        authenticator = farm.authenticator
+        try:
+            schemes = farm.schemes_for(request.path)
+            if schemes == ("forms",) and \
+                    authenticator.is_login_request(request):
+                return authenticator.login_page(request)
+            outcome = authenticator.check(self.connection_state, request,
+                                          schemes)
+            if outcome.refusal is not None:
+                return outcome.refusal
+            request.user = outcome.user
+            farm.store.ensure_user(outcome.user)
+            rule = farm.faults.take(request)
+            if rule is not None and rule.delay:
+                time.sleep(rule.delay)
+            if rule is not None and rule.status is not None:
+                response = self._fault_answer(request, rule)
+            else:
+                response = Router(farm).route(request)
+            if rule is not None:
+                faults.reshape(rule, response)
+            for name, value in outcome.headers:
+                response.add_header(name, value)
+            return response
+        except Exception:  # a handler bug must not kill the connection
+            traceback.print_exc(file=sys.stderr)
+            return html_page(500, "500 INTERNAL SERVER ERROR",
+                             "The server failed to answer.")
+
+    def _fault_answer(self, request, rule):
+        if rule.body is not None:
+            return Response(rule.status, rule.body, "text/plain")
+        if rule.status == 500 and _soap_service(request.path) is not None:
+            fault = soap.SoapFault("Injected fault.")
+            return Response(500, soap.fault_bytes(fault),
+                            "text/xml; charset=utf-8")
+        return html_page(rule.status, "%d" % rule.status, "Injected fault.")
+
+    def _send(self, request, response):
+        body = response.body
+        self.send_response(response.status)
+        names = {name.lower() for name, _ in response.headers}
+        for name, value in response.headers:
+            self.send_header(name, value)
+        self.send_header("Content-Length", str(
+            response.declared_length if response.declared_length is not None
+            else len(body)))
+        if "cache-control" not in names:
+            self.send_header("Cache-Control", "private, max-age=0")
+        self.send_header("SPRequestGuid", str(uuid.uuid4()))
+        self.send_header("X-SharePointHealthScore", "0")
+        self.send_header("MicrosoftSharePointTeamServices",
+                         self.farm.build_version)
+        if response.close:
+            self.send_header("Connection", "close")
+            self.close_connection = True
+        self.end_headers()
+        if self.command == "HEAD" or response.status in (204, 304):
+            return
+        if response.close_after is not None:
+            body = body[:response.close_after]
+        try:
+            self.wfile.write(body)
+            self.wfile.flush()
+        except (BrokenPipeError, ConnectionResetError):
+            self.close_connection = True
+        if response.close:
+            try:
+                self.connection.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+
+    do_GET = do_HEAD = do_POST = do_PUT = do_OPTIONS = do_PROPFIND = \
+        do_DELETE = do_MKCOL = do_PROPPATCH = do_LOCK = do_UNLOCK = \
+        do_MOVE = do_COPY = _dispatch
+
+
+class _Headers:
+    """Case-insensitive header lookup keeping the first value."""
+
+    def __init__(self, pairs):
+        self._values = {}
+        for name, value in pairs:
+            self._values.setdefault(name.lower(), value)
+
+    def get(self, name, default=""):
+        return self._values.get(name.lower(), default)
+
+
+class Server(ThreadingHTTPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+    def __init__(self, farm, host, port):
+        family = socket.AF_INET6 if ":" in host else socket.AF_INET
+        self.address_family = family
+        handler = type("BoundHandler", (Handler,), {"farm": farm})
+        super().__init__((host, port), handler)
+        self.farm = farm
+
+    @property
+    def base_url(self):
+        host, port = self.server_address[0], self.server_address[1]
+        if ":" in host:
+            host = "[%s]" % host
+        return "http://%s:%d/" % (host, port)
+
+

@@ -1,0 +1,209 @@
+"""Webs.asmx, SiteData.asmx, Versions.asmx, People.asmx and
+taxonomyclientservice.asmx."""
+
+from urllib.parse import quote, unquote, urlsplit
+
+from .docstate import version_label
+from .soap import SoapFault
+from .xmltree import Element
+
+FILE_MISSING = ("The system cannot find the specified file. Exception "
+                "from HRESULT: 0x80070002.")
+
+
+def _path_of_url(text):
+    parts = urlsplit(text.strip())
+    if parts.scheme not in ("http", "https") or not parts.netloc:
+        return None, None
+    return parts, unquote(parts.path).rstrip("/")
+
+
+class WebsService:
+    def __init__(self, farm):
+        self.store = farm.store
+
+    def WebUrlFromPageUrl(self, request, soap_request, web, answer):
+        page_url = soap_request.text("pageUrl")
+        if not page_url.strip():
+            raise SoapFault("Parameter pageUrl is missing or invalid.",
+                            "0x82000001")
+        parts, path = _path_of_url(page_url)
+        if parts is None:
+            raise SoapFault("Invalid URI: The format of the URI could not "
+                            "be determined.")
+        found = self.store.web_for_path(path)
+        base = "%s://%s" % (parts.scheme, parts.netloc)
+        answer.add("WebUrlFromPageUrlResult",
+                   text=base + quote(found["path"], safe="/"))
+
+
+class SiteDataService:
+    def __init__(self, farm):
+        self.store = farm.store
+
+    def GetURLSegments(self, request, soap_request, web, answer):
+        parts, path = _path_of_url(soap_request.text("strURL"))
+        if parts is None:
+            answer.add("GetURLSegmentsResult", text="false")
+            return
+        item = self.store.item_by_path(path)
+        list_row = self.store.list_for_path(path)
+        found_web = self.store.web_by_path(path)
+        if item is not None:
+            answer.add("GetURLSegmentsResult", text="true")
+            answer.add("strListID", text="{%s}" % self.store.list_by_id(
+                item["list_id"])["guid"])
+            answer.add("strItemID", text=str(item["item_no"]))
+        elif list_row is not None and path in (
+                list_row["root_path"], list_row["root_path"] + "/Forms"):
+            answer.add("GetURLSegmentsResult", text="true")
+            answer.add("strListID", text="{%s}" % list_row["guid"])
+        elif found_web is not None:
+            answer.add("GetURLSegmentsResult", text="true")
+            answer.add("strWebID", text="{%s}" % found_web["guid"])
+        else:
+            answer.add("GetURLSegmentsResult", text="false")
+
+
+class VersionsService:
+    def __init__(self, farm):
+        self.store = farm.store
+
+    def GetVersions(self, request, soap_request, web, answer):
+        name = soap_request.text("fileName").strip()
+        if name.lower().startswith(("http://", "https://")):
+            path = unquote(urlsplit(name).path)
+        elif name.startswith("/"):
+            path = name
+        else:
+            path = web["path"] + "/" + name
+        item = self.store.item_by_path(path.rstrip("/")) if name else None
+        if item is None or item["is_folder"]:
+            raise SoapFault(FILE_MISSING)
+        list_row = self.store.list_by_id(item["list_id"])
+        results = answer.add("GetVersionsResult").add("results")
+        results.add("list", {"id": "{%s}" % list_row["guid"]})
+        results.add("versioning",
+                    {"enabled": "1" if list_row["versioning"] else "0"})
+        results.add("settings", {
+            "url": "%s%s/_layouts/LstSetng.aspx?List={%s}"
+                   % (request.base_url, quote(web["path"]),
+                      list_row["guid"])})
+        current = request.absolute(item["path"])
+        if item["checked_in_once"]:
+            results.add(self._result("@" + version_label(item), current,
+                                     item["modified"], item["editor"],
+                                     len(item["content"] or b""), ""))
+        for number, old in enumerate(self.store.versions_of(item["id"])):
+            label = "%d.%d" % (old["major"], old["minor"])
+            url = "%s/_vti_history/%d/%s" % (
+                request.base_url + quote(web["path"], safe="/"),
+                old["major"] * 512 + old["minor"],
+                quote(item["path"][len(web["path"]) + 1:], safe="/"))
+            results.add(self._result(label, url, old["created"],
+                                     old["author"],
+                                     len(old["content"] or b""),
+                                     old["comment"] or ""))
+
+    def _result(self, label, url, created, author, size, comment):
+        principal = self.store.principal_by_login(author or "")
+        stamp = created.replace("T", " ").replace("Z", "")
+        return Element("result", {
+            "version": label, "url": url, "created": stamp,
+            "createdRaw": created, "createdBy": author or "",
+            "createdByName": principal["display"] if principal else "",
+            "size": str(size), "comments": comment})
+
+
+class PeopleService:
+    def __init__(self, farm):
+        self.store = farm.store
+
+    def SearchPrincipals(self, request, soap_request, web, answer):
+        text = soap_request.text("searchText").strip().lower()
+        try:
+            limit = int(soap_request.text("maxResults") or "10")
+        except ValueError:
+            raise SoapFault("Parameter maxResults is missing or invalid.",
+                            "0x82000001") from None
+        wanted = set(soap_request.text("principalType", "All").split())
+        result = answer.add("SearchPrincipalsResult")
+        count = 0
+        for principal in self.store.principals():
+            kind = principal["kind"]
+            if "All" not in wanted and kind not in wanted:
+                continue
+            haystack = " ".join([principal["login"], principal["display"],
+                                 principal["email"] or ""]).lower()
+            if text and text not in haystack:
+                continue
+            if count >= limit:
+                break
+            count += 1
+            info = result.add("PrincipalInfo")
+            info.add("AccountName", text=principal["login"])
+            info.add("UserInfoID", text=str(principal["id"]))
+            info.add("DisplayName", text=principal["display"])
+            info.add("Email", text=principal["email"] or "")
+            info.add("Department", text=principal["department"] or "")
+            info.add("Title", text=principal["title"] or "")
+            info.add("IsResolved", text="true")
+            info.add("PrincipalType", text=kind)
+
+
+class TaxonomyService:
+    def __init__(self, farm):
+        self.store = farm.store
+
+    def _termset(self, soap_request):
+        termset = self.store.termset(soap_request.text("termSetId"))
+        store_id = soap_request.text("sspId").strip("{} ").lower()
+        if termset is None or termset["store"] != store_id:
+            raise SoapFault("Specified argument was out of the range of "
+                            "valid values.\nParameter name: "
+                            "sharedServiceId")
+        return termset
+
+    def GetChildTermsInTermSet(self, request, soap_request, web, answer):
+        termset = self._termset(soap_request)
+        terms = self.store.child_terms(termset["guid"], None)
+        answer.add("GetChildTermsInTermSetResult",
+                   text=self._serialise(termset, terms, ""))
+
+    def GetChildTermsInTerm(self, request, soap_request, web, answer):
+        termset = self._termset(soap_request)
+        parent = self.store.term(soap_request.text("termId"))
+        if parent is None or parent["termset"] != termset["guid"]:
+            raise SoapFault("Specified argument was out of the range of "
+                            "valid values.\nParameter name: termId")
+        terms = self.store.child_terms(termset["guid"], parent["guid"])
+        answer.add("GetChildTermsInTermResult",
+                   text=self._serialise(termset, terms,
+                                        self._path(parent)))
+
+    def _path(self, term):
+        labels = []
+        while term is not None:
+            labels.insert(0, term["label"])
+            term = self.store.term(term["parent"]) if term["parent"] \
+                else None
+        return ";".join(labels)
+
+    def _serialise(self, termset, terms, parent_path):
+        """The TermStore document that travels as the result's text."""
+        root = Element("TermStore")
+        for term in terms:
+            element = root.add("T", {"a9": term["guid"], "a21": "false",
+                                     "a61": "0"})
+            element.add("LS").add("TL", {"a32": term["label"],
+                                         "a31": "true"})
+            has_children = bool(self.store.child_terms(termset["guid"],
+                                                       term["guid"]))
+            element.add("TMS").add("TM", {
+                "a24": termset["guid"], "a12": termset["name"],
+                "a40": parent_path, "a17": "true", "a67": "",
+                "a45": term["parent"] or "",
+                "a69": "true" if has_children else "false"})
+        return root.serialize()
+
+

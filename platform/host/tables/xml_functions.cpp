@@ -1,0 +1,145 @@
+// Category 126: the XML element service. Handles are the service's
+// XmlElement pointers; nothing throws out of these entries (running out
+// of memory leaves an empty result).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/host/function_tables.h"
+#include "platform/host/host_strings.h"
+#include "platform/host/tables/table_registrars.h"
+#include "platform/host/xml/xml_service.h"
+
+namespace platform::host {
+namespace {
+
+using xml::XmlElement;
+
+std::u16string_view WideView(const char16_t* text) {
+  return text != nullptr ? std::u16string_view(text) : std::u16string_view();
+}
+
+XmlElement XmlParse(const void* bytes, std::size_t count, void* /*reserved1*/, void* /*reserved2*/) {
+  if (bytes == nullptr) return nullptr;
+  try {
+    return xml::Parse(std::string_view(static_cast<const char*>(bytes), count));
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+XmlElement XmlCreateChildElement(void* /*reserved*/, const char* name) {
+  try {
+    return xml::CreateElement(name);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+XmlElement XmlCreateElement(const char* name) {
+  try {
+    return xml::CreateElement(name);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+void XmlRelease(XmlElement element) { xml::Release(element); }
+
+int XmlHasAttribute(XmlElement element, const char* name) { return xml::HasAttribute(element, name) ? 1 : 0; }
+
+void XmlGetAttribute(XmlElement element, const char* name, HostWideString* out) {
+  if (out == nullptr) return;
+  try {
+    xml::ReadAttribute(element, name, out->value);
+  } catch (...) {
+    out->value.clear();
+  }
+}
+
+int XmlGetAttributeInt(XmlElement element, const char* name, std::int32_t* out) {
+  return out != nullptr && xml::ReadAttributeInt(element, name, *out) ? 1 : 0;
+}
+
+int XmlGetAttributeFloat(XmlElement element, const char* name, double* out) {
+  return out != nullptr && xml::ReadAttributeDouble(element, name, *out) ? 1 : 0;
+}
+
+void XmlGetText(XmlElement element, void* /*reserved*/, HostWideString* out) {
+  if (out == nullptr) return;
+  try {
+    xml::ReadText(element, out->value);
+  } catch (...) {
+    out->value.clear();
+  }
+}
+
+XmlElement XmlFindChild(XmlElement element, const char* /*namespace_filter*/, const char* name) {
+  return xml::FirstChild(element, name);
+}
+
+XmlElement XmlGetChildAt(XmlElement element, const char* /*namespace_filter*/, const char* name,
+                         std::int32_t index) {
+  return xml::ChildAt(element, name, index);
+}
+
+std::int32_t XmlCountChildren(XmlElement element, const char* /*namespace_filter*/, const char* name) {
+  return xml::CountChildren(element, name);
+}
+
+void XmlSetAttribute(XmlElement element, const char* name, const char16_t* value) {
+  try {
+    xml::SetAttribute(element, name, WideView(value));
+  } catch (...) {
+  }
+}
+
+void XmlAppendChild(XmlElement parent, XmlElement child) { xml::AppendChild(parent, child); }
+
+void XmlSetText(XmlElement element, const char16_t* text, std::int32_t /*reserved*/) {
+  try {
+    xml::SetText(element, WideView(text));
+  } catch (...) {
+  }
+}
+
+void XmlAddText(XmlElement element, void* /*reserved*/, const char16_t* text, std::int32_t /*reserved2*/) {
+  try {
+    xml::AddText(element, WideView(text));
+  } catch (...) {
+  }
+}
+
+void XmlSerialize(XmlElement element, HostByteString* out) {
+  if (out == nullptr) return;
+  try {
+    xml::Serialize(element, out->value);
+  } catch (...) {
+    out->value.clear();
+  }
+}
+
+}  // namespace
+
+void RegisterXmlFunctions(HostFunctionTables& tables) {
+  tables.Add(126, 0, XmlParse);
+  tables.Add(126, 2, XmlCreateChildElement);
+  tables.Add(126, 3, XmlCreateElement);
+  tables.Add(126, 5, XmlRelease);
+  tables.Add(126, 12, XmlHasAttribute);
+  tables.Add(126, 13, XmlGetAttribute);
+  tables.Add(126, 15, XmlGetAttributeInt);
+  tables.Add(126, 17, XmlGetAttributeFloat);
+  tables.Add(126, 21, XmlGetText);
+  tables.Add(126, 23, XmlFindChild);
+  tables.Add(126, 24, XmlGetChildAt);
+  tables.Add(126, 25, XmlCountChildren);
+  tables.Add(126, 29, XmlSetAttribute);
+  tables.Add(126, 33, XmlAppendChild);
+  tables.Add(126, 34, XmlSetText);
+  tables.Add(126, 36, XmlAddText);
+  tables.Add(126, 39, XmlSerialize);
+}
+
+}  // namespace platform::host

@@ -1,0 +1,353 @@
+// The XML service on pugixml. A handle is the address of a pugixml node.
+// Parsed trees each own a pugi::xml_document. Built elements all live in
+// one builder document, because pugixml moves nodes only within a
+// document and a move must keep every handle valid; a detached built
+// element is a top-level child of that document.
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <pugixml.hpp>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/host/xml/pugixml_writer.h"
+#include "platform/host/xml/utf_convert.h"
+#include "platform/host/xml/xml_number.h"
+#include "platform/host/xml/xml_service.h"
+
+namespace platform::host::xml {
+namespace {
+
+// Comments, processing instructions and the declaration are dropped;
+// whitespace-only text is kept only as an element's single child, so
+// <a> </a> reads " " while indentation between elements disappears. The
+// document type declaration becomes a node only so that Parse can refuse
+// it; pugixml never expands entities.
+constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_wconv_attribute |
+                                   pugi::parse_eol | pugi::parse_doctype | pugi::parse_ws_pcdata_single;
+
+pugi::xml_node NodeOf(XmlElement element) {
+  return pugi::xml_node(reinterpret_cast<pugi::xml_node_struct*>(element));
+}
+
+XmlElement HandleOf(pugi::xml_node node) { return reinterpret_cast<XmlElement>(node.internal_object()); }
+
+// Which handles own a tree. Owned by nothing and never destroyed: plug-in
+// objects destroyed at process exit still release their trees.
+struct TreeRegistry {
+  std::mutex mutex;
+  pugi::xml_document builder;
+  std::unordered_set<XmlElement> detached_built;
+  std::unordered_map<XmlElement, std::unique_ptr<pugi::xml_document>> parsed;
+};
+
+TreeRegistry& Registry() {
+  static TreeRegistry* const registry = new TreeRegistry;
+  return *registry;
+}
+
+// Bumped whenever children are added or removed or a tree is freed, so
+// that a cached child position is never used after such a change.
+std::atomic<std::uint64_t> tree_generation{1};
+
+void NoteTreeChange() { tree_generation.fetch_add(1, std::memory_order_acq_rel); }
+
+// The single element child of the document, or null when there is none,
+// more than one, or a document type declaration.
+pugi::xml_node SoleDocumentElement(const pugi::xml_document& document) {
+  pugi::xml_node element;
+  for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
+    if (node.type() == pugi::node_doctype) return {};
+    if (node.type() != pugi::node_element) continue;
+    if (element) return {};
+    element = node;
+  }
+  return element;
+}
+
+// Whether no element under `root` (at depth 1) is deeper than `limit`.
+// Iterative, so hostile nesting cannot exhaust the stack.
+bool NestingWithin(pugi::xml_node root, int limit) {
+  pugi::xml_node node = root;
+  int depth = 1;
+  for (;;) {
+    if (pugi::xml_node child = node.first_child()) {
+      ++depth;
+      if (depth > limit && child.type() == pugi::node_element) return false;
+      node = child;
+      continue;
+    }
+    for (;;) {
+      if (node == root) return true;
+      if (pugi::xml_node sibling = node.next_sibling()) {
+        node = sibling;
+        break;
+      }
+      node = node.parent();
+      --depth;
+    }
+  }
+}
+
+// A child name to look for: a bare name matches the local part of an
+// element's name, a prefixed one the whole name.
+class NameMatcher {
+ public:
+  explicit NameMatcher(const char* wanted) : wanted_(wanted), whole_(std::strchr(wanted, ':') != nullptr) {}
+
+  bool Matches(pugi::xml_node node) const {
+    if (node.type() != pugi::node_element) return false;
+    const char* name = node.name();
+    if (!whole_) {
+      if (const char* colon = std::strrchr(name, ':')) name = colon + 1;
+    }
+    return std::strcmp(name, wanted_) == 0;
+  }
+
+  // The first matching node at or after `node` among its siblings.
+  pugi::xml_node NextFrom(pugi::xml_node node) const {
+    while (node && !Matches(node)) node = node.next_sibling();
+    return node;
+  }
+
+ private:
+  const char* wanted_;
+  bool whole_;
+};
+
+// Recent ChildAt hits of this thread, one per (parent, name), so that
+// walking index 0, 1, 2, ... does not rescan from the first child each
+// time, also while nested walks or FirstChild lookups run in between.
+struct ChildCursor {
+  static constexpr std::size_t kMaxName = 48;
+  std::uint64_t generation = 0;
+  pugi::xml_node_struct* parent = nullptr;
+  char name[kMaxName] = {};
+  std::int32_t index = 0;
+  pugi::xml_node node;
+
+  bool Holds(pugi::xml_node_struct* for_parent, const char* for_name,
+             std::uint64_t current_generation) const {
+    return generation == current_generation && parent == for_parent && std::strcmp(name, for_name) == 0;
+  }
+};
+
+class ChildCursors {
+ public:
+  // The cursor for (parent, name) when one is current, else null.
+  const ChildCursor* Find(pugi::xml_node_struct* parent, const char* name, std::uint64_t generation) const {
+    for (const ChildCursor& cursor : cursors_) {
+      if (cursor.Holds(parent, name, generation)) return &cursor;
+    }
+    return nullptr;
+  }
+
+  void Remember(pugi::xml_node_struct* parent, const char* name, std::int32_t index, pugi::xml_node hit,
+                std::uint64_t generation) {
+    const std::size_t length = std::strlen(name);
+    if (length >= ChildCursor::kMaxName) return;
+    ChildCursor* slot = nullptr;
+    for (ChildCursor& cursor : cursors_) {
+      if (cursor.Holds(parent, name, generation)) slot = &cursor;
+    }
+    if (slot == nullptr) {
+      slot = &cursors_[next_slot_];
+      next_slot_ = (next_slot_ + 1) % kSlots;
+      std::memcpy(slot->name, name, length + 1);
+      slot->parent = parent;
+      slot->generation = generation;
+    }
+    slot->index = index;
+    slot->node = hit;
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 4;
+  ChildCursor cursors_[kSlots];
+  std::size_t next_slot_ = 0;
+};
+
+thread_local ChildCursors child_cursors;
+
+void AppendValue(const char* utf8, std::u16string& out) {
+  AppendUtf8AsUtf16(std::string_view(utf8, std::strlen(utf8)), out);
+}
+
+}  // namespace
+
+XmlElement Parse(std::string_view bytes) {
+  if (bytes.empty()) return nullptr;
+  auto document = std::make_unique<pugi::xml_document>();
+  if (!document->load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto)) {
+    return nullptr;
+  }
+  pugi::xml_node root = SoleDocumentElement(*document);
+  if (!root || !NestingWithin(root, kMaxElementDepth)) return nullptr;
+  TreeRegistry& registry = Registry();
+  std::lock_guard lock(registry.mutex);
+  registry.parsed.emplace(HandleOf(root), std::move(document));
+  return HandleOf(root);
+}
+
+XmlElement CreateElement(const char* name) {
+  if (name == nullptr) return nullptr;
+  TreeRegistry& registry = Registry();
+  std::lock_guard lock(registry.mutex);
+  pugi::xml_node node = registry.builder.append_child(pugi::node_element);
+  if (!node) return nullptr;
+  if (!node.set_name(name)) {
+    registry.builder.remove_child(node);
+    return nullptr;
+  }
+  try {
+    registry.detached_built.insert(HandleOf(node));
+  } catch (...) {
+    registry.builder.remove_child(node);
+    throw;
+  }
+  return HandleOf(node);
+}
+
+void Release(XmlElement element) {
+  if (element == nullptr) return;
+  std::unique_ptr<pugi::xml_document> freed;  // destroyed after unlocking
+  TreeRegistry& registry = Registry();
+  std::lock_guard lock(registry.mutex);
+  if (auto parsed = registry.parsed.find(element); parsed != registry.parsed.end()) {
+    freed = std::move(parsed->second);
+    registry.parsed.erase(parsed);
+  } else if (registry.detached_built.erase(element) != 0) {
+    registry.builder.remove_child(NodeOf(element));
+  } else {
+    return;
+  }
+  NoteTreeChange();
+}
+
+bool HasAttribute(XmlElement element, const char* name) {
+  if (element == nullptr || name == nullptr) return false;
+  return static_cast<bool>(NodeOf(element).attribute(name));
+}
+
+void ReadAttribute(XmlElement element, const char* name, std::u16string& out) {
+  out.clear();
+  if (element == nullptr || name == nullptr) return;
+  if (pugi::xml_attribute attribute = NodeOf(element).attribute(name)) {
+    AppendValue(attribute.value(), out);
+  }
+}
+
+bool ReadAttributeInt(XmlElement element, const char* name, std::int32_t& out) {
+  if (element == nullptr || name == nullptr) return false;
+  pugi::xml_attribute attribute = NodeOf(element).attribute(name);
+  return attribute && ParseDecimalInt32(attribute.value(), out);
+}
+
+bool ReadAttributeDouble(XmlElement element, const char* name, double& out) {
+  if (element == nullptr || name == nullptr) return false;
+  pugi::xml_attribute attribute = NodeOf(element).attribute(name);
+  return attribute && ParseDecimalDouble(attribute.value(), out);
+}
+
+void ReadText(XmlElement element, std::u16string& out) {
+  out.clear();
+  if (element == nullptr) return;
+  for (pugi::xml_node child = NodeOf(element).first_child(); child; child = child.next_sibling()) {
+    const pugi::xml_node_type type = child.type();
+    if (type == pugi::node_pcdata || type == pugi::node_cdata) AppendValue(child.value(), out);
+  }
+}
+
+XmlElement FirstChild(XmlElement parent, const char* local_name) {
+  if (parent == nullptr || local_name == nullptr) return nullptr;
+  return HandleOf(NameMatcher(local_name).NextFrom(NodeOf(parent).first_child()));
+}
+
+XmlElement ChildAt(XmlElement parent, const char* local_name, std::int32_t index) {
+  if (parent == nullptr || local_name == nullptr || index < 0) return nullptr;
+  const NameMatcher matcher(local_name);
+  pugi::xml_node_struct* parent_struct = NodeOf(parent).internal_object();
+  const std::uint64_t generation = tree_generation.load(std::memory_order_acquire);
+  ChildCursors& cursors = child_cursors;
+
+  std::int32_t position = 0;
+  pugi::xml_node node;
+  const ChildCursor* cursor = cursors.Find(parent_struct, local_name, generation);
+  if (cursor != nullptr && cursor->index <= index) {
+    position = cursor->index;
+    node = cursor->node;
+  } else {
+    node = matcher.NextFrom(NodeOf(parent).first_child());
+  }
+  for (; node && position < index; ++position) node = matcher.NextFrom(node.next_sibling());
+  if (!node) return nullptr;
+  cursors.Remember(parent_struct, local_name, index, node, generation);
+  return HandleOf(node);
+}
+
+std::int32_t CountChildren(XmlElement parent, const char* local_name) {
+  if (parent == nullptr || local_name == nullptr) return 0;
+  const NameMatcher matcher(local_name);
+  std::int32_t count = 0;
+  for (pugi::xml_node node = matcher.NextFrom(NodeOf(parent).first_child()); node;
+       node = matcher.NextFrom(node.next_sibling())) {
+    ++count;
+  }
+  return count;
+}
+
+void SetAttribute(XmlElement element, const char* name, std::u16string_view value) {
+  if (element == nullptr || name == nullptr) return;
+  std::string utf8;
+  AppendUtf16AsUtf8(value, utf8);
+  std::lock_guard lock(Registry().mutex);
+  pugi::xml_node node = NodeOf(element);
+  pugi::xml_attribute attribute = node.attribute(name);
+  if (!attribute) attribute = node.append_attribute(name);
+  if (attribute) attribute.set_value(utf8.c_str(), utf8.size());
+}
+
+bool AppendChild(XmlElement parent, XmlElement child) {
+  if (parent == nullptr || child == nullptr) return false;
+  TreeRegistry& registry = Registry();
+  std::lock_guard lock(registry.mutex);
+  if (registry.detached_built.count(child) == 0) return false;
+  // pugixml refuses a parent in another document or inside the child.
+  if (!NodeOf(parent).append_move(NodeOf(child))) return false;
+  registry.detached_built.erase(child);
+  NoteTreeChange();
+  return true;
+}
+
+void SetText(XmlElement element, std::u16string_view text) {
+  if (element == nullptr) return;
+  std::string utf8;
+  AppendUtf16AsUtf8(text, utf8);
+  std::lock_guard lock(Registry().mutex);
+  pugi::xml_node node = NodeOf(element);
+  for (pugi::xml_node child = node.first_child(); child;) {
+    const pugi::xml_node next = child.next_sibling();
+    const pugi::xml_node_type type = child.type();
+    if (type == pugi::node_pcdata || type == pugi::node_cdata) node.remove_child(child);
+    child = next;
+  }
+  if (!utf8.empty()) node.append_child(pugi::node_pcdata).set_value(utf8.c_str(), utf8.size());
+  NoteTreeChange();
+}
+
+void AddText(XmlElement element, std::u16string_view text) {
+  if (element == nullptr || text.empty()) return;
+  std::string utf8;
+  AppendUtf16AsUtf8(text, utf8);
+  std::lock_guard lock(Registry().mutex);
+  NodeOf(element).append_child(pugi::node_pcdata).set_value(utf8.c_str(), utf8.size());
+  NoteTreeChange();
+}
+
+void Serialize(XmlElement element, std::string& out) {
+  out.clear();
+  if (element != nullptr) WriteMarkup(NodeOf(element), out);
+}
+
+}  // namespace platform::host::xml

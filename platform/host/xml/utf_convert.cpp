@@ -1,0 +1,103 @@
+#include "platform/host/xml/utf_convert.h"
+
+namespace platform::host::xml {
+namespace {
+
+constexpr char16_t kReplacement = 0xFFFD;
+
+// Decodes the multi-byte sequence that starts at utf8[i] (a lead byte at or
+// above 0x80). Advances `i` past the maximal well-formed prefix and returns
+// the code point, or kReplacement when the sequence is ill-formed.
+char32_t DecodeSequence(std::string_view utf8, std::size_t& i) {
+  const auto lead = static_cast<unsigned char>(utf8[i++]);
+  int continuation_count = 0;
+  char32_t code_point = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    continuation_count = 1;
+    code_point = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    continuation_count = 2;
+    code_point = lead & 0x0F;
+    if (lead == 0xE0) low = 0xA0;   // overlong
+    if (lead == 0xED) high = 0x9F;  // surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    continuation_count = 3;
+    code_point = lead & 0x07;
+    if (lead == 0xF0) low = 0x90;   // overlong
+    if (lead == 0xF4) high = 0x8F;  // above U+10FFFF
+  } else {
+    return kReplacement;
+  }
+  for (int k = 0; k < continuation_count; ++k) {
+    if (i >= utf8.size()) return kReplacement;
+    const auto next = static_cast<unsigned char>(utf8[i]);
+    if (next < low || next > high) return kReplacement;
+    low = 0x80;
+    high = 0xBF;
+    code_point = (code_point << 6) | (next & 0x3F);
+    ++i;
+  }
+  return code_point;
+}
+
+}  // namespace
+
+void AppendUtf8AsUtf16(std::string_view utf8, std::u16string& out) {
+  // Never more UTF-16 units than UTF-8 bytes, so one resize suffices.
+  const std::size_t start = out.size();
+  out.resize(start + utf8.size());
+  char16_t* write = out.data() + start;
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    if (byte < 0x80) {
+      *write++ = byte;
+      ++i;
+      continue;
+    }
+    char32_t code_point = DecodeSequence(utf8, i);
+    if (code_point >= 0x10000) {
+      code_point -= 0x10000;
+      *write++ = static_cast<char16_t>(0xD800 + (code_point >> 10));
+      *write++ = static_cast<char16_t>(0xDC00 + (code_point & 0x3FF));
+    } else {
+      *write++ = static_cast<char16_t>(code_point);
+    }
+  }
+  out.resize(static_cast<std::size_t>(write - out.data()));
+}
+
+void AppendUtf16AsUtf8(std::u16string_view utf16, std::string& out) {
+  out.reserve(out.size() + utf16.size());
+  for (std::size_t i = 0; i < utf16.size(); ++i) {
+    char32_t code_point = utf16[i];
+    if (code_point < 0x80) {
+      out.push_back(static_cast<char>(code_point));
+      continue;
+    }
+    if (code_point >= 0xD800 && code_point <= 0xDFFF) {
+      const bool paired =
+          code_point <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF;
+      if (paired) {
+        code_point = 0x10000 + ((code_point - 0xD800) << 10) + (utf16[++i] - 0xDC00);
+      } else {
+        code_point = kReplacement;
+      }
+    }
+    if (code_point < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (code_point >> 6)));
+    } else if (code_point < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (code_point >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (code_point >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((code_point >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)));
+    }
+    out.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
+  }
+}
+
+}  // namespace platform::host::xml

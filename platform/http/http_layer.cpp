@@ -1,0 +1,75 @@
+#include "platform/http/http_layer.h"
+
+#include <cstdlib>
+#include <utility>
+
+namespace platform::http {
+namespace {
+
+thread_local std::uint32_t lastError = 0;
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? std::string(value) : std::string();
+}
+
+std::string FirstSet(std::initializer_list<const char*> names) {
+  for (const char* name : names) {
+    std::string value = Environment(name);
+    if (!value.empty()) return value;
+  }
+  return {};
+}
+
+int MillisecondsSetting(const char* name, int fallback) {
+  std::string text = Environment(name);
+  if (text.empty()) return fallback;
+  char* end = nullptr;
+  long value = std::strtol(text.c_str(), &end, 10);
+  if (end == text.c_str() || *end != '\0' || value <= 0 || value > 24L * 3600 * 1000) return fallback;
+  return static_cast<int>(value);
+}
+
+std::unique_ptr<HttpTransport>& ReplacedTransport() {
+  static std::unique_ptr<HttpTransport> transport;
+  return transport;
+}
+
+}  // namespace
+
+std::uint32_t LastError() { return lastError; }
+
+void SetLastError(std::uint32_t error) { lastError = error; }
+
+ProxySettings CurrentUserProxySettings() {
+  ProxySettings settings;
+  std::string all = FirstSet({"all_proxy", "ALL_PROXY"});
+  // HTTP_PROXY is left alone: CGI puts a request's Proxy header there.
+  settings.httpProxy = FirstSet({"http_proxy"});
+  if (settings.httpProxy.empty()) settings.httpProxy = all;
+  settings.httpsProxy = FirstSet({"https_proxy", "HTTPS_PROXY"});
+  if (settings.httpsProxy.empty()) settings.httpsProxy = all;
+  settings.bypassList = FirstSet({"no_proxy", "NO_PROXY"});
+  return settings;
+}
+
+Timeouts DefaultTimeouts() {
+  Timeouts timeouts;
+  timeouts.connectMs = MillisecondsSetting("TARNWICK_HTTP_CONNECT_TIMEOUT_MS", timeouts.connectMs);
+  timeouts.sendMs = MillisecondsSetting("TARNWICK_HTTP_SEND_TIMEOUT_MS", timeouts.sendMs);
+  timeouts.receiveMs = MillisecondsSetting("TARNWICK_HTTP_RECEIVE_TIMEOUT_MS", timeouts.receiveMs);
+  return timeouts;
+}
+
+HttpTransport& ProcessTransport() {
+  std::unique_ptr<HttpTransport>& replaced = ReplacedTransport();
+  if (replaced) return *replaced;
+  static std::unique_ptr<HttpTransport> builtIn = CreateCurlTransport();
+  return *builtIn;
+}
+
+std::unique_ptr<HttpTransport> ReplaceProcessTransport(std::unique_ptr<HttpTransport> transport) {
+  return std::exchange(ReplacedTransport(), std::move(transport));
+}
+
+}  // namespace platform::http

@@ -1,0 +1,236 @@
+// The HTTP request layer: sessions, connections and requests with the
+// semantics the request engine was written against (open a session, connect
+// to a host, open a request, add headers, send, receive, query, read).
+//
+// Every call is synchronous and runs on the caller's thread. Calls that can
+// fail return false and leave the reason in LastError(), a per-thread error
+// number that keeps the classic numbers (12002 time-out, 12029 cannot
+// connect, ...). A successful call leaves LastError() as it was.
+//
+// Backends: CreateCurlTransport() for the real network, ScriptedTransport
+// (scripted_transport.h) for unit tests. Code above this layer only ever
+// sees the interfaces below.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform::http {
+
+// Error numbers reported through LastError().
+inline constexpr std::uint32_t kErrorNotEnoughMemory = 8;
+inline constexpr std::uint32_t kErrorInvalidParameter = 87;
+inline constexpr std::uint32_t kErrorTimeout = 12002;
+inline constexpr std::uint32_t kErrorInternal = 12004;
+inline constexpr std::uint32_t kErrorInvalidUrl = 12005;
+inline constexpr std::uint32_t kErrorNameNotResolved = 12007;
+inline constexpr std::uint32_t kErrorLoginFailure = 12015;
+inline constexpr std::uint32_t kErrorOperationCancelled = 12017;
+inline constexpr std::uint32_t kErrorIncorrectHandleState = 12019;
+inline constexpr std::uint32_t kErrorCannotConnect = 12029;
+inline constexpr std::uint32_t kErrorConnectionAborted = 12030;
+inline constexpr std::uint32_t kErrorResendRequest = 12032;
+inline constexpr std::uint32_t kErrorHeaderNotFound = 12150;
+inline constexpr std::uint32_t kErrorInvalidServerResponse = 12152;
+inline constexpr std::uint32_t kErrorRedirectFailed = 12156;
+inline constexpr std::uint32_t kErrorSecureFailure = 12175;
+
+// Authentication scheme bits, as offered by a 401/407 and as passed to
+// SetCredentials.
+inline constexpr std::uint32_t kAuthSchemeBasic = 0x1;
+inline constexpr std::uint32_t kAuthSchemeNtlm = 0x2;
+inline constexpr std::uint32_t kAuthSchemePassport = 0x4;
+inline constexpr std::uint32_t kAuthSchemeDigest = 0x8;
+inline constexpr std::uint32_t kAuthSchemeNegotiate = 0x10;
+
+enum class AuthTarget : std::uint32_t { kServer = 0, kProxy = 1 };
+
+// Who may receive the logged-on user's own credentials (Kerberos tickets).
+// kLow: any server. kMedium and kHigh: none, since Linux has no intranet
+// zone to tell trusted servers apart.
+enum class AutologonPolicy : std::uint32_t { kMedium = 0, kLow = 1, kHigh = 2 };
+
+// Request flags for OpenRequest.
+inline constexpr std::uint32_t kRequestFlagRefresh = 0x100;
+inline constexpr std::uint32_t kRequestFlagSecure = 0x800000;
+
+// Security flags (QuerySecurityFlags / SetSecurityFlags).
+inline constexpr std::uint32_t kSecurityIgnoreUnknownCa = 0x100;
+inline constexpr std::uint32_t kSecurityIgnoreCertCnInvalid = 0x1000;
+inline constexpr std::uint32_t kSecurityIgnoreCertDateInvalid = 0x2000;
+
+// The error number of the last failed call on this thread; 0 when none.
+std::uint32_t LastError();
+
+// Sets LastError(); backends call it on every failure.
+void SetLastError(std::uint32_t error);
+
+// A proxy in use: "host:port" or "scheme://[user:password@]host:port" for
+// plain and for secure requests, and the hosts that bypass it (comma or
+// semicolon separated, "*" for all). Empty proxy texts mean direct.
+struct ProxySettings {
+  std::string httpProxy;
+  std::string httpsProxy;
+  std::string bypassList;
+};
+
+// The current user's proxy settings: https_proxy/HTTPS_PROXY for secure
+// requests, http_proxy for plain ones (the upper-case form is ignored, as
+// elsewhere on Linux), all_proxy/ALL_PROXY for both when the specific one is
+// unset, and no_proxy/NO_PROXY as the bypass list.
+ProxySettings CurrentUserProxySettings();
+
+// Time-outs in milliseconds. Connect covers name resolution, the TCP and TLS
+// handshakes and a proxy tunnel; send and receive are the longest wait for
+// progress while the request is written or the answer read.
+struct Timeouts {
+  int connectMs = 60000;
+  int sendMs = 30000;
+  int receiveMs = 30000;
+};
+
+// The defaults above, each replaced by the environment setting
+// TARNWICK_HTTP_CONNECT_TIMEOUT_MS, TARNWICK_HTTP_SEND_TIMEOUT_MS or
+// TARNWICK_HTTP_RECEIVE_TIMEOUT_MS when that holds a positive number.
+Timeouts DefaultTimeouts();
+
+struct SessionSettings {
+  std::string userAgent;
+  ProxySettings proxy;
+  Timeouts timeouts = DefaultTimeouts();
+};
+
+class HttpRequest {
+ public:
+  virtual ~HttpRequest() = default;
+
+  // Adds a header block: split at CRLF, empty lines ignored, a last line
+  // without CRLF is a header too. Lines are kept in order and sent with every
+  // later Send of this request. A line without a colon fails with 87 and
+  // adds nothing of the block. A header with an empty value is sent as is.
+  virtual bool AddHeaders(std::string_view block) = 0;
+
+  // Credentials for `target` and `scheme` (one kAuthScheme bit), used from
+  // the next Send on. A non-empty user name and password answer NTLM and
+  // Digest (Negotiate with a password is answered with NTLM, as a Kerberos
+  // ticket cannot come from a typed password); a user name ending in "@" is
+  // sent without it. Empty user and password mean the logged-on user:
+  // Kerberos tickets for Negotiate, nothing for the others. Credentials are
+  // only ever sent to the host and port of this request. Passport fails with
+  // 87.
+  virtual bool SetCredentials(AuthTarget target, std::uint32_t scheme, std::string_view user,
+                              std::string_view password) = 0;
+
+  // Whether the server may get the logged-on user's Kerberos tickets when it
+  // offers Negotiate and no credentials were set. Never delegated.
+  virtual bool SetAutologonPolicy(AutologonPolicy policy) = 0;
+
+  // The kSecurity flags in force (0 when nothing is ignored).
+  virtual bool QuerySecurityFlags(std::uint32_t& flags) = 0;
+
+  // Certificate checks to skip on a secure request. The CA and date checks
+  // go together: they are only skipped when both bits are set.
+  virtual bool SetSecurityFlags(std::uint32_t flags) = 0;
+
+  // Sends the request with `body` (may be empty; POST and PUT then carry
+  // Content-Length: 0). The body is copied. May be called again after a
+  // response (401, 407, 12032) on the same request; credentials, headers
+  // and options set in between apply. Connection failures are reported
+  // here (12007, 12029, 12175, 12002) or by ReceiveResponse.
+  virtual bool Send(std::string_view body) = 0;
+
+  // Sends the request headers with Content-Length `totalLength`; the entity
+  // then follows through WriteData. Fails as Send does.
+  virtual bool SendWithLength(std::uint64_t totalLength) = 0;
+
+  // Writes the next `length` bytes of the entity announced by
+  // SendWithLength (0 bytes is a no-op). Bytes may be held back briefly to
+  // be sent in large pieces. Writing past the announced length fails with
+  // 87. When the server answered before the entity was complete, the rest
+  // is discarded and the call succeeds; 12032 means the request must be
+  // sent again from the start (an authentication step needed the entity
+  // twice).
+  virtual bool WriteData(const void* data, std::size_t length) = 0;
+
+  // Completes the request (the announced entity must be complete, else
+  // 12019) and waits for the final response's headers. Redirects, 100
+  // Continue and the authentication steps the layer answers itself are
+  // not reported. Fails with a transport error (12002, 12030, ...).
+  virtual bool ReceiveResponse() = 0;
+
+  // The final response's status code.
+  virtual bool QueryStatusCode(std::uint32_t& status) = 0;
+
+  // The value of the first header `name` (case-insensitive) of the final
+  // response, without leading and trailing blanks; 12150 when absent.
+  virtual bool QueryHeader(std::string_view name, std::string& value) = 0;
+
+  // Content-Length of the final response as a number; 12150 when absent or
+  // not a number.
+  virtual bool QueryContentLength(std::uint64_t& length) = 0;
+
+  // The final response's status line and header lines, each ending in CRLF,
+  // followed by an empty line.
+  virtual bool QueryRawHeaders(std::string& text) = 0;
+
+  // The schemes offered by a 401 (target kServer) or 407 (target kProxy)
+  // final response: `supported` is the set of kAuthScheme bits, `first` the
+  // first offered. Fails with 12150 when the response offers none.
+  virtual bool QueryAuthSchemes(std::uint32_t& supported, std::uint32_t& first,
+                                AuthTarget& target) = 0;
+
+  // Copies up to `capacity` bytes of the entity into `buffer` and sets
+  // `bytesRead`; 0 bytes means the entity is complete. Fails when the
+  // connection broke before the entity was complete (12030) or the server
+  // stopped sending (12002).
+  virtual bool ReadData(void* buffer, std::size_t capacity, std::size_t& bytesRead) = 0;
+};
+
+class HttpConnection {
+ public:
+  virtual ~HttpConnection() = default;
+
+  // Opens a request for `verb` and `objectPath` (begins with "/"; bytes
+  // outside printable ASCII are percent-encoded). `flags` holds
+  // kRequestFlagSecure for https. Nothing is sent yet.
+  virtual std::unique_ptr<HttpRequest> OpenRequest(std::string_view verb,
+                                                   std::string_view objectPath,
+                                                   std::uint32_t flags) = 0;
+};
+
+class HttpSession {
+ public:
+  virtual ~HttpSession() = default;
+
+  // A connection to `host` (a name or address, no port) and `port`. Opens no
+  // socket: the TCP connection is made by the first request and kept alive
+  // for the following requests of this connection object.
+  virtual std::unique_ptr<HttpConnection> Connect(std::string_view host, std::uint16_t port) = 0;
+
+  // Replaces the time-outs for connections made afterwards.
+  virtual void SetTimeouts(const Timeouts& timeouts) = 0;
+};
+
+class HttpTransport {
+ public:
+  virtual ~HttpTransport() = default;
+
+  // A session with the user agent, proxy and time-outs of `settings`.
+  // Returns null (LastError() set) when the backend cannot start.
+  virtual std::unique_ptr<HttpSession> OpenSession(const SessionSettings& settings) = 0;
+};
+
+// The libcurl backend.
+std::unique_ptr<HttpTransport> CreateCurlTransport();
+
+// The transport the process uses; the libcurl backend unless replaced.
+HttpTransport& ProcessTransport();
+
+// Makes `transport` the process transport and returns the previous one
+// (null when it was the built-in default). For tests.
+std::unique_ptr<HttpTransport> ReplaceProcessTransport(std::unique_ptr<HttpTransport> transport);
+
+}  // namespace platform::http

@@ -1,0 +1,137 @@
+// CBaseWebServices: the one object through which every request to a
+// SharePoint server goes. It owns a session and a connection to one server,
+// sends one request at a time on the calling thread, answers
+// authentication challenges, keeps the answer and classifies failures into
+// transport errors (lastError) and server errors (httpStatus).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/http/http_layer.h"
+#include "plugin/shell/host_api.h"
+
+namespace tarnwick {
+
+inline constexpr char kUserAgent[] = "Tarnwick 2.0";
+
+// Body kinds.
+inline constexpr std::int32_t kBodyNone = -1;
+inline constexpr std::int32_t kBodySoap = 0;
+inline constexpr std::int32_t kBodyRaw = 1;
+inline constexpr std::int32_t kBodyUpload = 2;
+
+class CBaseWebServices {
+ public:
+  CBaseWebServices();
+  virtual ~CBaseWebServices();
+  CBaseWebServices(const CBaseWebServices&) = delete;
+  CBaseWebServices& operator=(const CBaseWebServices&) = delete;
+
+  // --- The connection -------------------------------------------------
+  // Stores the target; opens nothing.
+  void SetTarget(const std::u16string& hostName, const std::u16string& authorityText,
+                 const std::u16string& scheme, std::int32_t portNumber);
+  // 1 when a connection was obtained; 0 otherwise, also when a session
+  // existed and `force` is 0.
+  int OpenSession(int force);
+  void CloseSession();
+
+  // --- Requests -------------------------------------------------------
+  // Sends `verb` to `path` with the header block `headers` and requestBody
+  // as the entity. 1 on status 200 or 207; 0 with lastError or httpStatus
+  // set otherwise. Both are cleared when the request starts.
+  virtual int SendRequest(const std::u16string& verb, const std::u16string& headers,
+                          const std::u16string& path);
+  virtual int HasDownloadSink() const { return 0; }
+  virtual int Reserved() const { return 0; }
+  virtual int HasUpload() const { return 0; }
+  virtual std::uint64_t UploadLength() const { return 0; }
+  // Reads the answer of a successful request. Returns 1 when reading is
+  // finished; `ok` (optional) tells whether the whole entity arrived.
+  virtual int ReadResponse(platform::http::HttpRequest& request, bool* ok);
+
+  // The cookie line (forms authentication only) followed by `extraHeaders`.
+  std::u16string BuildHeaders(const std::u16string& extraHeaders) const;
+  // `bytes` becomes the raw request entity.
+  void SetRawBody(const std::string& bytes);
+  // OPTIONS probe of the folder of `url`; raises RequestFailure on failure.
+  void ProbeServer(const std::u16string& url);
+
+  // --- Failures and retries -------------------------------------------
+  // True when the caller should repeat its whole operation after the
+  // request failure signal `status`.
+  bool HandleRequestError(std::uint32_t status);
+  // Shows the network or server message of a failed request, or re-raises
+  // the server status when `rethrow`.
+  void ReportFailure(std::uint32_t networkMessageId, std::uint32_t serverMessageId, bool rethrow,
+                     host::WindowHandle owner);
+  bool ConfirmUntrustedCertificate();
+  void ApplyCertificateOptions(platform::http::HttpRequest& request) const;
+
+  // --- Authentication ---------------------------------------------------
+  void ApplyServerCredentials(platform::http::HttpRequest& request) const;
+  // 0: credentials set, send again; 1: the request ends with 401.
+  int HandleServerChallenge(platform::http::HttpRequest& request, std::uint32_t previousStatus) const;
+  // 0: send again with `proxyScheme` set; 1: the request ends with 407.
+  int HandleProxyChallenge(platform::http::HttpRequest& request, std::uint32_t previousStatus,
+                           std::uint32_t& proxyScheme) const;
+  bool PromptCredentials();
+  bool EnsureFbaCookie();
+
+  // Derived addresses: the cookie cache key and the credential cache key.
+  std::u16string ServerUrl() const { return schemePrefix + host; }
+  std::u16string AuthorityUrl() const { return schemePrefix + authority; }
+
+  // --- State (read by the callers, as the protocol code needs it) --------
+  std::u16string host;
+  std::u16string authority;
+  std::int32_t port = 0;
+  std::unique_ptr<platform::http::HttpSession> session;
+  std::unique_ptr<platform::http::HttpConnection> connection;
+  host::XmlElement envelope = nullptr;
+  host::XmlElement operation = nullptr;
+  std::string requestBody;
+  std::string responseBytes;
+  std::u16string responseText;
+  std::int32_t bodyKind = kBodyNone;
+  std::uint32_t httpStatus = 0;
+  std::uint32_t lastError = 0;
+  std::uint64_t contentLength = 0;
+  bool targetSet = false;
+  bool secure = false;
+  bool fbaMode = false;
+  std::u16string schemePrefix;
+  bool forceFbaLogin = false;
+  std::int32_t frontPageVersion = 0;
+
+ protected:
+  struct ExchangeOutcome {
+    std::uint32_t finalStatus = 0;  // the last status received; 0 when none came
+    bool transportFailed = false;
+    bool readOk = true;
+  };
+  // Sends on an open request until it is done, answering 401, 407 and
+  // resend requests. `sendOnce(request)` performs one send and receive;
+  // `isSuccess(status)` tells which statuses have their answer read.
+  template <typename SendOnce, typename IsSuccess>
+  ExchangeOutcome Exchange(platform::http::HttpRequest& request, const std::u16string& headers,
+                           SendOnce&& sendOnce, IsSuccess&& isSuccess);
+  // Result and failure fields after an exchange.
+  template <typename IsSuccess>
+  int FinishRequest(const ExchangeOutcome& outcome, IsSuccess&& isSuccess);
+  std::unique_ptr<platform::http::HttpRequest> OpenRequest(const std::u16string& verb,
+                                                           const std::u16string& path);
+  void ConvertResponseText();
+
+ private:
+  int consecutivePrompts_ = 0;
+};
+
+// Negotiate, else NTLM, else Passport, else Digest; 0 when none is offered.
+std::uint32_t ChooseAuthScheme(std::uint32_t supported);
+
+}  // namespace tarnwick
+
+#include "plugin/net/base_web_services_exchange.h"

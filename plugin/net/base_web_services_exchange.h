@@ -1,0 +1,70 @@
+// The send loop shared by plain requests and transfers.
+#pragma once
+
+#include "plugin/util/utf8_units.h"
+
+namespace tarnwick {
+
+namespace exchange_limits {
+// A server that keeps asking for the request to be sent again is given up.
+inline constexpr int kMaxResends = 3;
+}  // namespace exchange_limits
+
+template <typename SendOnce, typename IsSuccess>
+CBaseWebServices::ExchangeOutcome CBaseWebServices::Exchange(platform::http::HttpRequest& request,
+                                                             const std::u16string& headers,
+                                                             SendOnce&& sendOnce, IsSuccess&& isSuccess) {
+  namespace http = platform::http;
+  ExchangeOutcome outcome;
+  const std::string headerBlock = Utf8FromUtf16(headers);
+  std::uint32_t proxyScheme = 0;
+  bool credentialsApplied = false;
+  bool headersAdded = false;
+  int resends = 0;
+  for (;;) {
+    if (proxyScheme != 0) request.SetCredentials(http::AuthTarget::kProxy, proxyScheme, "", "");
+    if (!fbaMode && !credentialsApplied) {
+      ApplyServerCredentials(request);
+      credentialsApplied = true;
+    }
+    if (!headersAdded) headersAdded = request.AddHeaders(headerBlock);
+    if (!sendOnce(request)) {
+      if (http::LastError() == http::kErrorResendRequest && ++resends < exchange_limits::kMaxResends) continue;
+      outcome.transportFailed = true;
+      return outcome;
+    }
+    std::uint32_t status = 0;
+    if (!request.QueryStatusCode(status)) {
+      outcome.transportFailed = true;
+      return outcome;
+    }
+    bool done = true;
+    if (isSuccess(status)) {
+      done = ReadResponse(request, &outcome.readOk) != 0;
+      if (!outcome.readOk) outcome.transportFailed = true;
+    } else if (status == 401) {
+      done = HandleServerChallenge(request, outcome.finalStatus) != 0;
+    } else if (status == 407) {
+      done = HandleProxyChallenge(request, outcome.finalStatus, proxyScheme) != 0;
+    }
+    outcome.finalStatus = status;
+    if (done) return outcome;
+  }
+}
+
+template <typename IsSuccess>
+int CBaseWebServices::FinishRequest(const ExchangeOutcome& outcome, IsSuccess&& isSuccess) {
+  if (outcome.transportFailed) {
+    const std::uint32_t error = platform::http::LastError();
+    lastError = error != 0 ? error : platform::http::kErrorConnectionAborted;
+  }
+  if (!isSuccess(outcome.finalStatus)) {
+    httpStatus = outcome.finalStatus;
+    return 0;
+  }
+  if (outcome.transportFailed) return 0;
+  consecutivePrompts_ = 0;
+  return 1;
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,48 @@
+// The module's code bound to a substitute host in the same process: the
+// host's tables, its language service on the module's resources, and a
+// recording message box that answers from a queue.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <vector>
+
+#include "platform/host/function_tables.h"
+#include "platform/host/host_state.h"
+#include "platform/host/plugin_host.h"
+#include "plugin/res/module_instance.h"
+#include "plugin/shell/host_api.h"
+#include "plugin/shell/tarnwick_app.h"
+
+class BoundHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::host::RegisterAllHostFunctions(tables_);
+    platform::host::UseHostFunctionTables(&tables_);
+    tarnwick::host::BindHost(reinterpret_cast<tarnwick::host::HostFunctionTableManager*>(
+                                 platform::host::HostFunctionTableManagerRecord()),
+                             7);
+    state().messageBox = [this](const platform::host::MessageBoxRequest& request) {
+      shown_.push_back(request);
+      if (answers_.empty()) return 2;  // Cancel
+      const std::int32_t answer = answers_.front();
+      answers_.pop_front();
+      return answer;
+    };
+    tarnwick::TheApp().languageHandle = tarnwick::host::HostLang::Open(tarnwick::res::ModuleInstance());
+  }
+
+  void TearDown() override {
+    tarnwick::host::HostLang::Close(tarnwick::TheApp().languageHandle);
+    tarnwick::TheApp().languageHandle = nullptr;
+    state().messageBox = nullptr;
+    tarnwick::host::BindHost(nullptr, 0);
+  }
+
+  platform::host::HostState& state() { return platform::host::CurrentHostState(); }
+
+  platform::host::HostFunctionTables tables_;
+  std::vector<platform::host::MessageBoxRequest> shown_;
+  std::deque<std::int32_t> answers_;
+};
