@@ -203,6 +203,7 @@ CurlRequest::~CurlRequest() {
   AbandonTransfer();
   if (easy_ != nullptr) curl_easy_cleanup(easy_);
   curl_slist_free_all(headerList_);
+  curl_slist_free_all(proxyHeaderList_);
 }
 
 bool CurlRequest::AddHeaders(std::string_view block) {
@@ -529,6 +530,8 @@ void CurlRequest::RebuildHeaderList() {
   if (verb_ == "POST" && !HasHeader(headerLines_, "Content-Type")) add("Content-Type:");
   if (!HasHeader(headerLines_, "Connection")) add("Connection: Keep-Alive");
   curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headerList_);
+  if (proxyHeaderList_ == nullptr) proxyHeaderList_ = curl_slist_append(nullptr, "Proxy-Connection:");
+  curl_easy_setopt(easy_, CURLOPT_PROXYHEADER, proxyHeaderList_);
 }
 
 void CurlRequest::ApplyServerAuth() {

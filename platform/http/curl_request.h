@@ -91,6 +91,7 @@ class CurlRequest final : public HttpRequest {
   std::shared_ptr<CurlConnectionState> connection_;
   CURL* easy_ = nullptr;
   curl_slist* headerList_ = nullptr;
+  curl_slist* proxyHeaderList_ = nullptr;  // what goes to a proxy only
   std::string verb_;
   std::string url_;
   bool secure_;

@@ -79,8 +79,8 @@ struct ProxySettings {
 
 // The current user's proxy settings: https_proxy/HTTPS_PROXY for secure
 // requests, http_proxy for plain ones (the upper-case form is ignored, as
-// elsewhere on Linux), all_proxy/ALL_PROXY for both when the specific one is
-// unset, and no_proxy/NO_PROXY as the bypass list.
+// elsewhere on Linux), all_proxy/ALL_PROXY for both when the one for the scheme
+// is unset, and no_proxy/NO_PROXY as the bypass list.
 ProxySettings CurrentUserProxySettings();
 
 // Time-outs in milliseconds. Connect covers name resolution, the TCP and TLS
