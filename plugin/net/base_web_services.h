@@ -59,6 +59,21 @@ class CBaseWebServices {
   // OPTIONS probe of the folder of `url`; raises RequestFailure on failure.
   void ProbeServer(const std::u16string& url);
 
+  // --- SOAP calls (soap_envelope.cpp) ----------------------------------
+  // Opens the session without forcing, builds a fresh envelope for
+  // operation `index` and returns the Content-Type and SOAPAction lines.
+  std::u16string PrepareSoapRequest(std::int32_t index);
+  // Appends a parameter element with text `value` to the operation; 0 when
+  // there is no operation.
+  int AddParameter(const char* name, const std::u16string& value);
+  // Appends a parameter element holding `element` (ownership passes); 0
+  // when there is no operation.
+  int AddElementParameter(const char* name, host::XmlElement element);
+  // The XML declaration and the serialised envelope into requestBody.
+  int FinishEnvelope();
+  // Parses the SOAP answer into `holder`; 1 when it now holds a root.
+  int ParseResponse(class XmlResponseHolder& holder) const;
+
   // --- Failures and retries -------------------------------------------
   // True when the caller should repeat its whole operation after the
   // request failure signal `status`.

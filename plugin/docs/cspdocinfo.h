@@ -1,0 +1,145 @@
+// CSPDocInfo: the document session kept for every file opened from or
+// saved to SharePoint. It remembers where the file lives and the state of
+// its check-out, and owns the engine that talks to the server for it.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "plugin/net/doc_web_services.h"
+#include "plugin/net/web_service_records.h"
+#include "plugin/shell/host_api.h"
+
+namespace tarnwick {
+
+class CSPHttpDownloaderEx;
+class CMainView;
+class CMetadataStateCtrler;
+
+// Handed to the host with the progress frame: size 12 in the host's
+// layout, the owning session and the completion function.
+struct CompletionRecord {
+  host::Slot size = 12;
+  class CSPDocInfo* owner = nullptr;
+  int (*complete)(CSPDocInfo* owner, std::intptr_t unused) = nullptr;
+};
+
+// Check-out owner values.
+inline constexpr std::int32_t kNotCheckedOut = 0;
+inline constexpr std::int32_t kCheckedOutToMe = 1;
+inline constexpr std::int32_t kCheckedOutToOther = 2;
+
+// Versioning modes.
+inline constexpr std::int32_t kVersioningUnknown = 0;
+inline constexpr std::int32_t kVersioningOff = 1;
+inline constexpr std::int32_t kVersioningMajorOnly = 2;
+inline constexpr std::int32_t kVersioningMajorMinor = 3;
+
+class CSPDocInfo {
+ public:
+  CSPDocInfo(const std::u16string& url, bool useFormsAuth, bool secure);
+  ~CSPDocInfo();
+  CSPDocInfo(const CSPDocInfo&) = delete;
+  CSPDocInfo& operator=(const CSPDocInfo&) = delete;
+
+  // --- Open sequence ------------------------------------------------------
+  bool Prepare();
+  int StartOpen(bool reopen);
+  int OnDownloadComplete();
+  int OpenLocalCopy();
+  bool ResolveWebUrl(std::u16string& webUrlOut);
+  bool ResolveUrlSegments(std::u16string& listIdOut, std::u16string& itemIdOut);
+  bool EnsureMetadata(bool forNewFile);
+
+  // --- State --------------------------------------------------------------
+  void SetCheckedOut(std::int32_t state);
+  void SetChangesPending(std::int32_t flag);
+  void ReleaseMetadata();
+  void CloseProgressView();
+  void ActivateView();
+  std::u16string GetLocalPath() const;
+  std::u16string GetFileUrl() const { return fileUrl; }
+  std::u16string GetLeafName() const { return leafName; }
+  std::u16string GetServerText() const { return webServices.host; }
+  void EnsureStateController();
+  std::shared_ptr<CMetadataStateCtrler> GetStateController() const { return stateController; }
+
+  // --- Check-out, check-in, discard, save (checkout_checkin.cpp) -----------
+  int CheckOutDocument();
+  int CheckInDocument(const std::u16string& checkinType, const std::u16string& comment, bool silent);
+  int DiscardCheckOut();
+  int GetFileVersions(std::u16string& majorOut, std::u16string& minorOut);
+  std::uint64_t QueryServerFileSize(bool raise);
+  void ReadVersioningSettings();
+  bool IsRequiredMetadataMissing();
+  int UploadChanges();
+  int PutFile(const std::u16string& serverPath, const std::u16string& localPath);
+
+  // --- List queries and item updates (list_queries.cpp) -------------------
+  int LoadListFields(host::ArrayHandle fields);
+  int LoadItemMetadata(host::ArrayHandle fields, std::u16string* contentTypeOut, std::u16string* contentTypeIdOut,
+                       std::u16string* itemIdOut, std::u16string* lastModifiedOut, std::u16string* checkoutUserOut,
+                       bool reportErrors);
+  int UpdateItemMetadata(host::ArrayHandle fields, const std::u16string& item, const std::u16string& type,
+                         const std::u16string& typeId);
+  int LoadListCollection();
+  std::int32_t GetListItemCount(const std::u16string& list);
+  int SearchPeople(const std::u16string& searchText, const std::u16string& principalType,
+                   std::vector<PrincipalInfo>* records, host::WindowHandle owner);
+  int QueryGroupMembers(const std::u16string& searchText, const std::u16string& list, std::int32_t groupId,
+                        bool allowGroups, std::vector<PrincipalInfo>* records, host::WindowHandle owner);
+  int LoadLookupValues(std::int32_t rowLimit, const std::u16string& fieldName, std::vector<std::u16string>& values);
+  int LoadTaxonomyTerms(const std::u16string& lcid, const std::u16string& sspId, const std::u16string& termSetId,
+                        std::multimap<std::u16string, std::pair<std::u16string, std::u16string>>& terms,
+                        std::u16string& rootText);
+
+  // --- Server discovery (server_discovery.cpp) -----------------------------
+  bool FindAuthorUrl(std::u16string& authorPathOut);
+  bool GetDocsMetaInfo(std::u16string& checkoutUserOut, const std::u16string& authorPath);
+  bool OpenService(std::u16string& userNameOut, const std::u16string& authorPath);
+  bool DetectCheckOutOwner();
+  int LoadMetadataByFolder(host::ArrayHandle fields);
+
+  // --- Members --------------------------------------------------------------
+  std::unique_ptr<CSPHttpDownloaderEx> downloader;
+  std::unique_ptr<CMainView> progressView;
+  std::u16string fileUrl;
+  std::unique_ptr<CompletionRecord> completionRecord;
+  host::DocumentHandle hostDocument = nullptr;
+  std::u16string folderPath;
+  std::u16string leafName;
+  std::u16string webUrl;
+  std::int32_t checkedOut = 0;
+  std::int32_t changesPending = 0;
+  std::u16string listId;
+  std::u16string urlItemId;
+  std::uint64_t serverFileSize = 0;
+  std::int32_t uploadOk = 1;
+  std::int32_t saveForCheckIn = 0;
+  std::int32_t versioningMode = kVersioningUnknown;
+  std::int32_t checkOutOwner = kNotCheckedOut;
+  CDocWebServices webServices;
+  host::ArrayHandle metadata = nullptr;
+  std::u16string contentType;
+  std::u16string contentTypeId;
+  std::u16string itemId;
+  bool discardOnRegister = false;
+  bool offerCheckOut = true;
+  bool keepOnClose = false;
+  std::shared_ptr<CMetadataStateCtrler> stateController;
+  // The last save of the local copy did not reach the server: the copy must
+  // outlive the session.
+  bool localCopyUnsaved = false;
+
+ private:
+  static int CompleteThunk(CSPDocInfo* owner, std::intptr_t unused);
+  std::u16string ServerPathOfFile() const;
+  std::u16string WebServicePath(const std::u16string& serviceFile) const;
+  std::u16string FolderServicePath() const;
+};
+
+}  // namespace tarnwick

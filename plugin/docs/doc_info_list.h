@@ -1,0 +1,35 @@
+// DocInfoList: the process-wide list of document sessions. It owns them.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "plugin/shell/host_api.h"
+
+namespace tarnwick {
+
+class CSPDocInfo;
+
+class DocInfoList {
+ public:
+  static DocInfoList& Process();
+  ~DocInfoList();
+
+  // Takes `session`; one whose discardOnRegister is set is destroyed at once.
+  void Register(std::unique_ptr<CSPDocInfo> session);
+  CSPDocInfo* FindByHostDocument(host::DocumentHandle document) const;
+  CSPDocInfo* FindByUrl(const std::u16string& url) const;
+  CSPDocInfo* FindByLocalPath(const std::u16string& path) const;
+  bool IsOpenedLocalCopy(const std::u16string& path) const;
+  bool Contains(const CSPDocInfo* session) const;
+  // Destroys `session` when it is in the list.
+  void Remove(CSPDocInfo* session);
+  void RemoveAll();
+  std::size_t size() const { return sessions_.size(); }
+
+ private:
+  std::vector<std::unique_ptr<CSPDocInfo>> sessions_;
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,247 @@
+// List queries and item updates of a session.
+#include <list>
+
+#include "plugin/docs/caml.h"
+#include "plugin/docs/cspdocinfo.h"
+#include "plugin/docs/metadata/metadata.h"
+#include "plugin/docs/soap_call.h"
+#include "plugin/res/string_ids.h"
+#include "plugin/util/messages.h"
+#include "plugin/util/percent_codec.h"
+
+namespace tarnwick {
+namespace {
+
+
+std::u16string Decimal(std::int64_t number) {
+  const std::string digits = std::to_string(number);
+  return std::u16string(digits.begin(), digits.end());
+}
+
+void TrimLeading(std::u16string& text, char16_t c) {
+  const std::size_t first = text.find_first_not_of(c);
+  text.erase(0, first == std::u16string::npos ? text.size() : first);
+}
+
+void TrimTrailing(std::u16string& text, char16_t c) {
+  while (!text.empty() && text.back() == c) text.pop_back();
+}
+
+std::vector<CMetaData*> Fields(host::ArrayHandle array) {
+  std::vector<CMetaData*> fields;
+  const std::int32_t count = array ? host::HostArray::GetCount(array) : 0;
+  for (std::int32_t i = 0; i < count; ++i) fields.push_back(static_cast<CMetaData*>(host::HostArray::GetAt(array, i)));
+  return fields;
+}
+
+CamlNode TextValue(std::u16string text) { return CamlText("Value", {{"Type", u"Text"}}, std::move(text)); }
+
+CamlNode MembershipTest(std::int32_t groupId) {
+  return Caml("Membership", {{"ID", Decimal(groupId)}, {"Type", u"SPGroup"}}, {FieldRef(u"ID")});
+}
+
+CamlNode PersonTest() { return Caml("Eq", {}, {FieldRef(u"ContentType"), TextValue(u"Person")}); }
+
+CamlNode SearchTest(const std::u16string& s) {
+  return Caml("Or", {},
+              {Caml("BeginsWith", {}, {FieldRef(u"EMail"), TextValue(s)}),
+               Caml("Or", {},
+                    {Caml("BeginsWith", {}, {FieldRef(u"Title"), TextValue(s)}),
+                     Caml("Contains", {}, {FieldRef(u"Name"), TextValue(s)})})});
+}
+
+CamlNode GroupCondition(const std::u16string& searchText, std::int32_t groupId, bool allowGroups) {
+  if (searchText.empty()) {
+    if (allowGroups) return MembershipTest(groupId);
+    return Caml("And", {}, {PersonTest(), MembershipTest(groupId)});
+  }
+  if (allowGroups) return Caml("And", {}, {MembershipTest(groupId), SearchTest(searchText)});
+  return Caml("And", {}, {Caml("And", {}, {PersonTest(), SearchTest(searchText)}), MembershipTest(groupId)});
+}
+
+}  // namespace
+
+int CSPDocInfo::LoadListFields(host::ArrayHandle fields) {
+  std::u16string web, list, item;
+  if (!ResolveWebUrl(web) || !ResolveUrlSegments(list, item)) return 0;
+  if (!SendSoapCall(webServices, kGetList, {{"listName", listId}}, WebServicePath(u"Lists.asmx"))) {
+    ShowRequestFailure(webServices, res::kStrListItemsNetworkError, res::kStrListItemsServerError);
+    return 0;
+  }
+  if (!webServices.ReadFields(fields, false)) {
+    ShowError(res::kStrListItemsUnknownError);
+    return 0;
+  }
+  return 1;
+}
+
+int CSPDocInfo::LoadItemMetadata(host::ArrayHandle fields, std::u16string* contentTypeOut,
+                                 std::u16string* contentTypeIdOut, std::u16string* itemIdOut,
+                                 std::u16string* lastModifiedOut, std::u16string* checkoutUserOut,
+                                 bool reportErrors) {
+  if (fields != nullptr && !LoadListFields(fields)) return 0;
+  std::u16string web, list, item;
+  if (!ResolveWebUrl(web) || !ResolveUrlSegments(list, item)) return 0;
+
+  std::u16string folder = fileUrl;
+  std::u16string decodedWeb = webUrl;
+  PercentDecodeSimple(folder);
+  PercentDecodeSimple(decodedWeb);
+  if (std::size_t at = folder.find(decodedWeb); !decodedWeb.empty() && at != std::u16string::npos) {
+    folder.erase(at, decodedWeb.size());
+  }
+  TrimLeading(folder, u'/');
+  if (std::size_t at = folder.find(leafName); !leafName.empty() && at != std::u16string::npos) {
+    folder.erase(at, leafName.size());
+  }
+  TrimTrailing(folder, u'/');
+
+  std::vector<CamlNode> viewFields = {FieldRef(u"IsCheckedoutToLocal"), FieldRef(u"CheckoutUser"),
+                                      FieldRef(u"ContentType"), FieldRef(u"ContentTypeId"), FieldRef(u"ID")};
+  for (CMetaData* field : Fields(fields)) viewFields.push_back(FieldRef(field->StaticName));
+
+  const CamlNode query =
+      Caml("Query", {},
+           {Caml("Where", {},
+                 {Caml("Eq", {}, {FieldRef(u"FileLeafRef"), CamlText("Value", {{"Type", u"File"}}, leafName)})})});
+  const CamlNode options = Caml("QueryOptions", {},
+                                {CamlText("IncludeMandatoryColumns", {}, u"FALSE"), CamlText("Folder", {}, folder)});
+  const int sent = SendSoapCall(webServices, kGetListItems,
+                                {{"listName", listId},
+                                 {"query", {}, BuildCaml(query)},
+                                 {"queryOptions", {}, BuildCaml(options)},
+                                 {"viewFields", {}, BuildCaml(Caml("ViewFields", {}, std::move(viewFields)))},
+                                 {"viewName", u""}},
+                                WebServicePath(u"Lists.asmx"));
+  if (!sent) {
+    if (reportErrors) ShowRequestFailure(webServices, res::kStrListItemsNetworkError, res::kStrListItemsServerError);
+    return 0;
+  }
+  ListItemRequest request{fields, contentTypeOut, contentTypeIdOut, itemIdOut, lastModifiedOut, checkoutUserOut};
+  const int read = webServices.ReadListItem(request);
+  if (!read && reportErrors) ShowError(res::kStrListItemsUnknownError);
+  return read;
+}
+
+int CSPDocInfo::UpdateItemMetadata(host::ArrayHandle fields, const std::u16string& item, const std::u16string& type,
+                                   const std::u16string& typeId) {
+  std::u16string list, urlItem;
+  if (!ResolveUrlSegments(list, urlItem)) return 0;
+  std::vector<CamlNode> changes;
+  for (CMetaData* field : Fields(fields)) {
+    if (field->modified) changes.push_back(CamlText("Field", {{"Name", field->StaticName}}, field->value));
+  }
+  changes.push_back(CamlText("Field", {{"Name", u"FileRef"}}, fileUrl));
+  changes.push_back(CamlText("Field", {{"Name", u"ID"}}, item));
+  changes.push_back(CamlText("Field", {{"Name", u"ContentTypeId"}}, typeId));
+  changes.push_back(CamlText("Field", {{"Name", u"ContentType"}}, type));
+  const CamlNode batch =
+      Caml("Batch", {{"OnError", u"Continue"}}, {Caml("Method", {{"Cmd", u"Update"}, {"ID", u"1"}}, std::move(changes))});
+  const int sent = SendSoapCall(webServices, kUpdateListItems, {{"listName", listId}, {"updates", {}, BuildCaml(batch)}},
+                                WebServicePath(u"Lists.asmx"));
+  if (sent && webServices.ReadUpdateResult()) return 1;
+  // The server's values are reloaded next time; what failed is not kept.
+  ReleaseMetadata();
+  if (!sent) {
+    ShowRequestFailure(webServices, res::kStrUpdateItemsNetworkError, res::kStrUpdateItemsServerError);
+  } else {
+    ShowError(res::kStrUpdateItemsUnknownError);
+  }
+  return 0;
+}
+
+int CSPDocInfo::LoadListCollection() {
+  std::u16string web;
+  if (!ResolveWebUrl(web)) return 0;
+  return SendSoapCall(webServices, kGetListCollection, {}, WebServicePath(u"Lists.asmx"));
+}
+
+std::int32_t CSPDocInfo::GetListItemCount(const std::u16string& list) {
+  if (!LoadListCollection()) return 0;
+  return webServices.ReadListItemCount(list.empty() ? listId : list);
+}
+
+int CSPDocInfo::SearchPeople(const std::u16string& searchText, const std::u16string& principalType,
+                             std::vector<PrincipalInfo>* records, host::WindowHandle owner) {
+  if (records == nullptr || owner == nullptr) return 0;
+  const int sent = SendSoapCall(webServices, kSearchPrincipals,
+                                {{"maxResults", u"101"}, {"principalType", principalType}, {"searchText", searchText}},
+                                WebServicePath(u"People.asmx"));
+  if (!sent) {
+    webServices.ReportFailure(res::kStrOperationNetworkError, res::kStrOperationServerError, false, owner);
+    return 0;
+  }
+  return webServices.ReadPrincipals(records);
+}
+
+int CSPDocInfo::QueryGroupMembers(const std::u16string& searchText, const std::u16string& list, std::int32_t groupId,
+                                  bool allowGroups, std::vector<PrincipalInfo>* records, host::WindowHandle owner) {
+  if (records == nullptr) return 0;
+  const CamlNode query = Caml(
+      "Query", {}, {Caml("OrderBy", {}, {FieldRef(u"ID")}), Caml("Where", {}, {GroupCondition(searchText, groupId, allowGroups)})});
+  std::vector<CamlNode> viewFields;
+  for (const char16_t* name : {u"ID", u"ContentType", u"Title", u"Name", u"EMail", u"Department", u"JobTitle"}) {
+    viewFields.push_back(FieldRef(name));
+  }
+  const int sent = SendSoapCall(webServices, kGetListItems,
+                                {{"listName", list},
+                                 {"query", {}, BuildCaml(query)},
+                                 {"viewFields", {}, BuildCaml(Caml("ViewFields", {}, std::move(viewFields)))}},
+                                WebServicePath(u"Lists.asmx"));
+  if (!sent) {
+    if (owner != nullptr) {
+      webServices.ReportFailure(res::kStrOperationNetworkError, res::kStrOperationServerError, false, owner);
+    }
+    return 0;
+  }
+  return webServices.ReadPeopleRows(records);
+}
+
+int CSPDocInfo::LoadLookupValues(std::int32_t rowLimit, const std::u16string& fieldName,
+                                 std::vector<std::u16string>& values) {
+  const CamlNode options = Caml("QueryOptions", {}, {Caml("ViewAttributes", {{"Scope", u"RecursiveAll"}})});
+  const CamlNode viewFields = Caml("ViewFields", {}, {FieldRef(u"ID"), FieldRef(fieldName)});
+  const int sent = SendSoapCall(webServices, kGetListItems,
+                                {{"listName", listId},
+                                 {"queryOptions", {}, BuildCaml(options)},
+                                 {"rowLimit", Decimal(rowLimit)},
+                                 {"viewFields", {}, BuildCaml(viewFields)}},
+                                WebServicePath(u"Lists.asmx"));
+  if (!sent) return 0;
+  return webServices.ReadLookupValues(u"ows_" + fieldName, values);
+}
+
+int CSPDocInfo::LoadTaxonomyTerms(const std::u16string& lcid, const std::u16string& sspId,
+                                  const std::u16string& termSetId,
+                                  std::multimap<std::u16string, std::pair<std::u16string, std::u16string>>& terms,
+                                  std::u16string& rootText) {
+  terms.clear();
+  std::list<TermInfo> work;
+  work.push_back(TermInfo{{}, {}, {}, true, 0});
+  while (!work.empty()) {
+    const TermInfo current = work.front();
+    if (current.hasChildTerms) {
+      const bool underTerm = !current.termId.empty();
+      const SoapOperation operation = underTerm ? kGetChildTermsInTerm : kGetChildTermsInTermSet;
+      int sent = 0;
+      if (underTerm) {
+        sent = SendSoapCall(webServices, operation,
+                            {{"lcid", lcid}, {"sspId", sspId}, {"termId", current.termId}, {"termSetId", termSetId}},
+                            WebServicePath(u"taxonomyclientservice.asmx"));
+      } else {
+        sent = SendSoapCall(webServices, operation, {{"lcid", lcid}, {"sspId", sspId}, {"termSetId", termSetId}},
+                            WebServicePath(u"taxonomyclientservice.asmx"));
+      }
+      if (!sent || !webServices.ReadChildTerms(work, current.level, underTerm)) return 0;
+    }
+    if (!current.termId.empty()) {
+      terms.emplace(TermKey(current.pathTail, current.level - 1), std::make_pair(current.label, current.termId));
+    } else if (work.size() >= 2) {
+      rootText = TermKey(std::next(work.begin())->pathTail, 0);
+    }
+    work.pop_front();
+  }
+  return 1;
+}
+
+}  // namespace tarnwick

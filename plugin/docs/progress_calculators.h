@@ -1,0 +1,88 @@
+// Progress calculators: how far the host's progress bar runs for a
+// download, an upload or a folder listing, and what it says.
+//
+// Totals and steps are 64-bit, as transfers may pass 4 GiB. The host's bar
+// takes 32-bit values, so a total above INT32_MAX is shifted right by the
+// fewest bits that bring it into range, and every position by the same
+// bits: the bar keeps its proportions and loses only the low bits.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace tarnwick {
+
+class CBaseWebServices;
+
+class CProgressCalculator {
+ public:
+  // `source` (not owned, may be null) is the engine whose sizes are read.
+  explicit CProgressCalculator(CBaseWebServices* sourceEngine = nullptr) : source(sourceEngine) {}
+  // Closes the progress display.
+  virtual ~CProgressCalculator();
+  CProgressCalculator(const CProgressCalculator&) = delete;
+  CProgressCalculator& operator=(const CProgressCalculator&) = delete;
+
+  // Shows the calculator's caption; `text` (may be null) is a folder name.
+  virtual void ShowTitle(const std::u16string* text);
+  // The value at which the bar is full.
+  virtual std::uint64_t ComputeTotal();
+
+  // Opens the display over 0 .. ComputeTotal(); does nothing when the
+  // calculator was already started with a non-zero total.
+  void Start();
+  // Adds `count` to the steps done and moves the bar. Once the steps reach
+  // the total the display is closed. Returns the host's answer to the move.
+  std::int32_t Step(std::uint64_t count);
+
+  std::uint64_t total = 0;
+  std::uint64_t done = 0;
+  CBaseWebServices* source = nullptr;
+
+ private:
+  std::int32_t Scaled(std::uint64_t value) const;
+  int shift_ = 0;
+};
+
+class CDownloadPrgresCalculator : public CProgressCalculator {
+ public:
+  using CProgressCalculator::CProgressCalculator;
+  // "Downloading file..."
+  void ShowTitle(const std::u16string* text) override;
+  // The Content-Length of the answer being downloaded.
+  std::uint64_t ComputeTotal() override;
+};
+
+class CFBAUploadPrgresCalculator : public CProgressCalculator {
+ public:
+  using CProgressCalculator::CProgressCalculator;
+  // "Uploading file..."
+  void ShowTitle(const std::u16string* text) override;
+  // The upload length.
+  std::uint64_t ComputeTotal() override;
+};
+
+// Windows authentication may send the body twice (once for the challenge).
+class CNormalUploadPrgresCalculator : public CFBAUploadPrgresCalculator {
+ public:
+  using CFBAUploadPrgresCalculator::CFBAUploadPrgresCalculator;
+  // Twice the upload length.
+  std::uint64_t ComputeTotal() override;
+};
+
+class CGetDirInfoProgressCalculator : public CProgressCalculator {
+ public:
+  using CProgressCalculator::CProgressCalculator;
+  // "Enumerating '<name>'" with a folder name; nothing without one.
+  void ShowTitle(const std::u16string* text) override;
+  // 100.
+  std::uint64_t ComputeTotal() override;
+};
+
+// The calculator for what `engine` is doing: a download when it has a
+// download sink, a listing when it has no upload, otherwise an upload (the
+// forms-authentication kind in forms mode). Empty when memory runs out.
+std::shared_ptr<CProgressCalculator> CreateProgressCalculator(CBaseWebServices& engine);
+
+}  // namespace tarnwick

@@ -1,0 +1,97 @@
+// FrontPage RPC discovery: the author script, who holds the check-out,
+// who the user is, and which library a folder belongs to.
+#include "plugin/docs/cspdocinfo.h"
+#include "plugin/net/request_failure.h"
+#include "plugin/res/string_ids.h"
+#include "plugin/util/messages.h"
+#include "plugin/util/percent_codec.h"
+#include "plugin/util/utf8_units.h"
+
+namespace tarnwick {
+namespace {
+
+const char16_t kRpcHeaders[] =
+    u"Content-Type: application/x-www-form-urlencoded\r\nX-Vermeer-Content-Type: application/x-www-form-urlencoded\r\n"
+    u"Accept: */*\r\nX-FORMS_BASED_AUTH_ACCEPTED: t\r\nCache-Control: no-cache\r\n";
+
+std::u16string FormText(const std::u16string& text) { return PercentEncode(text, true, false); }
+
+}  // namespace
+
+// Posts an RPC body to `path`; raises the request failure signal on failure.
+static void PostRpc(CDocWebServices& engine, const std::u16string& body, const std::u16string& path) {
+  engine.OpenSession(0);
+  engine.SetRawBody(Utf8FromUtf16(body));
+  if (!engine.SendRequest(u"POST", engine.BuildHeaders(kRpcHeaders), path)) throw RequestFailure(engine.httpStatus);
+}
+
+bool CSPDocInfo::FindAuthorUrl(std::u16string& authorPathOut) {
+  webServices.OpenSession(1);
+  webServices.SetRawBody({});
+  const std::u16string headers = webServices.BuildHeaders(u"\r\nAccept: */*\r\nX-FORMS_BASED_AUTH_ACCEPTED: t\r\n");
+  if (!webServices.SendRequest(u"GET", headers, u"/_vti_inf.html")) throw RequestFailure(webServices.httpStatus);
+  const std::u16string serverRoot = webServices.schemePrefix + webServices.authority;
+  std::u16string path;
+  if (webUrl != serverRoot && webUrl.size() > serverRoot.size()) path = webUrl.substr(serverRoot.size());
+  const std::u16string script = webServices.ReadAuthorScriptUrl();
+  path += u"/_" + (script.empty() ? script : script.substr(1));
+  authorPathOut = path;
+  return true;
+}
+
+bool CSPDocInfo::GetDocsMetaInfo(std::u16string& checkoutUserOut, const std::u16string& authorPath) {
+  std::u16string file = fileUrl.size() > webUrl.size() ? fileUrl.substr(webUrl.size() + 1) : std::u16string();
+  EscapeRpcValue(file);
+  const std::u16string body = FormText(u"method=getDocsMetaInfo:12.0.0.0&url_list=[") + PercentEncode(file, true, true) +
+                              FormText(u"]&listHiddenDocs=false&listLinkInfo=false");
+  PostRpc(webServices, body, authorPath);
+  webServices.ReadCheckedOutBy(checkoutUserOut);
+  offerCheckOut = webServices.ReadCanMaybeEdit();
+  return true;
+}
+
+bool CSPDocInfo::OpenService(std::u16string& userNameOut, const std::u16string& authorPath) {
+  PostRpc(webServices, FormText(u"method=open service:12.0.0.0"), authorPath);
+  webServices.ReadUserName(userNameOut);
+  return true;
+}
+
+bool CSPDocInfo::DetectCheckOutOwner() {
+  std::u16string authorPath, checkoutUser;
+  if (!FindAuthorUrl(authorPath) || !GetDocsMetaInfo(checkoutUser, authorPath)) return false;
+  if (checkoutUser.empty()) {
+    checkOutOwner = kNotCheckedOut;
+    return false;
+  }
+  std::u16string userName;
+  if (!OpenService(userName, authorPath)) return false;
+  if (checkoutUser != userName) return true;
+  checkOutOwner = kCheckedOutToMe;
+  return false;
+}
+
+int CSPDocInfo::LoadMetadataByFolder(host::ArrayHandle fields) {
+  std::u16string unusedAuthorPath;
+  FindAuthorUrl(unusedAuthorPath);
+  std::u16string folder = folderPath;
+  folder.erase(0, std::min(folder.find_first_not_of(u'/'), folder.size()));
+  for (std::size_t at = folder.find(u"%20"); at != std::u16string::npos; at = folder.find(u"%20", at + 1)) {
+    folder.replace(at, 3, u" ");
+  }
+  while (!folder.empty() && folder.back() == u'/') folder.pop_back();
+  const std::u16string serverRoot = webServices.schemePrefix + webServices.authority;
+  const std::u16string body = FormText(u"method=getDocsMetaInfo:12.0.0.0&url_list=[" + serverRoot + u"/" + folder +
+                                       u"]&listHiddenDocs=false&listLinkInfo=false");
+  std::u16string webPath;
+  if (webServices.frontPageVersion == 12) {
+    webPath = folder.substr(0, folder.find(u'/') == std::u16string::npos ? 0 : folder.find(u'/'));
+  }
+  std::u16string list;
+  if (!webServices.PostFolderMetaInfoRpc(webPath, body, list)) return 0;
+  listId = list;
+  std::u16string typeId;
+  if (!webServices.RequestContentTypeId(listId, typeId)) return 0;
+  return webServices.RequestContentTypeFields(fields, typeId, listId);
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,79 @@
+// CDocWebServices: the per-document engine. It adds the readers of the
+// document web-service answers and the streamed file transfers to the
+// request engine.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <string>
+#include <vector>
+
+#include "plugin/net/base_web_services.h"
+#include "plugin/net/web_service_records.h"
+
+namespace tarnwick {
+
+class CHttpDownloader;
+class CHttpUploader;
+
+class CDocWebServices : public CBaseWebServices {
+ public:
+  CDocWebServices();
+  ~CDocWebServices() override;
+
+  // ===== Transfers (download sink, upload source) ========================
+  // Falls back to the base variant without a download sink or an upload.
+  int SendRequest(const std::u16string& verb, const std::u16string& headers,
+                  const std::u16string& path) override;
+  int HasDownloadSink() const override { return downloadSink != nullptr ? 1 : 0; }
+  int HasUpload() const override { return uploadLength != 0 ? 1 : 0; }
+  std::uint64_t UploadLength() const override { return uploadLength; }
+  int ReadResponse(platform::http::HttpRequest& request, bool* ok) override;
+
+  void SetUpload(std::uint64_t length);
+  void ClearUpload();
+
+  CHttpDownloader* downloadSink = nullptr;  // not owned; set while a download runs
+  CHttpUploader* uploadSource = nullptr;    // not owned; set by the uploader
+  const std::uint8_t* uploadChunk = nullptr;
+  std::uint64_t uploadLength = 0;
+  std::uint32_t uploadChunkLength = 0;
+  bool uploadLastChunk = false;
+  int uploadResult = 0;
+
+  // ===== Readers of SOAP answers (call after a successful send) ==========
+  int ReadCheckOutResult();
+  int ReadUndoCheckOutResult();
+  int ReadCheckInResult();
+  int ReadUrlSegments(std::u16string& listIdOut, std::u16string& itemIdOut);
+  int ReadWebUrl(std::u16string& urlOut);
+  int ReadListItem(ListItemRequest& request);
+  int ReadUpdateResult();
+  int ReadVersions(std::u16string& majorOut, std::u16string& minorOut);
+  int ReadContentTypeId(std::u16string& idOut);
+  int ReadFields(host::ArrayHandle fieldArray, bool fromContentType);
+  int ReadPrincipals(std::vector<PrincipalInfo>* records);
+  int ReadPeopleRows(std::vector<PrincipalInfo>* records);
+  int ReadLookupValues(const std::u16string& fieldName, std::vector<std::u16string>& values);
+  int ReadChildTerms(std::list<TermInfo>& terms, std::int32_t parentLevel, bool underTerm);
+  std::u16string ReadListAttribute(const std::u16string& listId, const std::u16string& attributeName);
+  std::int32_t ReadListItemCount(const std::u16string& listId);
+
+  // ===== Readers of FrontPage answers (on responseText) ==================
+  bool ReadCanMaybeEdit() const;
+  void ReadCheckedOutBy(std::u16string& out) const;
+  void ReadUserName(std::u16string& out) const;
+  // Raises FrontPageKeyMissing (code 1001) when the key is absent.
+  void ReadListName(std::u16string& out) const;
+  void ReadFrontPageVersion();
+  std::u16string ReadAuthorScriptUrl();
+
+  // ===== Requests built here ============================================
+  int RequestContentTypeId(const std::u16string& listName, std::u16string& idOut);
+  int RequestContentTypeFields(host::ArrayHandle fieldArray, const std::u16string& contentTypeId,
+                               const std::u16string& listName);
+  int PostFolderMetaInfoRpc(const std::u16string& webPath, const std::u16string& body,
+                            std::u16string& listNameOut);
+};
+
+}  // namespace tarnwick

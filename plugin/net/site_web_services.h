@@ -1,0 +1,44 @@
+// CSiteWebServices: the site engine of the add-a-place check and the online
+// file browser. Lists folders with WebDAV PROPFIND.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "plugin/net/base_web_services.h"
+
+namespace tarnwick {
+
+struct FolderEntry {
+  std::u16string href;  // as the server sent it
+  bool isFolder = false;
+  bool isPdf = false;
+};
+
+// Keyed by display name, ordered by UTF-16 code units.
+using FolderTable = std::map<std::u16string, FolderEntry>;
+
+class CSiteWebServices : public CBaseWebServices {
+ public:
+  CSiteWebServices();
+  ~CSiteWebServices() override;
+
+  void SetUrlPath(const std::u16string& path);
+  void DeriveFolderPath();
+  std::u16string FolderUrl(bool decode) const;
+  // 1 on success; on failure raises the request failure signal when
+  // `raiseOnFailure`, otherwise returns 0.
+  int Propfind(const std::u16string& path, int depth, bool raiseOnFailure);
+  // Turns the multistatus answer in responseBytes into `table`.
+  int ReadFolderEntries(FolderTable& table);
+  bool ListFolder(FolderTable& table);
+  bool OpenFolderUrl(const std::u16string& url, FolderTable& table);
+
+  std::u16string folderPath = u"/";
+  std::u16string urlPath = u"/";
+};
+
+// Checks that `url` names a reachable site; see the site probe.
+bool ConnectSite(const std::u16string& url, std::u16string& siteUrlOut, bool probe);
+
+}  // namespace tarnwick

@@ -1,0 +1,46 @@
+// Records the protocol readers hand up to the document code.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "plugin/shell/host_api.h"
+
+namespace tarnwick {
+
+struct PrincipalInfo {
+  std::u16string displayName;
+  std::u16string accountName;
+  std::u16string email;
+  std::u16string department;
+  std::u16string title;
+  std::u16string principalType;
+  std::u16string userInfoId;
+};
+
+struct TermInfo {
+  std::u16string label;     // the term label, "|", and the decimal level
+  std::u16string pathTail;
+  std::u16string termId;
+  bool hasChildTerms = false;
+  std::int32_t level = 0;   // parent level + 1
+};
+
+// What ReadListItem fills: the values of the fields in `fields` (a host
+// array of CMetaData, may be null) and each requested text (null = not
+// requested).
+struct ListItemRequest {
+  host::ArrayHandle fields = nullptr;
+  std::u16string* contentType = nullptr;
+  std::u16string* contentTypeId = nullptr;
+  std::u16string* itemId = nullptr;
+  std::u16string* lastModified = nullptr;
+  std::u16string* checkoutUser = nullptr;
+};
+
+// The code 1001 that ReadListName raises when its key is missing.
+struct FrontPageKeyMissing {
+  std::uint32_t code = 1001;
+};
+
+}  // namespace tarnwick

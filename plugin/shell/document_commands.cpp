@@ -1,0 +1,170 @@
+#include "plugin/shell/document_commands.h"
+
+#include "plugin/docs/cspdocinfo.h"
+#include "plugin/docs/doc_info_list.h"
+#include "plugin/docs/metadata/metadata.h"
+#include "plugin/docs/soap_call.h"
+#include "plugin/res/string_ids.h"
+#include "plugin/ui/document_dialogs.h"
+#include "plugin/util/messages.h"
+#include "plugin/util/percent_codec.h"
+
+namespace tarnwick {
+namespace {
+
+std::int32_t ToNumber(const std::u16string& text) {
+  std::int32_t value = 0;
+  for (char16_t c : text) {
+    if (c < u'0' || c > u'9') break;
+    value = value * 10 + (c - u'0');
+  }
+  return value;
+}
+
+std::u16string CheckInTypeText(std::int32_t type) {
+  switch (type) {
+    case 0:
+      return u"0";
+    case 2:
+      return u"2";
+    default:
+      return u"1";
+  }
+}
+
+void ShowCheckedOutByOther(const CSPDocInfo& session) {
+  ShowMessageBox(PercentDecodeForDisplay(session.fileUrl) + LoadMessage(res::kStrCheckedOutByOtherCannotCheckOut),
+                 {}, kMbIconInformation, nullptr);
+}
+
+bool AnyModified(host::ArrayHandle fields) {
+  const std::int32_t count = fields ? host::HostArray::GetCount(fields) : 0;
+  for (std::int32_t i = 0; i < count; ++i) {
+    if (static_cast<CMetaData*>(host::HostArray::GetAt(fields, i))->modified) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void RunCheckOutCommand(CSPDocInfo& session) {
+  if (session.checkOutOwner == kCheckedOutToOther) {
+    ShowCheckedOutByOther(session);
+    return;
+  }
+  BusyCursor busy;
+  if (session.CheckOutDocument()) session.SetCheckedOut(1);
+}
+
+void RunCheckInCommand(CSPDocInfo& session) {
+  std::u16string major, minor;
+  {
+    BusyCursor busy;
+    if (!session.GetFileVersions(major, minor)) return;
+  }
+  const CheckInAnswer answer =
+      RunCheckInDialog(ToNumber(major), ToNumber(minor), host::HostApp::GetMainWindow(), session.versioningMode);
+  if (answer.result != kIdOk) return;
+  const host::DocumentHandle document = host::HostApp::GetActiveDocument();
+  if (document != nullptr && host::HostDoc::IsModified(document)) {
+    session.saveForCheckIn = 1;
+    host::HostDoc::Save(document);
+    if (!session.uploadOk) return;
+  }
+  const std::int32_t earlier = session.uploadOk;
+  session.uploadOk = 1;
+  if (!earlier) return;
+  BusyCursor busy;
+  if (!session.CheckInDocument(CheckInTypeText(answer.checkInType), answer.comment, false)) return;
+  session.SetChangesPending(0);
+  session.SetCheckedOut(0);
+  ShowMessageBox(LoadMessage(res::kStrCheckInSucceeded), {}, kMbIconInformation, nullptr);
+  if (answer.keepCheckedOut && session.CheckOutDocument()) session.SetCheckedOut(1);
+}
+
+void RunDiscardCommand(CSPDocInfo& session) {
+  if (AskById(res::kStrConfirmDiscardCheckOut, kMbOkCancel, kMbIconExclamation) != kIdOk) return;
+  BusyCursor busy;
+  if (!session.DiscardCheckOut()) return;
+  session.SetCheckedOut(0);
+  session.ReleaseMetadata();
+}
+
+int EditDocumentProperties(CSPDocInfo& session) {
+  if (!session.EnsureMetadata(false)) return -1;
+  if (RunDocumentPropertiesDialog(session, false, host::HostApp::GetMainWindow()) != kIdOk) return 0;
+  if (!session.GetStateController()) return -1;
+  if (!AnyModified(session.metadata)) return 1;
+  BusyCursor busy;
+  if (session.UpdateItemMetadata(session.metadata, session.itemId, session.contentType, session.contentTypeId)) {
+    session.SetChangesPending(1);
+    return 1;
+  }
+  return 0;
+}
+
+void RunDocumentPropertiesCommand() {
+  CSPDocInfo* session = DocInfoList::Process().FindByHostDocument(host::HostApp::GetActiveDocument());
+  if (session != nullptr) EditDocumentProperties(*session);
+}
+
+int CheckOutBeforeSave(CSPDocInfo* session) {
+  if (session == nullptr || session->checkedOut) return 1;
+  if (RunCheckOutPromptWhenSave(host::HostApp::GetMainWindow()) != kIdOk) return 0;
+  if (session->checkOutOwner == kCheckedOutToOther) {
+    ShowCheckedOutByOther(*session);
+    return 0;
+  }
+  if (!session->CheckOutDocument()) return 0;
+  session->SetCheckedOut(1);
+  return 1;
+}
+
+void SaveToServer(CSPDocInfo& session) {
+  if (!session.checkedOut) return;
+  const std::int32_t forCheckIn = session.saveForCheckIn;
+  session.saveForCheckIn = 0;
+  int uploaded = 0;
+  {
+    BusyCursor busy;
+    uploaded = session.UploadChanges();
+  }
+  if (uploaded) {
+    session.SetChangesPending(1);
+  } else if (forCheckIn) {
+    session.uploadOk = 0;
+  }
+}
+
+void OfferCheckInOnClose(CSPDocInfo& session) {
+  if (!session.checkedOut || !session.changesPending || session.keepOnClose) return;
+  session.SetChangesPending(0);
+  if (ShowMessageBox(LoadMessage(res::kStrAskCheckInBeforeClose), {}, kMbYesNo | kMbIconQuestion, nullptr) != kIdYes) {
+    return;
+  }
+  std::u16string major, minor;
+  if (!session.GetFileVersions(major, minor)) major.clear(), minor.clear();
+  const CheckInAnswer answer =
+      RunCheckInDialog(ToNumber(major), ToNumber(minor), host::HostApp::GetMainWindow(), session.versioningMode);
+  if (answer.result != kIdOk) return;
+  int checkedIn = 0;
+  {
+    BusyCursor busy;
+    checkedIn = session.CheckInDocument(CheckInTypeText(answer.checkInType), answer.comment, false);
+  }
+  if (checkedIn) {
+    session.SetCheckedOut(0);
+    ShowMessageBox(LoadMessage(res::kStrCheckInSucceeded), {}, kMbIconInformation, nullptr);
+  }
+  if (answer.keepCheckedOut && session.CheckOutDocument()) session.SetCheckedOut(1);
+}
+
+void DetachFromServer(CSPDocInfo& session) {
+  if (session.checkedOut &&
+      ShowMessageBox(LoadMessage(res::kStrAskDiscardWhenDetached), {}, kMbYesNo | kMbIconQuestion, nullptr) == kIdYes) {
+    session.DiscardCheckOut();
+  }
+  DocInfoList::Process().Remove(&session);
+}
+
+}  // namespace tarnwick

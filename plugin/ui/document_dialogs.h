@@ -1,0 +1,40 @@
+// The dialogs of the document commands, as their callers see them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "plugin/shell/host_api.h"
+
+namespace tarnwick {
+
+class CSPDocInfo;
+
+struct CheckInAnswer {
+  std::int32_t result = 2;       // 1 OK, 2 Cancel
+  std::int32_t checkInType = 1;  // 0 minor, 1 major, 2 overwrite
+  std::u16string comment;
+  bool keepCheckedOut = false;
+};
+
+// The check-in dialog for the current version (major, minor) of a library
+// with `versioningMode`.
+CheckInAnswer RunCheckInDialog(std::int32_t major, std::int32_t minor, host::WindowHandle owner,
+                               std::int32_t versioningMode);
+
+struct CheckOutPromptAnswer {
+  std::int32_t result = 2;      // 1 OK, 2 Cancel
+  std::int32_t openChoice = 1;  // 0 check out and open, 1 open
+};
+
+// The prompt at open: "Check Out and Open", "Open" or Cancel.
+CheckOutPromptAnswer RunCheckOutPrompt(const std::u16string& fileName, const std::u16string& source,
+                                       host::WindowHandle owner);
+
+// The prompt before saving a document that is not checked out; 1 for OK.
+std::int32_t RunCheckOutPromptWhenSave(host::WindowHandle owner);
+
+// The document properties dialog over the session's metadata; 1 for OK.
+std::int32_t RunDocumentPropertiesDialog(CSPDocInfo& session, bool applyDefaults, host::WindowHandle owner);
+
+}  // namespace tarnwick
