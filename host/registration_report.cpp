@@ -35,12 +35,16 @@ void PrintRegistration(std::ostream& out, const platform::host::PluginHost& plug
                        const platform::host::HostState& state) {
   out << "plug-in " << plugin.pluginId() << ": \"" << plugin.registrationName() << "\" / \""
       << Narrow(plugin.wideRegistrationName()) << "\"\n";
-  out << "  lifecycle callbacks: " << (plugin.hasLifecycleCallbacks() ? "export, import-and-register, init, unload"
-                                                                      : "incomplete")
+  out << "  lifecycle callbacks: "
+      << (plugin.hasLifecycleCallbacks() ? "export, import-and-register, init, unload" : "incomplete")
       << '\n';
   PrintRecords(out, "document-event", state.docEventRecords,
-               {{12, "opened"}, {28, "saved"}, {32, "before-close"}, {132, "file-closed"},
-                {136, "before-save"}, {144, "will-reload"}});
+               {{12, "opened"},
+                {28, "saved"},
+                {32, "before-close"},
+                {132, "file-closed"},
+                {136, "before-save"},
+                {144, "will-reload"}});
   PrintRecords(out, "message-filter", state.messageFilterRecords, {{8, "filter"}});
   PrintRecords(out, "application-event", state.appEventRecords,
                {{8, "language-changed"}, {44, "command-line"}, {56, "recent-files-changed"}});

@@ -28,6 +28,17 @@ HostState& CurrentHostState() {
   return state;
 }
 
+void ResetHostModels(HostState& state) {
+  state.ui->ReleaseClientData();
+  state.ui = std::make_unique<UiModel>();
+  state.documents = std::make_unique<DocumentModel>(state.documentEvents);
+  state.recentGroups.clear();
+  state.bitmaps.Clear();
+  state.arrays.Clear();
+  state.streams.Clear();
+  state.progressBars.Clear();
+}
+
 void PublishPluginManagerTable(HostState& state) {
   for (const auto& table : state.extensionTables) {
     if (table->name == kPluginManagerTable) return;

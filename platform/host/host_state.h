@@ -10,7 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/document_model.h"
+#include "platform/host/handle_pool.h"
+#include "platform/host/host_objects.h"
 #include "platform/host/plugin_records.h"
+#include "platform/host/settings/settings_store.h"
+#include "platform/host/ui_actions.h"
+#include "platform/host/ui_model.h"
 
 namespace platform::host {
 
@@ -40,6 +46,25 @@ struct LanguageResource {
   std::uint32_t languageId = 0;
 };
 
+// Raises document events on every registered document-event record, in
+// the order the records were registered.
+class RegisteredDocumentEvents final : public DocumentEvents {
+ public:
+  explicit RegisteredDocumentEvents(const std::vector<HandlerRecordView>& records) : records_(records) {}
+  void Opened(Document& document) override;
+  bool BeforeSave(Document& document) override;
+  void Saved(Document& document, std::int32_t flag) override;
+  void BeforeClose(Document& document) override;
+  void FileClosed(const std::filesystem::path& path) override;
+  void WillReload(Document& document) override;
+
+ private:
+  const std::vector<HandlerRecordView>& records_;
+};
+
+// The host's own reports (a file that cannot be opened, a refused save).
+using HostNotice = std::function<void(const std::string& text)>;
+
 struct HostState {
   // Identity.
   std::string title = "Varnex Reader";
@@ -67,12 +92,49 @@ struct HostState {
   // How message boxes are shown; without one every box answers Cancel.
   MessageBoxPresenter messageBox;
 
+  // The user interface, the documents and the settings.
+  std::unique_ptr<UiModel> ui = std::make_unique<UiModel>();
+  RegisteredDocumentEvents documentEvents{docEventRecords};
+  std::unique_ptr<DocumentModel> documents = std::make_unique<DocumentModel>(documentEvents);
+  std::unique_ptr<SettingsStore> settings;  // null: every settings call fails or reads empty
+
+  // The recent-file groups plug-ins fill, and the host's limit for them.
+  std::vector<RecentGroup> recentGroups;
+  std::int32_t recentLimit = 10;
+
+  // Command-line switches by name ("ViewSPDoc"), each with its values.
+  std::map<std::u16string, std::vector<std::u16string>> commandLine;
+
+  // Objects plug-ins create through the tables.
+  HandlePool<HostBitmap> bitmaps;
+  HandlePool<HostPointerArray> arrays;
+  HandlePool<HostStream> streams;
+  HandlePool<ProgressBar> progressBars;
+
+  // The window the file pages' site-entry windows are created in.
+  void* filePageWindow = nullptr;
+
+  // How the host shows things; each may be empty (then nothing is shown,
+  // a popped-up menu picks nothing).
+  ProgressPresenter progressView;
+  std::function<void(bool busy)> busyView;
+  MenuChooser menuChooser;
+  HostNotice notice;
+  void Notify(const std::string& text) {
+    if (notice) notice(text);
+  }
+
   // Everything above that a plug-in did, in order, for transcripts and tests.
   std::vector<std::string> events;
   void Record(std::string event) { events.push_back(std::move(event)); }
 };
 
 HostState& CurrentHostState();
+
+// Gives `state` a fresh user interface, no documents, frames, recent
+// groups, bars or plug-in objects; the ribbon's client data is released
+// first. Registrations, settings and presenters stay.
+void ResetHostModels(HostState& state);
 
 // Publishes the plug-in manager extension table in `state`.
 void PublishPluginManagerTable(HostState& state);

@@ -2,9 +2,7 @@
 
 namespace tarnwick {
 
-void ProgressDisplay::Open() {
-  bar_ = host::HostProgress::Create(host::HostApp::GetMainWindow(), 0);
-}
+void ProgressDisplay::Open() { bar_ = host::HostProgress::Create(host::HostApp::GetMainWindow(), 0); }
 
 void ProgressDisplay::SetRange(std::int32_t low, std::int32_t high) {
   if (bar_ != nullptr) host::HostProgress::SetRange(bar_, low, high);

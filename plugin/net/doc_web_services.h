@@ -26,7 +26,7 @@ class CDocWebServices : public CBaseWebServices {
   int SendRequest(const std::u16string& verb, const std::u16string& headers,
                   const std::u16string& path) override;
   int HasDownloadSink() const override { return downloadSink != nullptr ? 1 : 0; }
-  int HasUpload() const override { return uploadLength != 0 ? 1 : 0; }
+  int HasUpload() const override { return uploadActive ? 1 : 0; }
   std::uint64_t UploadLength() const override { return uploadLength; }
   int ReadResponse(platform::http::HttpRequest& request, bool* ok) override;
 
@@ -40,6 +40,7 @@ class CDocWebServices : public CBaseWebServices {
   std::uint32_t uploadChunkLength = 0;
   bool uploadLastChunk = false;
   int uploadResult = 0;
+  bool uploadActive = false;  // between SetUpload and ClearUpload, even for an empty file
 
   // ===== Readers of SOAP answers (call after a successful send) ==========
   int ReadCheckOutResult();

@@ -1,8 +1,9 @@
 #include "plugin/shell/recent_files.h"
 
+#include "plugin/shell/recent_file_store.h"
+
 namespace tarnwick {
 
-// The recent-file store arrives with the settings stores.
-void LoadRecentFilesIntoHost() {}
+void LoadRecentFilesIntoHost() { RecentFileStore::Process().Refresh(); }
 
 }  // namespace tarnwick

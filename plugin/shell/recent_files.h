@@ -3,6 +3,8 @@
 
 namespace tarnwick {
 
+// Fills the host's "SharePoint" recent-files group from the settings
+// (initialisation).
 void LoadRecentFilesIntoHost();
 
 }  // namespace tarnwick

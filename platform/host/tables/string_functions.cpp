@@ -4,6 +4,7 @@
 #include "platform/host/function_tables.h"
 #include "platform/host/host_strings.h"
 #include "platform/host/tables/table_registrars.h"
+#include "platform/host/text_convert.h"
 
 namespace platform::host {
 namespace {
@@ -19,6 +20,10 @@ int ByteEquals(const HostByteString* text, const char* literal) {
   return text != nullptr && literal != nullptr && text->value == literal;
 }
 
+// UTF-8 bytes to UTF-16; ill-formed sequences become U+FFFD.
+void ByteToWide(const HostByteString* bytes, HostWideString* out) {
+  if (bytes != nullptr) AssignOut(out, Utf16(bytes->value));
+}
 HostWideString* WideCreate() { return new HostWideString; }
 void WideDestroy(HostWideString* text) { delete text; }
 const char16_t* WideData(const HostWideString* text) { return text ? text->value.c_str() : u""; }
@@ -36,6 +41,7 @@ void RegisterStringFunctions(HostFunctionTables& tables) {
   tables.Add(17, 3, ByteLength);
   tables.Add(17, 4, ByteAssign);
   tables.Add(17, 13, ByteEquals);
+  tables.Add(17, 46, ByteToWide);
 
   tables.Add(18, 0, WideCreate);
   tables.Add(18, 1, WideDestroy);

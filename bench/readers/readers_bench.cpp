@@ -1,0 +1,181 @@
+// Times the answer readers against a bare pugixml parse-and-walk of the
+// same bytes and prints the figures and their ratios.
+//
+//   readers_bench [rows] [columns] [rounds]     (default 5000 30 7)
+//
+// The goal: ReadListItem and ReadLookupValues on a GetListItems answer stay
+// within 2x of parsing it with pugixml and visiting every row attribute.
+// Each figure is the best of `rounds` runs.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/host/function_tables.h"
+#include "platform/host/plugin_host.h"
+#include "plugin/docs/metadata/metadata.h"
+#include "plugin/net/doc_web_services.h"
+#include "plugin/shell/host_text.h"
+#include "plugin/util/utf8_units.h"
+
+using namespace tarnwick;
+
+namespace {
+
+constexpr double kGoal = 2.0;
+
+std::u16string Wide(const std::string& text) { return Utf16FromUtf8(text); }
+
+std::string ColumnName(int column) { return "Col" + std::to_string(column); }
+
+// A GetListItems answer with `rows` z:row elements of `columns` ows_ columns
+// (plus ows_ID), built with the XML service.
+std::string ListItemsAnswer(int rows, int columns) {
+  host::XmlElement envelope = host::HostXml::CreateElement("soap:Envelope");
+  host::HostXml::SetAttribute(envelope, "xmlns:soap", u"http://schemas.xmlsoap.org/soap/envelope/");
+  host::XmlElement body = host::HostXml::CreateElement("soap:Body");
+  host::XmlElement response = host::HostXml::CreateElement("GetListItemsResponse");
+  host::HostXml::SetAttribute(response, "xmlns", u"http://schemas.microsoft.com/sharepoint/soap/");
+  host::XmlElement result = host::HostXml::CreateElement("GetListItemsResult");
+  host::XmlElement listitems = host::HostXml::CreateElement("listitems");
+  host::HostXml::SetAttribute(listitems, "xmlns:rs", u"urn:schemas-microsoft-com:rowset");
+  host::HostXml::SetAttribute(listitems, "xmlns:z", u"#RowsetSchema");
+  host::XmlElement data = host::HostXml::CreateElement("rs:data");
+  host::HostXml::SetAttribute(data, "ItemCount", Wide(std::to_string(rows)).c_str());
+  for (int row = 0; row < rows; ++row) {
+    host::XmlElement element = host::HostXml::CreateElement("z:row");
+    host::HostXml::SetAttribute(element, "ows_ID", Wide(std::to_string(row + 1)).c_str());
+    for (int column = 0; column < columns; ++column) {
+      const std::string value = std::to_string(row % 97) + ";#Value " + std::to_string(row) + " of column " +
+                                std::to_string(column) + " & more";
+      host::HostXml::SetAttribute(element, ("ows_" + ColumnName(column)).c_str(), Wide(value).c_str());
+    }
+    host::HostXml::AppendChild(data, element);
+  }
+  host::HostXml::AppendChild(listitems, data);
+  host::HostXml::AppendChild(result, listitems);
+  host::HostXml::AppendChild(response, result);
+  host::HostXml::AppendChild(body, response);
+  host::HostXml::AppendChild(envelope, body);
+  host::HostByteText markup;
+  host::HostXml::Serialize(envelope, markup.handle());
+  host::HostXml::Release(envelope);
+  return "<?xml version=\"1.0\" encoding=\"utf-8\"?>" + markup.Value();
+}
+
+// Best wall time of `rounds` runs, in milliseconds.
+double BestOf(int rounds, const std::function<void()>& run) {
+  double best = 1e300;
+  for (int i = 0; i < rounds; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (ms < best) best = ms;
+  }
+  return best;
+}
+
+// pugixml alone: parse, find the rows by local name, touch every attribute.
+std::size_t BarePugixmlWalk(const std::string& bytes) {
+  pugi::xml_document document;
+  if (!document.load_buffer(bytes.data(), bytes.size())) return 0;
+  auto local = [](const char* name) {
+    const char* colon = std::strchr(name, ':');
+    return colon != nullptr ? colon + 1 : name;
+  };
+  auto child = [&](pugi::xml_node parent, const char* name) {
+    for (pugi::xml_node node = parent.first_child(); node; node = node.next_sibling()) {
+      if (node.type() == pugi::node_element && std::strcmp(local(node.name()), name) == 0) return node;
+    }
+    return pugi::xml_node();
+  };
+  pugi::xml_node data = document.document_element();
+  for (const char* name : {"Body", "GetListItemsResponse", "GetListItemsResult", "listitems", "data"}) {
+    data = child(data, name);
+  }
+  std::size_t total = 0;
+  for (pugi::xml_node row = data.first_child(); row; row = row.next_sibling()) {
+    if (std::strcmp(local(row.name()), "row") != 0) continue;
+    for (pugi::xml_attribute attribute : row.attributes()) total += std::strlen(attribute.value());
+  }
+  return total;
+}
+
+struct Figure {
+  const char* name;
+  double ms;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int rows = argc > 1 ? std::atoi(argv[1]) : 5000;
+  const int columns = argc > 2 ? std::atoi(argv[2]) : 30;
+  const int rounds = argc > 3 ? std::atoi(argv[3]) : 7;
+
+  platform::host::HostFunctionTables tables;
+  platform::host::RegisterAllHostFunctions(tables);
+  platform::host::UseHostFunctionTables(&tables);
+  host::BindHost(
+      reinterpret_cast<host::HostFunctionTableManager*>(platform::host::HostFunctionTableManagerRecord()), 7);
+
+  const std::string answer = ListItemsAnswer(rows, columns);
+  std::printf("GetListItems answer: %d rows x %d columns, %zu bytes, best of %d\n", rows, columns,
+              answer.size(), rounds);
+
+  CDocWebServices engine;
+  engine.bodyKind = kBodySoap;
+  engine.responseBytes = answer;
+  host::ArrayHandle fields = host::HostArray::Create();
+  for (int column = 0; column < columns; ++column) {
+    CMetaData* field = CreateMetaData(kKindText);
+    field->StaticName = Wide(ColumnName(column));
+    host::HostArray::Add(fields, field);
+  }
+
+  std::size_t sink = 0;
+  const double bare = BestOf(rounds, [&] { sink += BarePugixmlWalk(answer); });
+  const double parseOnly = BestOf(rounds, [&] {
+    pugi::xml_document document;
+    sink += document.load_buffer(answer.data(), answer.size()) ? 1 : 0;
+  });
+  std::u16string itemId;
+  const Figure figures[] = {
+      {"ReadListItem (all columns of the first row)", BestOf(rounds,
+                                                             [&] {
+                                                               ListItemRequest request;
+                                                               request.fields = fields;
+                                                               request.itemId = &itemId;
+                                                               engine.ReadListItem(request);
+                                                             })},
+      {"ReadLookupValues (one column of every row)", BestOf(rounds,
+                                                            [&] {
+                                                              std::vector<std::u16string> values;
+                                                              engine.ReadLookupValues(u"ows_Col7", values);
+                                                              sink += values.size();
+                                                            })},
+  };
+
+  std::printf("  %-48s %9.2f ms\n", "pugixml parse only (for reference)", parseOnly);
+  std::printf("  %-48s %9.2f ms\n", "pugixml parse + walk of every row attribute", bare);
+  bool within = true;
+  for (const Figure& figure : figures) {
+    const double ratio = figure.ms / bare;
+    within = within && ratio <= kGoal;
+    std::printf("  %-48s %9.2f ms  ratio %.2f (goal <= %.1f) %s\n", figure.name, figure.ms, ratio, kGoal,
+                ratio <= kGoal ? "ok" : "ABOVE GOAL");
+  }
+  std::printf("(checksum %zu)\n", sink);
+
+  for (std::int32_t i = 0; i < host::HostArray::GetCount(fields); ++i) {
+    delete static_cast<CMetaData*>(host::HostArray::GetAt(fields, i));
+  }
+  host::HostArray::Destroy(fields);
+  host::BindHost(nullptr, 0);
+  return within ? 0 : 1;
+}

@@ -1,0 +1,41 @@
+// libFuzzer target for the PROPFIND answer reader: any bytes a server sends
+// must be read without harm, and what is accepted must be a sound listing.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "platform/host/function_tables.h"
+#include "platform/host/plugin_host.h"
+#include "plugin/net/site_web_services.h"
+#include "plugin/shell/host_api.h"
+
+namespace {
+
+void BindSubstituteHost() {
+  static platform::host::HostFunctionTables tables;
+  platform::host::RegisterAllHostFunctions(tables);
+  platform::host::UseHostFunctionTables(&tables);
+  tarnwick::host::BindHost(reinterpret_cast<tarnwick::host::HostFunctionTableManager*>(
+                               platform::host::HostFunctionTableManagerRecord()),
+                           7);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  BindSubstituteHost();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  tarnwick::CSiteWebServices site;
+  site.responseBytes.assign(reinterpret_cast<const char*>(data), size);
+  tarnwick::FolderTable table;
+  const int result = site.ReadFolderEntries(table);
+  if (result == 0 && !table.empty()) std::abort();
+  for (const auto& [name, entry] : table) {
+    if (name.empty()) std::abort();
+    if (entry.isFolder && entry.isPdf) std::abort();
+  }
+  return 0;
+}

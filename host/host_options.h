@@ -1,0 +1,34 @@
+// varnex's command-line options.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace varnex {
+
+struct HostOptions {
+  bool editor = false;  // --edition editor: "Varnex TalvoPDF"
+  bool ribbon = true;   // --classic turns the ribbon off
+  std::string settingsDir;
+  std::string pluginsDir;
+  std::optional<std::string> viewSPDoc;  // --ViewSPDoc URL
+  std::string script;                    // --script FILE
+  bool help = false;
+};
+
+// Fills `options` from argv. False with `error` set for an unknown option,
+// a missing value or an unknown edition. Empty directories are left empty
+// for the defaults below.
+bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, std::string& error);
+
+// $XDG_CONFIG_HOME/varnex, else $HOME/.config/varnex, else ./varnex.
+std::string DefaultSettingsDir();
+
+// The folder of the running program when Tarnwick.vpi is there, else
+// ../plugins beside it (the build tree's layout).
+std::string DefaultPluginsDir(const char* argv0);
+
+void PrintUsage(std::ostream& out);
+
+}  // namespace varnex

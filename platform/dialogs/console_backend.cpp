@@ -1,0 +1,130 @@
+#include "platform/dialogs/console_backend.h"
+
+#include "platform/dialogs/dialog_transcript.h"
+
+namespace platform::dialogs {
+namespace {
+
+// Overwrites a secret before its memory is released.
+void WipeText(std::string& text) {
+  volatile char* bytes = text.data();
+  for (std::size_t i = 0; i < text.size(); ++i) bytes[i] = '\0';
+  text.clear();
+}
+
+std::string Trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return std::string(text);
+}
+
+std::optional<std::int32_t> MessageBoxAnswerOf(std::string_view word) {
+  if (word == "ok") return kResultOk;
+  if (word == "cancel") return kResultCancel;
+  if (word == "yes") return kResultYes;
+  if (word == "no") return kResultNo;
+  return std::nullopt;
+}
+
+}  // namespace
+
+ConsoleDialogBackend::ConsoleDialogBackend(Console& console) : console_(console) {}
+
+void ConsoleDialogBackend::Draw(const DialogView& view) {
+  Drawn now{DialogHeaderLine(view), DialogControlBlocks(view)};
+  auto previous = drawn_.find(view.instance);
+  if (previous == drawn_.end()) {
+    console_.WriteLine(now.header);
+    for (const auto& block : now.blocks) {
+      if (block.size() == 1 && block.front().ends_with(" hidden")) continue;
+      for (const auto& line : block) console_.WriteLine(line);
+    }
+    drawn_.emplace(view.instance, std::move(now));
+    return;
+  }
+  Drawn& before = previous->second;
+  std::vector<std::string> changed;
+  for (std::size_t i = 0; i < now.blocks.size(); ++i) {
+    if (i < before.blocks.size() && before.blocks[i] == now.blocks[i]) continue;
+    changed.insert(changed.end(), now.blocks[i].begin(), now.blocks[i].end());
+  }
+  if (changed.empty() && before.header == now.header) return;
+  console_.WriteLine(now.header);
+  for (const auto& line : changed) console_.WriteLine(line);
+  before = std::move(now);
+}
+
+std::optional<DialogAction> ConsoleDialogBackend::NextDialogAction(const DialogView& view) {
+  Draw(view);
+  const std::string prompt = "dialog " + std::to_string(view.templateId) + "> ";
+  for (;;) {
+    std::optional<std::string> line = console_.ReadLine(prompt);
+    if (!line) return std::nullopt;
+    std::string error;
+    if (auto action = ParseDialogAction(Trimmed(*line), error)) return action;
+    console_.WriteLine("refused: " + error);
+  }
+}
+
+void ConsoleDialogBackend::RefuseDialogAction(const DialogView&, std::string_view reason) {
+  console_.WriteLine("refused: " + std::string(reason));
+}
+
+void ConsoleDialogBackend::DialogEnded(const DialogView& view, std::int32_t) { drawn_.erase(view.instance); }
+
+std::int32_t ConsoleDialogBackend::ShowMessageBox(const MessageBoxView& box) {
+  console_.WriteLine(MessageBoxLine(box));
+  const std::string words = MessageBoxButtonWords(box.style);
+  for (;;) {
+    std::optional<std::string> line = console_.ReadLine("answer (" + words + ")> ");
+    if (!line) return MessageBoxDeclined(box.style);
+    std::optional<std::int32_t> answer = MessageBoxAnswerOf(Trimmed(*line));
+    if (answer && MessageBoxOffers(box.style, *answer)) return *answer;
+    console_.WriteLine("refused: answer " + words);
+  }
+}
+
+CredentialPromptAnswer ConsoleDialogBackend::ShowCredentialPrompt(const CredentialPromptView& prompt) {
+  console_.WriteLine(CredentialPromptLine(prompt));
+  if (console_.interactive()) {
+    if (!prompt.errorText.empty()) console_.WriteLine("  " + prompt.errorText);
+    if (!prompt.userName.empty()) console_.WriteLine("  user " + prompt.userName);
+    console_.WriteLine("  (user NAME, password, then ok or cancel)");
+  }
+  CredentialPromptAnswer answer;
+  answer.userName = prompt.userName;
+  for (;;) {
+    std::optional<std::string> line = console_.ReadLine("credentials> ");
+    if (!line) break;
+    std::string_view text = *line;
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    if (text.starts_with("user ")) {
+      answer.userName = Trimmed(text.substr(5));
+    } else if (text == "password" || text.starts_with("password ")) {
+      WipeText(answer.password);
+      if (text.size() > 9) {
+        answer.password = std::string(text.substr(9));
+      } else if (console_.interactive()) {
+        std::optional<std::string> secret = console_.ReadSecret("Password: ");
+        if (secret) {
+          answer.password = *secret;
+          WipeText(*secret);
+        }
+      }
+    } else if (Trimmed(text) == "ok") {
+      answer.outcome = CredentialPromptOutcome::kSubmitted;
+      WipeText(*line);
+      return answer;
+    } else if (Trimmed(text) == "cancel") {
+      break;
+    } else {
+      console_.WriteLine("refused: answer user NAME, password TEXT, ok or cancel");
+    }
+    WipeText(*line);
+  }
+  WipeText(answer.password);
+  answer.outcome = CredentialPromptOutcome::kCancelled;
+  return answer;
+}
+
+}  // namespace platform::dialogs

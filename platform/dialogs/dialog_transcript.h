@@ -1,0 +1,42 @@
+// The text form of dialogs, message boxes and credential prompts in the
+// console transcript.
+//
+//   dialog 1009 "Check In"
+//     1011 edit "first line\nsecond" multiline focused
+//     1012 checkbox "&Keep the document checked out" unchecked
+//     1016 listview columns "Column" "Value"
+//       0 "Title" "Report" selected
+//     1 button "OK" default
+//   [question yes/no] Do you want to check in the file?
+//   [credentials] Connecting to sp.example.com.
+//
+// Each control is one line (id, kind, quoted text, states) followed, for
+// lists, combos and trees, by one line per row (tree rows indented by
+// depth). Only visible controls are drawn; after a change a hidden
+// control is drawn as "ID hidden". Line breaks in texts are written \n.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/dialogs/dialog_view.h"
+
+namespace platform::dialogs {
+
+// `dialog ID "caption"`.
+std::string DialogHeaderLine(const DialogView& view);
+
+// One block of lines per control of `view`, in its order: the control's
+// lines when visible, otherwise the single line "  ID hidden".
+std::vector<std::vector<std::string>> DialogControlBlocks(const DialogView& view);
+
+// `[icon buttons] text` on one line ("[yes/no] text" without an icon).
+std::string MessageBoxLine(const MessageBoxView& box);
+
+// The answer words a message box takes, e.g. "yes/no".
+std::string MessageBoxButtonWords(std::uint32_t style);
+
+// `[credentials] message`.
+std::string CredentialPromptLine(const CredentialPromptView& prompt);
+
+}  // namespace platform::dialogs

@@ -1,0 +1,83 @@
+#include "platform/dialogs/string_list.h"
+
+#include <algorithm>
+
+namespace platform::dialogs {
+namespace {
+
+char16_t FoldCase(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
+
+int CompareFolded(std::u16string_view first, std::u16string_view second) {
+  const std::size_t common = std::min(first.size(), second.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    const char16_t a = FoldCase(first[i]);
+    const char16_t b = FoldCase(second[i]);
+    if (a != b) return a < b ? -1 : 1;
+  }
+  if (first.size() == second.size()) return 0;
+  return first.size() < second.size() ? -1 : 1;
+}
+
+}  // namespace
+
+int StringList::Add(std::u16string_view text) {
+  if (!sorted_) return Insert(-1, text);
+  auto at = std::find_if(entries_.begin(), entries_.end(),
+                         [&](const Entry& entry) { return CompareFolded(text, entry.text) < 0; });
+  const int index = static_cast<int>(at - entries_.begin());
+  entries_.insert(at, Entry{std::u16string(text), 0});
+  return index;
+}
+
+int StringList::Insert(int index, std::u16string_view text) {
+  if (index < 0 || index > count()) index = count();
+  entries_.insert(entries_.begin() + index, Entry{std::u16string(text), 0});
+  return index;
+}
+
+bool StringList::Delete(int index) {
+  if (!IsEntry(index)) return false;
+  entries_.erase(entries_.begin() + index);
+  return true;
+}
+
+std::u16string StringList::Text(int index) const {
+  return IsEntry(index) ? entries_[static_cast<std::size_t>(index)].text : u"";
+}
+
+bool StringList::SetData(int index, std::uintptr_t data) {
+  if (!IsEntry(index)) return false;
+  entries_[static_cast<std::size_t>(index)].data = data;
+  return true;
+}
+
+std::uintptr_t StringList::Data(int index) const {
+  return IsEntry(index) ? entries_[static_cast<std::size_t>(index)].data : 0;
+}
+
+int StringList::FindExact(int start, std::u16string_view text) const {
+  const int total = count();
+  for (int step = 1; step <= total; ++step) {
+    const int index = ((start < 0 ? -1 : start) + step) % total;
+    if (CompareFolded(entries_[static_cast<std::size_t>(index)].text, text) == 0) return index;
+  }
+  return -1;
+}
+
+std::optional<int> StringList::FindCaseSensitive(std::u16string_view text) const {
+  for (int i = 0; i < count(); ++i) {
+    if (entries_[static_cast<std::size_t>(i)].text == text) return i;
+  }
+  return std::nullopt;
+}
+
+void StringList::Describe(int selected, std::vector<RowView>& rows) const {
+  for (int i = 0; i < count(); ++i) {
+    RowView row;
+    row.cells.push_back(entries_[static_cast<std::size_t>(i)].text);
+    row.selected = i == selected;
+    rows.push_back(std::move(row));
+  }
+}
+
+}  // namespace platform::dialogs

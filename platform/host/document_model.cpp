@@ -1,0 +1,155 @@
+#include "platform/host/document_model.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace platform::host {
+namespace {
+
+std::filesystem::path Normalised(const std::filesystem::path& path) {
+  std::error_code error;
+  std::filesystem::path full = std::filesystem::weakly_canonical(path, error);
+  return error ? std::filesystem::absolute(path, error) : full;
+}
+
+DocumentResult Failure(std::string message) { return DocumentResult{false, std::move(message), nullptr}; }
+
+}  // namespace
+
+DocumentResult DocumentModel::Open(const std::filesystem::path& requested) {
+  const std::filesystem::path path = Normalised(requested);
+  for (const auto& document : documents_) {
+    if (document->path == path) {
+      active_ = document.get();
+      return DocumentResult{true, "already open", document.get()};
+    }
+  }
+  std::string error;
+  std::unique_ptr<PdfFile> pdf = OpenPdfFile(path, error);
+  if (pdf == nullptr) return Failure("cannot open " + path.string() + ": " + error);
+  auto document = std::make_unique<Document>();
+  document->path = path;
+  document->pdf = std::move(pdf);
+  Document* opened = document.get();
+  documents_.push_back(std::move(document));
+  active_ = opened;
+  events_.Opened(*opened);
+  return DocumentResult{true, {}, opened};
+}
+
+DocumentResult DocumentModel::Save(Document& document) {
+  if (!events_.BeforeSave(document)) return Failure("the save was stopped by a plug-in");
+  std::string error;
+  if (!document.pdf->WriteTo(document.path, error))
+    return Failure("cannot save " + document.path.string() + ": " + error);
+  document.modified = false;
+  events_.Saved(document, 0);
+  return DocumentResult{true, {}, &document};
+}
+
+DocumentResult DocumentModel::SaveAs(Document& document, const std::filesystem::path& requested) {
+  const std::filesystem::path path = Normalised(requested);
+  for (const auto& other : documents_) {
+    if (other.get() != &document && other->path == path)
+      return Failure(path.string() + " is open in another window");
+  }
+  std::string error;
+  if (!document.pdf->WriteTo(path, error)) return Failure("cannot save " + path.string() + ": " + error);
+  document.path = path;
+  document.modified = false;
+  events_.Saved(document, 1);
+  return DocumentResult{true, {}, &document};
+}
+
+void DocumentModel::Close(Document& document) {
+  events_.BeforeClose(document);
+  const std::filesystem::path path = document.path;
+  Take(document);
+  events_.FileClosed(path);
+}
+
+DocumentResult DocumentModel::Reload(Document& document) {
+  events_.WillReload(document);
+  events_.BeforeClose(document);
+  const std::filesystem::path path = document.path;
+  const bool wasActive = active_ == &document;
+  const std::size_t index = IndexOf(document);
+  // The old document lives on, out of the list, until the new one exists:
+  // the new document never gets the old one's handle.
+  std::unique_ptr<Document> closed = Take(document);
+  events_.FileClosed(path);
+
+  std::string error;
+  std::unique_ptr<PdfFile> pdf = OpenPdfFile(path, error);
+  if (pdf == nullptr) return Failure("cannot reload " + path.string() + ": " + error);
+  auto fresh = std::make_unique<Document>();
+  fresh->path = path;
+  fresh->pdf = std::move(pdf);
+  Document* reopened = fresh.get();
+  documents_.insert(documents_.begin() + static_cast<std::ptrdiff_t>(std::min(index, documents_.size())),
+                    std::move(fresh));
+  if (wasActive || active_ == nullptr) active_ = reopened;
+  events_.Opened(*reopened);
+  return DocumentResult{true, {}, reopened};
+}
+
+DocumentResult DocumentModel::EditTitle(Document& document, std::u16string_view title) {
+  std::string error;
+  if (!document.pdf->SetTitle(title, error)) return Failure("cannot change the title: " + error);
+  document.modified = true;
+  return DocumentResult{true, {}, &document};
+}
+
+Document* DocumentModel::Find(const void* handle) const {
+  for (const auto& document : documents_) {
+    if (document.get() == handle) return document.get();
+  }
+  return nullptr;
+}
+
+Document* DocumentModel::FindByPdfView(const void* handle) const {
+  for (const auto& document : documents_) {
+    if (&document->pdfView == handle) return document.get();
+  }
+  return nullptr;
+}
+
+std::size_t DocumentModel::IndexOf(const Document& document) const {
+  for (std::size_t i = 0; i < documents_.size(); ++i) {
+    if (documents_[i].get() == &document) return i;
+  }
+  return documents_.size();
+}
+
+std::unique_ptr<Document> DocumentModel::Take(const Document& document) {
+  const std::size_t index = IndexOf(document);
+  if (index == documents_.size()) return nullptr;
+  std::unique_ptr<Document> taken = std::move(documents_[index]);
+  documents_.erase(documents_.begin() + static_cast<std::ptrdiff_t>(index));
+  if (active_ == &document) active_ = documents_.empty() ? nullptr : documents_.back().get();
+  return taken;
+}
+
+DocumentFrame* DocumentModel::CreateFrame(std::u16string title, const std::uintptr_t* completion) {
+  frames_.push_back(std::make_unique<DocumentFrame>(DocumentFrame{std::move(title), completion}));
+  return frames_.back().get();
+}
+
+DocumentFrame* DocumentModel::FindFrame(const void* handle) const {
+  for (const auto& frame : frames_) {
+    if (frame.get() == handle) return frame.get();
+  }
+  return nullptr;
+}
+
+void DocumentModel::CloseFrame(DocumentFrame& frame) {
+  const std::uintptr_t* completion = frame.completion;
+  frames_.erase(
+      std::remove_if(frames_.begin(), frames_.end(), [&](const auto& f) { return f.get() == &frame; }),
+      frames_.end());
+  if (completion == nullptr || completion[0] != 12 || completion[2] == 0) return;
+  using CompletionFn = int (*)(void* owner, std::intptr_t unused);
+  reinterpret_cast<CompletionFn>(completion[2])(reinterpret_cast<void*>(completion[1]), 0);
+}
+
+}  // namespace platform::host

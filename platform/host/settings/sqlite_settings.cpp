@@ -1,0 +1,270 @@
+// SettingsStore on one SQLite database in WAL mode. Each write is one
+// IMMEDIATE transaction committed with synchronous=FULL, so a write that
+// returned survives the process being killed, and a second host on the same
+// directory waits for the lock instead of interleaving half a write. Every
+// statement is prepared with bound parameters.
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "platform/host/settings/settings_store.h"
+
+namespace platform::host {
+namespace {
+
+constexpr int kBusyTimeoutMs = 10000;
+constexpr std::int64_t kRootSection = 0;
+
+const char* const kSchema =
+    "CREATE TABLE IF NOT EXISTS sections ("
+    "  id INTEGER PRIMARY KEY,"
+    "  parent INTEGER NOT NULL,"
+    "  name TEXT NOT NULL,"
+    "  UNIQUE (parent, name));"
+    "CREATE TABLE IF NOT EXISTS setting_values ("
+    "  section INTEGER NOT NULL,"
+    "  name TEXT NOT NULL,"
+    "  data BLOB NOT NULL,"
+    "  seq INTEGER NOT NULL,"
+    "  PRIMARY KEY (section, name));"
+    "CREATE INDEX IF NOT EXISTS setting_values_order ON setting_values (section, seq);";
+
+// A prepared statement, finalised with its owner.
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) {
+    if (sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr) != SQLITE_OK) statement_ = nullptr;
+  }
+  ~Statement() { sqlite3_finalize(statement_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  bool ok() const { return statement_ != nullptr; }
+  Statement& Bind(int index, std::int64_t value) {
+    if (statement_) sqlite3_bind_int64(statement_, index, value);
+    return *this;
+  }
+  Statement& Bind(int index, std::string_view text) {
+    static const char kEmpty = 0;
+    if (statement_) {
+      sqlite3_bind_text(statement_, index, text.empty() ? &kEmpty : text.data(),
+                        static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+    return *this;
+  }
+  Statement& Bind(int index, std::u16string_view data) {
+    static const char kEmpty = 0;
+    const void* bytes =
+        data.empty() ? static_cast<const void*>(&kEmpty) : static_cast<const void*>(data.data());
+    if (statement_) {
+      sqlite3_bind_blob(statement_, index, bytes, static_cast<int>(data.size() * sizeof(char16_t)),
+                        SQLITE_TRANSIENT);
+    }
+    return *this;
+  }
+  // SQLITE_ROW, SQLITE_DONE or an error code.
+  int Step() { return statement_ ? sqlite3_step(statement_) : SQLITE_ERROR; }
+  bool Run() { return Step() == SQLITE_DONE; }
+
+  std::int64_t Int(int column) const { return sqlite3_column_int64(statement_, column); }
+  std::string Text(int column) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
+                : std::string();
+  }
+  std::u16string Wide(int column) const {
+    const void* bytes = sqlite3_column_blob(statement_, column);
+    const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement_, column));
+    std::u16string out(size / sizeof(char16_t), u'\0');
+    if (bytes != nullptr && !out.empty()) std::memcpy(out.data(), bytes, out.size() * sizeof(char16_t));
+    return out;
+  }
+
+ private:
+  sqlite3_stmt* statement_ = nullptr;
+};
+
+std::vector<std::string_view> SectionLevels(std::string_view section) {
+  std::vector<std::string_view> levels;
+  std::size_t start = 0;
+  while (start <= section.size()) {
+    std::size_t end = section.find('\\', start);
+    if (end == std::string_view::npos) end = section.size();
+    if (end > start) levels.push_back(section.substr(start, end - start));
+    start = end + 1;
+  }
+  return levels;
+}
+
+class SqliteSettings final : public SettingsStore {
+ public:
+  explicit SqliteSettings(sqlite3* db) : db_(db) {}
+  ~SqliteSettings() override { sqlite3_close_v2(db_); }
+  SqliteSettings(const SqliteSettings&) = delete;
+  SqliteSettings& operator=(const SqliteSettings&) = delete;
+
+  bool WriteValue(std::string_view section, std::string_view name, std::u16string_view data) override {
+    return InWriteTransaction([&] {
+      const std::optional<std::int64_t> id = EnsureSection(section);
+      if (!id) return false;
+      Statement write(db_,
+                      "INSERT INTO setting_values (section, name, data, seq) VALUES (?1, ?2, ?3,"
+                      " (SELECT COALESCE(MAX(seq), 0) + 1 FROM setting_values))"
+                      " ON CONFLICT (section, name) DO UPDATE SET data = excluded.data, seq = excluded.seq");
+      return write.Bind(1, *id).Bind(2, name).Bind(3, data).Run();
+    });
+  }
+
+  std::optional<std::u16string> ReadValue(std::string_view section, std::string_view name) override {
+    const std::optional<std::int64_t> id = FindSection(section);
+    if (!id) return std::nullopt;
+    Statement read(db_, "SELECT data FROM setting_values WHERE section = ?1 AND name = ?2");
+    if (read.Bind(1, *id).Bind(2, name).Step() != SQLITE_ROW) return std::nullopt;
+    return read.Wide(0);
+  }
+
+  std::int32_t CountValues(std::string_view section) override {
+    return Count(section, "SELECT COUNT(*) FROM setting_values WHERE section = ?1");
+  }
+
+  std::optional<std::string> ValueNameAt(std::string_view section, std::int32_t index) override {
+    return NameAt(section, index,
+                  "SELECT name FROM setting_values WHERE section = ?1 ORDER BY seq LIMIT 1 OFFSET ?2");
+  }
+
+  bool DeleteValue(std::string_view section, std::string_view name) override {
+    bool existed = false;
+    const bool committed = InWriteTransaction([&] {
+      const std::optional<std::int64_t> id = FindSection(section);
+      if (!id) return true;
+      Statement erase(db_, "DELETE FROM setting_values WHERE section = ?1 AND name = ?2");
+      if (!erase.Bind(1, *id).Bind(2, name).Run()) return false;
+      existed = sqlite3_changes(db_) > 0;
+      return true;
+    });
+    return committed && existed;
+  }
+
+  std::int32_t CountSections(std::string_view section) override {
+    return Count(section, "SELECT COUNT(*) FROM sections WHERE parent = ?1");
+  }
+
+  std::optional<std::string> SectionNameAt(std::string_view section, std::int32_t index) override {
+    return NameAt(section, index,
+                  "SELECT name FROM sections WHERE parent = ?1 ORDER BY id LIMIT 1 OFFSET ?2");
+  }
+
+ private:
+  template <typename Body>
+  bool InWriteTransaction(Body body) {
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    if (body() && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+  }
+
+  std::optional<std::int64_t> FindSection(std::string_view section) {
+    std::int64_t id = kRootSection;
+    for (std::string_view level : SectionLevels(section)) {
+      Statement find(db_, "SELECT id FROM sections WHERE parent = ?1 AND name = ?2");
+      if (find.Bind(1, id).Bind(2, level).Step() != SQLITE_ROW) return std::nullopt;
+      id = find.Int(0);
+    }
+    return id;
+  }
+
+  // Inside a write transaction.
+  std::optional<std::int64_t> EnsureSection(std::string_view section) {
+    std::int64_t id = kRootSection;
+    for (std::string_view level : SectionLevels(section)) {
+      Statement add(db_, "INSERT OR IGNORE INTO sections (parent, name) VALUES (?1, ?2)");
+      if (!add.Bind(1, id).Bind(2, level).Run()) return std::nullopt;
+      Statement find(db_, "SELECT id FROM sections WHERE parent = ?1 AND name = ?2");
+      if (find.Bind(1, id).Bind(2, level).Step() != SQLITE_ROW) return std::nullopt;
+      id = find.Int(0);
+    }
+    return id;
+  }
+
+  std::int32_t Count(std::string_view section, const char* sql) {
+    const std::optional<std::int64_t> id = FindSection(section);
+    if (!id) return 0;
+    Statement count(db_, sql);
+    return count.Bind(1, *id).Step() == SQLITE_ROW ? static_cast<std::int32_t>(count.Int(0)) : 0;
+  }
+
+  std::optional<std::string> NameAt(std::string_view section, std::int32_t index, const char* sql) {
+    if (index < 0) return std::nullopt;
+    const std::optional<std::int64_t> id = FindSection(section);
+    if (!id) return std::nullopt;
+    Statement name(db_, sql);
+    if (name.Bind(1, *id).Bind(2, std::int64_t{index}).Step() != SQLITE_ROW) return std::nullopt;
+    return name.Text(0);
+  }
+
+  sqlite3* db_;
+};
+
+std::string Describe(sqlite3* db, const std::string& what) {
+  return what + ": " + (db != nullptr ? sqlite3_errmsg(db) : "out of memory");
+}
+
+// journal_mode answers the mode in force: anything but "wal" means the
+// durability promises cannot be kept. Switching takes a lock the busy
+// timeout does not wait for, so a host starting beside another retries.
+bool SwitchToWal(sqlite3* db, std::string& error) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+  for (;;) {
+    Statement wal(db, "PRAGMA journal_mode = WAL");
+    const int step = wal.Step();
+    if (step == SQLITE_ROW) {
+      if (wal.Text(0) == "wal") return true;
+      error = "cannot use write-ahead logging";
+      return false;
+    }
+    const int code = sqlite3_errcode(db);
+    if ((code != SQLITE_BUSY && code != SQLITE_LOCKED) || std::chrono::steady_clock::now() >= deadline) {
+      error = code == SQLITE_NOTADB ? "not a settings database" : sqlite3_errmsg(db);
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<SettingsStore> OpenSqliteSettings(const std::filesystem::path& directory,
+                                                  std::string& error) {
+  std::error_code created;
+  std::filesystem::create_directories(directory, created);
+  const std::filesystem::path file = directory / "settings.db";
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    error = Describe(db, "cannot open " + file.string());
+    sqlite3_close_v2(db);
+    return nullptr;
+  }
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  auto store = std::make_unique<SqliteSettings>(db);
+  if (!SwitchToWal(db, error)) {
+    error = file.string() + ": " + error;
+    return nullptr;
+  }
+  if (sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK ||
+      sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    error = Describe(db, "cannot prepare " + file.string());
+    return nullptr;
+  }
+  if (sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK ||
+      sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    error = Describe(db, "cannot prepare " + file.string());
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return nullptr;
+  }
+  return store;
+}
+
+}  // namespace platform::host

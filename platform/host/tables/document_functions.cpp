@@ -1,0 +1,75 @@
+// Categories 26 (HostDoc) and 118 (HostPdfDoc): open documents. Saving and
+// opening raise the document events like the host's own commands do.
+#include "platform/host/function_tables.h"
+#include "platform/host/host_state.h"
+#include "platform/host/host_strings.h"
+#include "platform/host/tables/table_registrars.h"
+#include "platform/host/text_convert.h"
+
+namespace platform::host {
+namespace {
+
+DocumentModel& Documents() { return *CurrentHostState().documents; }
+
+std::filesystem::path PathArg(const char16_t* path) { return std::filesystem::path(Utf8(WideArg(path))); }
+
+// 1 when the document was written; a save a plug-in stopped answers 0.
+int Save(Document* handle) {
+  Document* document = Documents().Find(handle);
+  if (document == nullptr) return 0;
+  DocumentResult result = Documents().Save(*document);
+  if (!result.ok) CurrentHostState().Notify(result.message);
+  return result.ok ? 1 : 0;
+}
+
+int IsModified(Document* handle) {
+  const Document* document = Documents().Find(handle);
+  return document != nullptr && document->modified ? 1 : 0;
+}
+
+int GetFilePath(Document* handle, HostWideString* out) {
+  const Document* document = Documents().Find(handle);
+  if (document == nullptr) return 0;
+  AssignOut(out, Utf16(document->path.string()));
+  return 1;
+}
+
+PdfDocumentView* GetPdfDocument(Document* handle) {
+  Document* document = Documents().Find(handle);
+  return document ? &document->pdfView : nullptr;
+}
+
+int HasPdfDocument(Document* handle) { return Documents().Find(handle) != nullptr ? 1 : 0; }
+
+// The host reports its own failure; the plug-in only sees null.
+Document* OpenFile(const char16_t* path, const char16_t* /*password*/, std::int32_t /*one*/,
+                   std::int32_t /*zero*/) {
+  if (path == nullptr || *path == u'\0') return nullptr;
+  DocumentResult result = Documents().Open(PathArg(path));
+  if (!result.ok) CurrentHostState().Notify(result.message);
+  return result.document;
+}
+
+// Writes a copy; the document keeps its path and its modified mark.
+int PdfSaveAs(PdfDocumentView* handle, const char16_t* path) {
+  Document* document = Documents().FindByPdfView(handle);
+  if (document == nullptr || path == nullptr || *path == u'\0') return 0;
+  std::string error;
+  if (document->pdf->WriteTo(PathArg(path), error)) return 1;
+  CurrentHostState().Notify("cannot save " + Utf8(WideArg(path)) + ": " + error);
+  return 0;
+}
+
+}  // namespace
+
+void RegisterDocumentFunctions(HostFunctionTables& tables) {
+  tables.Add(26, 6, Save);
+  tables.Add(26, 9, IsModified);
+  tables.Add(26, 27, GetFilePath);
+  tables.Add(26, 43, GetPdfDocument);
+  tables.Add(26, 55, HasPdfDocument);
+  tables.Add(26, 68, OpenFile);
+  tables.Add(118, 7, PdfSaveAs);
+}
+
+}  // namespace platform::host

@@ -1,0 +1,191 @@
+#include "platform/system/temp_directory.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform::system {
+
+namespace {
+
+// Large enough that a 1024-byte block costs a memcpy, not a system call.
+constexpr std::size_t kFileBufferSize = 1 << 20;
+
+std::string TempBase() {
+  const char* fromEnvironment = std::getenv("TMPDIR");
+  std::string base = fromEnvironment != nullptr && fromEnvironment[0] == '/' ? fromEnvironment : "/tmp";
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  return base;
+}
+
+void SetError(std::uint32_t* out, std::uint32_t value) {
+  if (out != nullptr) *out = value;
+}
+
+// Opens `directory` without following a link and checks that it is ours.
+bool CheckOwnDirectory(const std::string& directory, std::uint32_t* error) {
+  const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    SetError(error, errno == ELOOP || errno == ENOTDIR ? kErrorAccessDenied : ErrorFromErrno(errno));
+    return false;
+  }
+  struct stat info {};
+  bool ok = fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid();
+  if (ok && (info.st_mode & 077) != 0) ok = fchmod(fd, 0700) == 0;
+  close(fd);
+  if (!ok) SetError(error, kErrorAccessDenied);
+  return ok;
+}
+
+}  // namespace
+
+std::uint32_t ErrorFromErrno(int errnoValue) {
+  switch (errnoValue) {
+    case ENOENT:
+      return kErrorFileNotFound;
+    case EACCES:
+    case EPERM:
+    case ELOOP:
+    case EISDIR:
+    case EROFS:
+      return kErrorAccessDenied;
+    case ENOSPC:
+    case EDQUOT:
+      return kErrorDiskFull;
+    case ENAMETOOLONG:
+      return kErrorNameTooLong;
+    default:
+      return kErrorWriteFault;
+  }
+}
+
+std::string UserTempDirectory(std::uint32_t* error) {
+  const std::string directory = TempBase() + "/tarnwick-" + std::to_string(geteuid());
+  if (mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST) {
+    SetError(error, ErrorFromErrno(errno));
+    return {};
+  }
+  if (!CheckOwnDirectory(directory, error)) return {};
+  return directory + "/";
+}
+
+bool PathExists(const std::string& path) {
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0;
+}
+
+bool RemoveFile(const std::string& path) { return unlink(path.c_str()) == 0; }
+
+// --- OutputFile ---------------------------------------------------------
+
+std::unique_ptr<OutputFile> OutputFile::Create(const std::string& path, std::uint32_t& error) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    error = ErrorFromErrno(errno);
+    return nullptr;
+  }
+  return std::unique_ptr<OutputFile>(new OutputFile(fd));
+}
+
+OutputFile::OutputFile(int fd) : fd_(fd), buffer_(new std::uint8_t[kFileBufferSize]) {}
+
+OutputFile::~OutputFile() {
+  if (!closed_) close(fd_);
+}
+
+bool OutputFile::Flush() {
+  std::size_t written = 0;
+  while (written < used_) {
+    const ssize_t n = write(fd_, buffer_.get() + written, used_ - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error_ = n < 0 ? ErrorFromErrno(errno) : kErrorWriteFault;
+      return false;
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  used_ = 0;
+  return true;
+}
+
+bool OutputFile::Write(const void* data, std::size_t length) {
+  if (closed_ || error_ != 0) return false;
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  while (length > 0) {
+    if (used_ == kFileBufferSize && !Flush()) return false;
+    const std::size_t take = std::min(length, kFileBufferSize - used_);
+    std::memcpy(buffer_.get() + used_, bytes, take);
+    used_ += take;
+    bytes += take;
+    length -= take;
+  }
+  return true;
+}
+
+bool OutputFile::Close() {
+  if (closed_) return error_ == 0;
+  if (error_ == 0) Flush();
+  if (close(fd_) != 0 && error_ == 0) error_ = ErrorFromErrno(errno);
+  closed_ = true;
+  return error_ == 0;
+}
+
+// --- InputFile ----------------------------------------------------------
+
+std::unique_ptr<InputFile> InputFile::Open(const std::string& path, std::uint32_t& error) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = ErrorFromErrno(errno);
+    return nullptr;
+  }
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    error = kErrorAccessDenied;
+    close(fd);
+    return nullptr;
+  }
+  posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  return std::unique_ptr<InputFile>(new InputFile(fd, static_cast<std::uint64_t>(info.st_size)));
+}
+
+InputFile::InputFile(int fd, std::uint64_t size)
+    : fd_(fd), size_(size), buffer_(new std::uint8_t[kFileBufferSize]) {}
+
+InputFile::~InputFile() { close(fd_); }
+
+bool InputFile::Read(void* data, std::size_t capacity, std::size_t& got) {
+  got = 0;
+  auto* out = static_cast<std::uint8_t*>(data);
+  while (got < capacity) {
+    if (begin_ == end_) {
+      const ssize_t n = read(fd_, buffer_.get(), kFileBufferSize);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        error_ = kErrorReadFault;
+        return false;
+      }
+      if (n == 0) break;
+      begin_ = 0;
+      end_ = static_cast<std::size_t>(n);
+    }
+    const std::size_t take = std::min(capacity - got, end_ - begin_);
+    std::memcpy(out + got, buffer_.get() + begin_, take);
+    begin_ += take;
+    got += take;
+  }
+  return true;
+}
+
+bool InputFile::Rewind() {
+  begin_ = end_ = 0;
+  if (lseek(fd_, 0, SEEK_SET) == 0) return true;
+  error_ = kErrorReadFault;
+  return false;
+}
+
+}  // namespace platform::system

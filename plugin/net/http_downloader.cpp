@@ -1,0 +1,166 @@
+#include "plugin/net/http_downloader.h"
+
+#include "platform/system/temp_directory.h"
+#include "plugin/docs/progress_calculators.h"
+#include "plugin/docs/progress_display.h"
+#include "plugin/net/doc_web_services.h"
+#include "plugin/net/temp_file_names.h"
+#include "plugin/res/string_ids.h"
+#include "plugin/util/messages.h"
+#include "plugin/util/url_parts.h"
+#include "plugin/util/utf8_units.h"
+
+namespace tarnwick {
+
+namespace {
+
+constexpr std::uint32_t kErrorInvalidUrl = 12005;
+
+// The busy cursor while a download runs, the normal one afterwards.
+class DownloadCursor {
+ public:
+  DownloadCursor() { host::HostCursor::Set(host::HostCursor::Load(host::HostCursor::kBusyCursor)); }
+  ~DownloadCursor() { host::HostCursor::Set(host::HostCursor::Load(host::HostCursor::kNormalCursor)); }
+  DownloadCursor(const DownloadCursor&) = delete;
+  DownloadCursor& operator=(const DownloadCursor&) = delete;
+};
+
+void DeleteIfPresent(const std::u16string& path) {
+  if (path.empty()) return;
+  const std::string bytes = Utf8FromUtf16(path);
+  if (platform::system::PathExists(bytes)) platform::system::RemoveFile(bytes);
+}
+
+}  // namespace
+
+void ShowDownloadError(std::uint32_t errorCode, std::uint32_t httpStatus) {
+  if (errorCode != 0) {
+    ShowErrorCode(res::kStrDownloadNetworkError, errorCode);
+  } else if (httpStatus != 0) {
+    ShowErrorCode(res::kStrDownloadServerError, httpStatus);
+  }
+}
+
+void EndDownloadFrame(host::WindowHandle parent) {
+  host::FrameToken token = host::HostFrames::Begin();
+  host::HostFrames::Finish(token);
+  host::HostFrames::Close(token, parent);
+}
+
+// --- CHttpDownloader -----------------------------------------------------
+
+CHttpDownloader::~CHttpDownloader() { DeleteIfPresent(localPath); }
+
+bool CHttpDownloader::BeginDownload(std::uint64_t) { return true; }
+
+bool CHttpDownloader::WriteBlock(std::uint64_t, const std::uint8_t*, std::size_t) { return true; }
+
+void CHttpDownloader::FailDownload(std::uint32_t, std::uint32_t) {}
+
+// --- CSPHttpDownloaderEx -------------------------------------------------
+
+CSPHttpDownloaderEx::CSPHttpDownloaderEx(DownloadNotifyWindow* window, CDocWebServices& engine)
+    : notifyWindow(window), engine_(engine) {}
+
+CSPHttpDownloaderEx::~CSPHttpDownloaderEx() {
+  file.reset();
+  if (keepLocalFile_) localPath.clear();
+  DeleteIfPresent(localPath);
+  localPath.clear();
+  notifyWindow = nullptr;
+  progress.reset();
+}
+
+int CSPHttpDownloaderEx::Download(const std::u16string& fileUrl) {
+  url = fileUrl;
+  std::u16string path;
+  if (!CrackUrl(url, nullptr, &path, nullptr, nullptr)) {
+    FailDownload(kErrorInvalidUrl, 0);
+    throw DownloadAborted{};
+  }
+  int ok = 0;
+  {
+    engine_.OpenSession(0);
+    engine_.downloadSink = this;
+    DownloadCursor busy;
+    ok = engine_.SendRequest(u"GET", engine_.BuildHeaders(u""), path);
+    engine_.downloadSink = nullptr;
+  }
+  if (!ok) {
+    FailDownload(engine_.lastError, engine_.httpStatus);
+    throw DownloadAborted{};
+  }
+  if (!CloseFile()) {
+    FailDownload(fileError, 0);
+    throw DownloadAborted{};
+  }
+  FinishDownload();
+  return 1;
+}
+
+void CSPHttpDownloaderEx::PresetLocalFile(const std::u16string& path) {
+  localPath = path;
+  state = kDownloadPreset;
+}
+
+bool CSPHttpDownloaderEx::BeginDownload(std::uint64_t length) {
+  expectedLength = length;
+  progress = CreateProgressCalculator(engine_);
+  if (progress) progress->Start();
+  // A second download into this object replaces the first local copy.
+  file.reset();
+  DeleteIfPresent(localPath);
+  localPath = TempFilePathForUrl(url, fileError);
+  if (localPath.empty()) return false;
+  file = platform::system::OutputFile::Create(Utf8FromUtf16(localPath), fileError);
+  if (!file) {
+    localPath.clear();
+    return false;
+  }
+  return true;
+}
+
+bool CSPHttpDownloaderEx::WriteBlock(std::uint64_t, const std::uint8_t* data, std::size_t count) {
+  if (!file) {
+    fileError = platform::system::kErrorWriteFault;
+    return false;
+  }
+  if (!file->Write(data, count)) {
+    fileError = file->error();
+    return false;
+  }
+  if (progress) progress->Step(count);
+  return true;
+}
+
+bool CSPHttpDownloaderEx::CloseFile() {
+  if (!file) return true;
+  const bool ok = file->Close();
+  if (!ok) fileError = file->error();
+  file.reset();
+  return ok;
+}
+
+void CSPHttpDownloaderEx::FinishDownload() {
+  state = kDownloadCompleted;
+  CloseFile();
+  if (notifyWindow != nullptr && notifyWindow->IsWindow()) notifyWindow->Finish();
+}
+
+void CSPHttpDownloaderEx::FailDownload(std::uint32_t errorCode, std::uint32_t httpStatus) {
+  state = kDownloadFailed;
+  CloseFile();
+  // What arrived of a failed download is of no use to anyone.
+  DeleteIfPresent(localPath);
+  localPath.clear();
+  if (notifyWindow != nullptr && notifyWindow->IsWindow()) {
+    notifyWindow->ReportDownloadError(errorCode, httpStatus);
+    notifyWindow->Finish();
+  }
+}
+
+void CSPHttpDownloaderEx::EndDownload() {
+  if (progress) TheProgressDisplay().Close();
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,64 @@
+// The requests the document engine builds itself: the two list-schema
+// calls of a new file's library and the folder's getDocsMetaInfo post.
+#include "plugin/net/doc_web_services.h"
+#include "plugin/net/soap_operations.h"
+#include "plugin/res/string_ids.h"
+#include "plugin/util/messages.h"
+#include "plugin/util/utf8_units.h"
+
+namespace tarnwick {
+namespace {
+
+constexpr char16_t kAuthorScriptPath[] = u"/_vti_bin/_vti_aut/author.dll";
+constexpr char16_t kRpcHeaders[] =
+    u"Content-Type: application/x-www-form-urlencoded\r\n"
+    u"X-Vermeer-Content-Type: application/x-www-form-urlencoded\r\n"
+    u"Accept: */*\r\n"
+    u"X-FORMS_BASED_AUTH_ACCEPTED: t\r\n"
+    u"Cache-Control: no-cache\r\n";
+
+// Builds the call with (contentTypeId, listName) and posts it to Lists.asmx
+// at the server root. 1 when the request succeeded.
+int PostListSchemaCall(CDocWebServices& engine, SoapOperation operation, const std::u16string& contentTypeId,
+                       const std::u16string& listName) {
+  const std::u16string headers = engine.PrepareSoapRequest(operation);
+  engine.AddParameter("contentTypeId", contentTypeId);
+  engine.AddParameter("listName", listName);
+  if (!engine.FinishEnvelope()) return 0;
+  return engine.SendRequest(u"POST", engine.BuildHeaders(headers), DefaultServicePath(operation));
+}
+
+}  // namespace
+
+int CDocWebServices::RequestContentTypeId(const std::u16string& listName, std::u16string& idOut) {
+  if (!PostListSchemaCall(*this, kGetListContentTypes, u"None", listName)) return 0;
+  return ReadContentTypeId(idOut);
+}
+
+int CDocWebServices::RequestContentTypeFields(host::ArrayHandle fieldArray,
+                                              const std::u16string& contentTypeId,
+                                              const std::u16string& listName) {
+  if (fieldArray == nullptr) return 0;
+  if (!PostListSchemaCall(*this, kGetListContentType, contentTypeId, listName)) return 0;
+  return ReadFields(fieldArray, true);
+}
+
+int CDocWebServices::PostFolderMetaInfoRpc(const std::u16string& webPath, const std::u16string& body,
+                                           std::u16string& listNameOut) {
+  OpenSession(0);
+  SetRawBody(Utf8FromUtf16(body));
+  const std::u16string path = webPath + kAuthorScriptPath;
+  if (!SendRequest(u"POST", BuildHeaders(kRpcHeaders), path)) {
+    ReportFailure(res::kStrOperationNetworkError, res::kStrOperationServerError, false, nullptr);
+    return 0;
+  }
+  try {
+    ReadListName(listNameOut);
+  } catch (const FrontPageKeyMissing&) {
+    ShowError(res::kStrCannotSaveToLocation);
+    return 0;
+  }
+  return 1;
+}
+
+}  // namespace tarnwick

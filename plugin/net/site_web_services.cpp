@@ -1,0 +1,186 @@
+#include "plugin/net/site_web_services.h"
+
+#include "plugin/docs/progress_calculators.h"
+#include "plugin/net/request_failure.h"
+#include "plugin/res/string_ids.h"
+#include "plugin/shell/host_text.h"
+#include "plugin/util/messages.h"
+#include "plugin/util/percent_codec.h"
+#include "plugin/util/url_parts.h"
+#include "plugin/util/utf8_units.h"
+
+namespace tarnwick {
+
+namespace {
+
+// Win32 attributes of the hidden folders SharePoint lists (forms, _vti_*).
+constexpr char16_t kHiddenDirectory[] = u"00000016";
+constexpr char16_t kHiddenSystemDirectory[] = u"00000012";
+
+class ListingCursor {
+ public:
+  ListingCursor() { host::HostCursor::Set(host::HostCursor::Load(host::HostCursor::kBusyCursor)); }
+  ~ListingCursor() { host::HostCursor::Set(host::HostCursor::Load(host::HostCursor::kNormalCursor)); }
+  ListingCursor(const ListingCursor&) = delete;
+  ListingCursor& operator=(const ListingCursor&) = delete;
+};
+
+void StripTrailingSlashes(std::u16string& path) {
+  while (path.size() > 1 && path.back() == u'/') path.pop_back();
+}
+
+bool EndsWithPdf(const std::u16string& name) {
+  if (name.size() < 4) return false;
+  std::u16string tail = name.substr(name.size() - 4);
+  for (char16_t& c : tail) {
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  }
+  return tail == u".pdf";
+}
+
+// Reads element texts through one host text object.
+class ElementText {
+ public:
+  std::u16string Of(host::XmlElement element) {
+    host::HostXml::GetText(element, nullptr, text_.handle());
+    return text_.Value();
+  }
+
+ private:
+  host::HostWideText text_;
+};
+
+host::XmlElement Child(host::XmlElement parent, const char* name) {
+  return parent != nullptr ? host::HostXml::FindChild(parent, nullptr, name) : nullptr;
+}
+
+// One `response` of the multistatus answer into `table`; hidden folders and
+// entries without a display name are left out.
+void ReadEntry(host::XmlElement response, ElementText& text, FolderTable& table) {
+  host::XmlElement prop = Child(Child(response, "propstat"), "prop");
+  host::XmlElement nameElement = Child(prop, "displayname");
+  if (nameElement == nullptr) return;
+  const std::u16string displayName = text.Of(nameElement);
+  if (displayName.empty()) return;
+  if (host::XmlElement attributes = Child(prop, "Win32FileAttributes")) {
+    const std::u16string value = text.Of(attributes);
+    if (value == kHiddenDirectory || value == kHiddenSystemDirectory) return;
+  }
+  FolderEntry entry;
+  if (host::XmlElement href = Child(response, "href")) entry.href = text.Of(href);
+  if (host::XmlElement isFolder = Child(prop, "isFolder")) {
+    entry.isFolder = text.Of(isFolder) == u"t";
+  } else {
+    entry.isPdf = EndsWithPdf(displayName);
+  }
+  table[displayName] = std::move(entry);
+}
+
+}  // namespace
+
+CSiteWebServices::CSiteWebServices() = default;
+CSiteWebServices::~CSiteWebServices() = default;
+
+void CSiteWebServices::SetUrlPath(const std::u16string& path) {
+  if (path.empty()) return;
+  urlPath = path;
+  StripTrailingSlashes(urlPath);
+}
+
+void CSiteWebServices::DeriveFolderPath() {
+  folderPath = urlPath;
+  const std::size_t slash = folderPath.rfind(u'/');
+  if (slash != std::u16string::npos && folderPath.find(u'.', slash + 1) != std::u16string::npos) {
+    folderPath.erase(slash + 1);
+  }
+  StripTrailingSlashes(folderPath);
+  if (folderPath.empty()) folderPath = u"/";
+}
+
+std::u16string CSiteWebServices::FolderUrl(bool decode) const {
+  const std::u16string url = AuthorityUrl() + folderPath;
+  return decode ? PercentDecodeForDisplay(url) : url;
+}
+
+int CSiteWebServices::Propfind(const std::u16string& path, int depth, bool raiseOnFailure) {
+  OpenSession(1);
+  const std::u16string extra = u"Depth: " + Utf16FromUtf8(std::to_string(depth)) +
+                               u"\r\nAccept: */*\r\nX-FORMS_BASED_AUTH_ACCEPTED: t\r\n";
+  int ok = 0;
+  {
+    ListingCursor busy;
+    ok = SendRequest(u"PROPFIND", BuildHeaders(extra), path);
+  }
+  if (ok) return 1;
+  if (raiseOnFailure) throw RequestFailure(httpStatus);
+  return 0;
+}
+
+int CSiteWebServices::ReadFolderEntries(FolderTable& table) {
+  host::XmlElement root = host::HostXml::Parse(responseBytes.data(), responseBytes.size(), nullptr, nullptr);
+  if (root == nullptr) return 0;
+  ElementText text;
+  const std::int32_t count = host::HostXml::CountChildren(root, nullptr, "response");
+  // The first response is the listed folder itself.
+  for (std::int32_t i = 1; i < count; ++i) {
+    ReadEntry(host::HostXml::GetChildAt(root, nullptr, "response", i), text, table);
+  }
+  host::HostXml::Release(root);
+  return 1;
+}
+
+bool CSiteWebServices::ListFolder(FolderTable& table) {
+  table.clear();
+  std::shared_ptr<CProgressCalculator> progress = CreateProgressCalculator(*this);
+  if (!progress) return false;
+  progress->Start();
+  progress->Step(5);
+  std::u16string title = host;
+  if (folderPath != u"/") {
+    title = folderPath;
+    title.erase(0, title.find_first_not_of(u'/'));
+  }
+  progress->ShowTitle(&title);
+  const int ok = Propfind(folderPath, 1, false);
+  progress->Step(90);
+  const bool result = ok && ReadFolderEntries(table);
+  progress->Step(100);
+  return result;
+}
+
+bool CSiteWebServices::OpenFolderUrl(const std::u16string& url, FolderTable& table) {
+  std::u16string path;
+  if (!CrackUrl(url, nullptr, &path, nullptr, nullptr)) return false;
+  folderPath = path;
+  StripTrailingSlashes(folderPath);
+  if (folderPath.empty()) folderPath = u"/";
+  return ListFolder(table);
+}
+
+bool ConnectSite(const std::u16string& url, std::u16string& siteUrlOut, bool probe) {
+  CSiteWebServices engine;
+  std::u16string hostName, path, authority;
+  std::uint16_t port = 0;
+  if (!CrackUrl(url, &hostName, &path, &port, &authority)) {
+    ShowError(res::kStrInvalidUrl);
+    return false;
+  }
+  StripPdfFileName(path);
+  engine.SetTarget(hostName, authority, SchemePrefixOf(url), port);
+  engine.SetUrlPath(path);
+  engine.targetSet = true;
+  siteUrlOut = engine.AuthorityUrl();
+  if (!probe) return true;
+  for (;;) {
+    try {
+      if (!engine.targetSet) throw RequestFailure(0);
+      engine.Propfind(engine.urlPath, 1, true);
+      engine.DeriveFolderPath();
+      return true;
+    } catch (const RequestFailure& failure) {
+      if (!engine.HandleRequestError(failure.status())) return false;
+    }
+  }
+}
+
+}  // namespace tarnwick

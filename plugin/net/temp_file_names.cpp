@@ -1,0 +1,86 @@
+#include "plugin/net/temp_file_names.h"
+
+#include "platform/system/temp_directory.h"
+#include "plugin/util/percent_codec.h"
+#include "plugin/util/utf8_units.h"
+
+namespace tarnwick {
+
+namespace {
+
+// A file name may have 255 bytes; room is left for "(n).pdf".
+constexpr std::size_t kMaxStemBytes = 200;
+constexpr int kMaxNumberedNames = 9999;
+constexpr std::uint32_t kErrorFileExists = 80;
+
+LocalCopyInUseHook& InUseHook() {
+  static LocalCopyInUseHook hook;
+  return hook;
+}
+
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+
+std::size_t Utf8Length(char16_t unit) {
+  if (unit < 0x80) return 1;
+  if (unit < 0x800) return 2;
+  if (IsHighSurrogate(unit)) return 4;  // with the low half that follows
+  if (unit >= 0xDC00 && unit <= 0xDFFF) return 0;
+  return 3;
+}
+
+void ShortenToFileNameLimit(std::u16string& stem) {
+  std::size_t bytes = 0;
+  for (std::size_t i = 0; i < stem.size(); ++i) {
+    bytes += Utf8Length(stem[i]);
+    if (bytes > kMaxStemBytes) {
+      stem.erase(i);
+      return;
+    }
+  }
+}
+
+bool IsUnsafeUnit(char16_t unit) { return unit == u'/' || unit < 0x20 || unit == 0x7F; }
+
+bool IsInUse(const std::u16string& path) {
+  const LocalCopyInUseHook& hook = InUseHook();
+  return hook && hook(path);
+}
+
+}  // namespace
+
+std::u16string TempFileStem(const std::u16string& url) {
+  const std::size_t slash = url.rfind(u'/');
+  std::u16string stem = slash == std::u16string::npos ? url : url.substr(slash + 1);
+  const std::size_t dot = stem.rfind(u'.');
+  if (dot != std::u16string::npos) stem.erase(dot);
+  PercentDecodeSimple(stem);
+  for (char16_t& unit : stem) {
+    if (IsUnsafeUnit(unit)) unit = u'_';
+  }
+  ShortenToFileNameLimit(stem);
+  if (stem.empty() || stem == u"." || stem == u"..") stem = u"document";
+  return stem;
+}
+
+void SetLocalCopyInUseHook(LocalCopyInUseHook hook) { InUseHook() = std::move(hook); }
+
+std::u16string ChooseTempFilePath(const std::u16string& directory, const std::u16string& url) {
+  const std::u16string stem = directory + TempFileStem(url);
+  std::u16string candidate = stem + u".pdf";
+  for (int n = 1; platform::system::PathExists(Utf8FromUtf16(candidate)); ++n) {
+    if (!IsInUse(candidate) && platform::system::RemoveFile(Utf8FromUtf16(candidate))) break;
+    if (n > kMaxNumberedNames) return {};
+    candidate = stem + u"(" + Utf16FromUtf8(std::to_string(n)) + u").pdf";
+  }
+  return candidate;
+}
+
+std::u16string TempFilePathForUrl(const std::u16string& url, std::uint32_t& error) {
+  const std::string directory = platform::system::UserTempDirectory(&error);
+  if (directory.empty()) return {};
+  std::u16string path = ChooseTempFilePath(Utf16FromUtf8(directory), url);
+  if (path.empty()) error = kErrorFileExists;
+  return path;
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,123 @@
+// The console transcript: a dialog drawn and driven by script lines, a
+// message box line and its answer, the end of input.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/dialogs/console.h"
+#include "platform/dialogs/console_backend.h"
+#include "platform/dialogs/data_exchange.h"
+#include "platform/dialogs/dialog.h"
+#include "platform/dialogs/dialog_backend.h"
+#include "tests/dialogs/test_module.h"
+
+namespace dialogs_test {
+namespace {
+
+using namespace platform::dialogs;
+
+// A console on strings with the console backend installed.
+class TranscriptTest : public ::testing::Test {
+ protected:
+  void Start(const std::string& script, bool interactive = false) {
+    input.str(script);
+    console.Configure(&input, &output, interactive);
+    previous = InstallDialogBackend(std::make_unique<ConsoleDialogBackend>(console));
+  }
+  void TearDown() override { InstallDialogBackend(std::move(previous)); }
+
+  std::istringstream input;
+  std::ostringstream output;
+  Console console;
+  std::unique_ptr<DialogBackend> previous;
+};
+
+class CommentDialog : public Dialog {
+ public:
+  CommentDialog() : Dialog(kCheckInTemplate, TestModule()) {}
+  std::u16string comment;
+
+ protected:
+  bool OnInitDialog() override {
+    CheckDlgButton(1020, true);
+    GetControl(1022)->Show(false);
+    return Dialog::OnInitDialog();
+  }
+  void DoDataExchange(DataExchange& exchange) override { ExchangeText(exchange, 1011, comment); }
+};
+
+TEST_F(TranscriptTest, ADialogIsDrawnThenRedrawnWhereItChanges) {
+  Start(
+      "set 1011 first\\nsecond \"quoted\"\n"
+      "bogus\n"
+      "\n"
+      "# comments and empty lines are skipped\n"
+      "click 1019\n"
+      "check 1012\n"
+      "click 1\n"
+      "after\n");
+  CommentDialog dialog;
+  EXPECT_EQ(dialog.DoModal(), kResultOk);
+  EXPECT_EQ(dialog.comment, u"first\r\nsecond \"quoted\"");
+  EXPECT_EQ(output.str(),
+            "dialog 1009 \"Check In\"\n"
+            "  1019 label \"Version Type\"\n"
+            "  1014 separator\n"
+            "  1023 label \"What kind of version would you like to check in?\"\n"
+            "  1020 radio \"minor\" checked focused\n"
+            "  1021 radio \"major\" unchecked\n"
+            "  1010 label \"Version Comments\"\n"
+            "  1013 separator\n"
+            "  1011 edit \"\" multiline\n"
+            "  1012 checkbox \"&Keep the document checked out\" unchecked\n"
+            "  1 button \"OK\" default\n"
+            "  2 button \"Cancel\"\n"
+            "dialog 1009 \"Check In\"\n"
+            "  1020 radio \"minor\" checked\n"
+            "  1011 edit \"first\\nsecond \\\"quoted\\\"\" multiline focused\n"
+            "refused: not a dialog action: bogus\n"
+            "refused: control 1019 (label) does not take clicks (no notify style)\n"
+            "dialog 1009 \"Check In\"\n"
+            "  1011 edit \"first\\nsecond \\\"quoted\\\"\" multiline\n"
+            "  1012 checkbox \"&Keep the document checked out\" checked focused\n");
+  // What follows the dialog's end is left for the host.
+  EXPECT_EQ(console.ReadLine(""), "after");
+}
+
+TEST_F(TranscriptTest, TheEndOfInputCancelsAWaitingDialog) {
+  Start("set 1011 unfinished\n");
+  CommentDialog dialog;
+  EXPECT_EQ(dialog.DoModal(), kResultCancel);
+  EXPECT_EQ(dialog.comment, u"");
+}
+
+TEST_F(TranscriptTest, AMessageBoxIsOneLineAndWaitsForAnOfferedAnswer) {
+  Start("maybe\nok\n  yes  \nok\n");
+  EXPECT_EQ(ShowMessageBox(u"Do you want to check in the file?\r\nChanges were uploaded.", u"Varnex Reader",
+                           kMessageBoxYesNo | kMessageBoxIconQuestion, nullptr),
+            kResultYes);
+  EXPECT_EQ(ShowMessageBox(u"Saved.", u"Varnex Reader", kMessageBoxOk | kMessageBoxIconInformation, nullptr),
+            kResultOk);
+  EXPECT_EQ(
+      ShowMessageBox(u"Retry?", u"Varnex Reader", kMessageBoxOkCancel | kMessageBoxIconWarning, nullptr),
+      kResultCancel);  // end of input
+  EXPECT_EQ(ShowMessageBox(u"Failed.", u"Varnex Reader", kMessageBoxOk | kMessageBoxIconError, nullptr),
+            kResultOk);
+  EXPECT_EQ(output.str(),
+            "[question yes/no] Do you want to check in the file?\\nChanges were uploaded.\n"
+            "refused: answer yes/no\n"
+            "refused: answer yes/no\n"
+            "[information ok] Saved.\n"
+            "[warning ok/cancel] Retry?\n"
+            "[error ok] Failed.\n");
+}
+
+TEST_F(TranscriptTest, InteractivePromptsNameTheDialog) {
+  Start("click 2\n", true);
+  CommentDialog dialog;
+  EXPECT_EQ(dialog.DoModal(), kResultCancel);
+  EXPECT_NE(output.str().find("dialog 1009> "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace dialogs_test

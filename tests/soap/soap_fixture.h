@@ -1,0 +1,74 @@
+// A document engine bound to the substitute host and
+// the scripted transport, and the answer fixtures under fixtures/.
+#pragma once
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "platform/http/scripted_transport.h"
+#include "plugin/net/auth_caches.h"
+#include "plugin/net/doc_web_services.h"
+#include "tests/soap/column_array.h"
+#include "tests/support/bound_host.h"
+
+namespace tarnwick {
+
+// The bytes of fixtures/<name>.
+inline std::string Fixture(const std::string& name) {
+  std::ifstream file(std::string(TARNWICK_SOAP_FIXTURES) + "/" + name, std::ios::binary);
+  EXPECT_TRUE(file.good()) << name;
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+class SoapEngineTest : public BoundHostTest {
+ protected:
+  void SetUp() override {
+    BoundHostTest::SetUp();
+    auto transport = std::make_unique<platform::http::ScriptedTransport>();
+    transport_ = transport.get();
+    previousTransport_ = platform::http::ReplaceProcessTransport(std::move(transport));
+    ProcessSignInMemory() = SignInMemory{};
+    engine_ = std::make_unique<CDocWebServices>();
+    engine_->SetTarget(u"sp.example.com", u"sp.example.com", u"http://", 80);
+    engine_->targetSet = true;
+  }
+
+  void TearDown() override {
+    engine_.reset();
+    platform::http::ReplaceProcessTransport(std::move(previousTransport_));
+    BoundHostTest::TearDown();
+  }
+
+  // Puts `bytes` where a successful SOAP call leaves its answer.
+  CDocWebServices& Answered(const std::string& bytes) {
+    engine_->bodyKind = kBodySoap;
+    engine_->responseBytes = bytes;
+    return *engine_;
+  }
+  CDocWebServices& AnsweredWith(const std::string& fixture) { return Answered(Fixture(fixture)); }
+  // Puts `text` where a FrontPage answer is searched.
+  CDocWebServices& AnsweredText(const std::u16string& text) {
+    engine_->bodyKind = kBodyRaw;
+    engine_->responseText = text;
+    return *engine_;
+  }
+
+  static platform::http::ScriptedResponse Answer(std::uint32_t status, std::string body = {}) {
+    platform::http::ScriptedResponse response;
+    response.status = status;
+    response.body = std::move(body);
+    return response;
+  }
+
+  const std::vector<platform::http::RecordedSend>& Sends() const { return transport_->Sends(); }
+
+  platform::http::ScriptedTransport* transport_ = nullptr;
+  std::unique_ptr<platform::http::HttpTransport> previousTransport_;
+  std::unique_ptr<CDocWebServices> engine_;
+};
+
+}  // namespace tarnwick

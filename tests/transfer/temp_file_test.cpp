@@ -1,0 +1,117 @@
+// Local copy names and the user's temporary directory.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/transfer/transfer_fixture.h"
+
+namespace tarnwick {
+namespace {
+
+TEST(TempFileStemTest, NamesComeFromTheLastSegmentAndNeverLeaveTheDirectory) {
+  struct Case {
+    const char16_t* url;
+    const char16_t* stem;
+  };
+  const Case cases[] = {
+      {u"http://sp/lib/Report.pdf", u"Report"},
+      {u"http://sp/lib/Quarterly%20Plan.pdf", u"Quarterly Plan"},
+      {u"http://sp/lib/R%C3%A9sum%C3%A9.pdf", u"R\u00e9sum\u00e9"},
+      {u"http://sp/lib/archive.tar.pdf", u"archive.tar"},
+      {u"http://sp/lib/noextension", u"noextension"},
+      {u"http://sp/lib/..%2F..%2Fetc%2Fpasswd.pdf", u".._.._etc_passwd"},
+      {u"http://sp/lib/%252F.pdf", u"_"},
+      {u"http://sp/lib/a%0Ab%09c%7F.pdf", u"a_b_c_"},
+      {u"http://sp/lib/%2E%2E.pdf", u"document"},
+      {u"http://sp/lib/%2E.pdf", u"document"},
+      {u"http://sp/lib/.pdf", u"document"},
+      {u"http://sp/lib/", u"document"},
+      {u"http://sp/lib/%00.pdf", u"document"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TempFileStem(c.url), c.stem) << Utf8FromUtf16(c.url);
+  }
+}
+
+TEST(TempFileStemTest, LongNamesAreShortenedToAFileNameAtACharacterBoundary) {
+  std::u16string url = u"http://sp/lib/";
+  for (int i = 0; i < 150; ++i) url += u"\u4e2d";  // three UTF-8 bytes each
+  url += u".pdf";
+  const std::string stem = Utf8FromUtf16(TempFileStem(url));
+  EXPECT_LE(stem.size() + std::string("(9999).pdf").size(), 255u);
+  EXPECT_EQ(stem.size() % 3, 0u);
+}
+
+class TempNameTest : public TransferTest {};
+
+TEST_F(TempNameTest, ExistingCopyIsReplacedUnlessASessionUsesIt) {
+  const std::u16string directory = TempDirectory16();
+  const std::u16string url = u"http://sp/lib/Report.pdf";
+  WriteLocalFile("tarnwick-" + std::to_string(geteuid()) + "/Report.pdf", "stale");
+  EXPECT_EQ(ChooseTempFilePath(directory, url), directory + u"Report.pdf");
+  EXPECT_FALSE(platform::system::PathExists(tempDirectory_ + "Report.pdf"));
+
+  std::vector<std::u16string> inUse = {directory + u"Report.pdf", directory + u"Report(1).pdf"};
+  SetLocalCopyInUseHook(
+      [&](const std::u16string& path) { return std::find(inUse.begin(), inUse.end(), path) != inUse.end(); });
+  for (const std::u16string& path : inUse)
+    WriteLocalFile(Utf8FromUtf16(path).substr(tempRoot_.size() + 1), "open");
+  EXPECT_EQ(ChooseTempFilePath(directory, url), directory + u"Report(2).pdf");
+  EXPECT_EQ(ReadWholeFile(inUse[0]), "open");
+}
+
+TEST_F(TempNameTest, DirectoryIsPrivateAndALinkInItsPlaceIsRefused) {
+  struct stat info {};
+  ASSERT_EQ(lstat(tempDirectory_.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISDIR(info.st_mode));
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  EXPECT_EQ(info.st_uid, geteuid());
+
+  // A directory left too open is narrowed.
+  ASSERT_EQ(chmod(tempDirectory_.c_str(), 0777), 0);
+  EXPECT_EQ(platform::system::UserTempDirectory(), tempDirectory_);
+  ASSERT_EQ(lstat(tempDirectory_.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+  // Someone else's link where the directory should be.
+  std::filesystem::remove_all(tempDirectory_);
+  const std::string elsewhere = tempRoot_ + "/elsewhere";
+  std::filesystem::create_directory(elsewhere);
+  const std::string directory = tempDirectory_.substr(0, tempDirectory_.size() - 1);
+  ASSERT_EQ(symlink(elsewhere.c_str(), directory.c_str()), 0);
+  std::uint32_t error = 0;
+  EXPECT_EQ(platform::system::UserTempDirectory(&error), "");
+  EXPECT_EQ(error, platform::system::kErrorAccessDenied);
+  std::uint32_t nameError = 0;
+  EXPECT_EQ(TempFilePathForUrl(u"http://sp/lib/Report.pdf", nameError), u"");
+  EXPECT_NE(nameError, 0u);
+}
+
+TEST_F(TempNameTest, DirectoryOwnedBySomeoneElseIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to hand the directory to another user";
+  ASSERT_EQ(chown(tempDirectory_.c_str(), 12345, 12345), 0);
+  EXPECT_EQ(platform::system::UserTempDirectory(), "");
+}
+
+TEST_F(TempNameTest, LocalCopyIsNotWrittenThroughALink) {
+  const std::string target = tempRoot_ + "/target";
+  std::ofstream(target) << "precious";
+  const std::string path = tempDirectory_ + "Report.pdf";
+  ASSERT_EQ(symlink(target.c_str(), path.c_str()), 0);
+  std::uint32_t error = 0;
+  EXPECT_EQ(platform::system::OutputFile::Create(path, error), nullptr);
+  EXPECT_EQ(error, platform::system::kErrorAccessDenied);
+  EXPECT_EQ(ReadWholeFile(Utf16FromUtf8(target)), "precious");
+}
+
+TEST_F(TempNameTest, OutputFileReportsAFullDisk) {
+  if (!platform::system::PathExists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  std::uint32_t error = 0;
+  auto file = platform::system::OutputFile::Create("/dev/full", error);
+  ASSERT_NE(file, nullptr);
+  EXPECT_TRUE(file->Write("x", 1));  // buffered
+  EXPECT_FALSE(file->Close());
+  EXPECT_EQ(file->error(), platform::system::kErrorDiskFull);
+}
+
+}  // namespace
+}  // namespace tarnwick
