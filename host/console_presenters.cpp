@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/dialogs/dialog_backend.h"
 #include "platform/host/text_convert.h"
 
 namespace varnex {
@@ -17,85 +18,6 @@ using platform::host::MessageBoxRequest;
 using platform::host::ProgressBar;
 using platform::host::ProgressChange;
 using platform::host::Utf8;
-
-enum Button : std::int32_t { kOk = 1, kCancel = 2, kAbort = 3, kRetry = 4, kIgnore = 5, kYes = 6, kNo = 7 };
-
-std::vector<std::pair<const char*, std::int32_t>> ButtonsOf(std::uint32_t style) {
-  switch (style & 0xF) {
-    case 1:
-      return {{"ok", kOk}, {"cancel", kCancel}};
-    case 2:
-      return {{"abort", kAbort}, {"retry", kRetry}, {"ignore", kIgnore}};
-    case 3:
-      return {{"yes", kYes}, {"no", kNo}, {"cancel", kCancel}};
-    case 4:
-      return {{"yes", kYes}, {"no", kNo}};
-    case 5:
-      return {{"retry", kRetry}, {"cancel", kCancel}};
-    default:
-      return {{"ok", kOk}};
-  }
-}
-
-const char* IconName(std::uint32_t style) {
-  switch (style & 0xF0) {
-    case 0x10:
-      return "error";
-    case 0x20:
-      return "question";
-    case 0x30:
-      return "warning";
-    case 0x40:
-      return "information";
-    default:
-      return "message";
-  }
-}
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  while (!out.empty() && out.front() == ' ') out.erase(out.begin());
-  return out;
-}
-
-// The text's lines, "\r\n" or "\n" separated.
-std::vector<std::string> Lines(const std::u16string& text) {
-  std::vector<std::string> lines;
-  std::string all = Utf8(text), line;
-  for (char c : all) {
-    if (c == '\r') continue;
-    if (c == '\n') {
-      lines.push_back(line);
-      line.clear();
-    } else {
-      line += c;
-    }
-  }
-  lines.push_back(line);
-  return lines;
-}
-
-std::int32_t ShowMessageBox(platform::dialogs::Console& console, const MessageBoxRequest& request) {
-  const auto buttons = ButtonsOf(request.style);
-  const std::vector<std::string> lines = Lines(request.text);
-  console.WriteLine("[" + std::string(IconName(request.style)) + "] " + Utf8(request.caption) + ": " +
-                    lines[0]);
-  for (std::size_t i = 1; i < lines.size(); ++i) console.WriteLine("  " + lines[i]);
-  std::string offered;
-  for (const auto& [word, id] : buttons) offered += (offered.empty() ? "" : "/") + std::string(word);
-  console.WriteLine("  [" + offered + "]");
-  if (buttons.size() == 1) return buttons[0].second;
-  const std::int32_t fallback = buttons.back().second;
-  for (;;) {
-    std::optional<std::string> line = console.ReadLine("answer (" + offered + "): ");
-    if (!line) return fallback;
-    if (const std::int32_t answer = MessageBoxAnswer(request.style, *line)) return answer;
-    console.WriteLine("  answer one of " + offered);
-    if (!console.interactive()) return fallback;
-  }
-}
 
 int ChooseFromMenu(platform::dialogs::Console& console,
                    const std::vector<platform::host::MenuChoice>& choices) {
@@ -169,14 +91,6 @@ int ProgressTenths(const ProgressBar& bar) {
   return static_cast<int>(done * 10 / span);
 }
 
-std::int32_t MessageBoxAnswer(std::uint32_t style, std::string_view word) {
-  const std::string wanted = Lower(word);
-  for (const auto& [name, id] : ButtonsOf(style)) {
-    if (wanted == name) return id;
-  }
-  return 0;
-}
-
 ConsolePresenters::ConsolePresenters(platform::dialogs::Console& console, bool terminal)
     : console_(console),
       terminal_(terminal),
@@ -195,9 +109,12 @@ ConsolePresenters::~ConsolePresenters() {
 
 void ConsolePresenters::Install(platform::host::HostState& state) {
   state_ = &state;
+  // Message boxes are the dialog layer's, so that they read the same
+  // transcript and answers as its dialogs.
   state.messageBox = [this](const MessageBoxRequest& request) {
     spinner_->Stop();
-    return ShowMessageBox(console_, request);
+    return platform::dialogs::ShowMessageBox(request.text, request.caption, request.style,
+                                             static_cast<platform::dialogs::WindowId>(request.owner));
   };
   state.menuChooser = [this](const std::vector<platform::host::MenuChoice>& choices) {
     return ChooseFromMenu(console_, choices);

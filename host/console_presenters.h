@@ -1,4 +1,4 @@
-// How varnex shows the host's message boxes, progress bars, busy cursor,
+// How varnex shows the host's message boxes (through the dialog layer), progress bars, busy cursor,
 // popped-up menus and its own notices on the process console. On a
 // terminal the progress bar is redrawn in place and the busy cursor is a
 // spinner; otherwise each progress bar writes a line at every 10 % and the
@@ -34,10 +34,6 @@ class ConsolePresenters {
   std::unique_ptr<Spinner> spinner_;
   std::unique_ptr<ProgressLines> progress_;
 };
-
-// The button the answer word names ("ok", "cancel", "abort", "retry",
-// "ignore", "yes", "no"), among those `style` offers; 0 when none.
-std::int32_t MessageBoxAnswer(std::uint32_t style, std::string_view word);
 
 // The percentage steps of 10 a bar has reached: 0 to 10.
 int ProgressTenths(const platform::host::ProgressBar& bar);

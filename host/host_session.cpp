@@ -69,7 +69,6 @@ void HostSession::Quit() {
   // Releases the ribbon's client data and drops the documents without
   // events: the plug-in is gone, and the PDF library must not outlive them.
   platform::host::ResetHostModels(state_);
-  state_.settings.reset();
 }
 
 }  // namespace varnex

@@ -32,8 +32,9 @@ class HostSession {
 
   // Ends the run: hides the file pages' windows, unloads the plug-in, gives
   // the ribbon's client data back to its release functions, drops the open
-  // documents without raising events and closes the settings store. Later
-  // calls do nothing.
+  // documents without raising events. The settings store stays open: the
+  // plug-in writes its site list when its objects are destroyed at process
+  // exit. Later calls do nothing.
   void Quit();
 
   platform::host::HostState& state() { return state_; }
@@ -47,7 +48,7 @@ class HostSession {
 
   platform::host::HostState& state_;
   platform::dialogs::Console& console_;
-  platform::host::HostFunctionTables tables_;
+  platform::host::HostFunctionTables& tables_ = platform::host::ProcessHostFunctionTables();
   std::unique_ptr<platform::host::PluginHost> plugin_;
   bool quit_ = false;
 };

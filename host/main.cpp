@@ -9,6 +9,11 @@
 #include "host/console_presenters.h"
 #include "host/host_options.h"
 #include "host/host_session.h"
+#include "platform/credentials/credential_prompt.h"
+#include "platform/dialogs/backend_credential_prompt.h"
+#include "platform/dialogs/console_backend.h"
+#include "platform/dialogs/dialog_backend.h"
+#include "platform/dialogs/window.h"
 
 int main(int argc, char** argv) {
   varnex::HostOptions options;
@@ -34,9 +39,17 @@ int main(int argc, char** argv) {
     console.Configure(&script, &std::cout, false);
   }
 
+  // Dialogs, message boxes and the credential prompt read and write the
+  // same console as the command loop.
+  platform::dialogs::InstallDialogBackend(std::make_unique<platform::dialogs::ConsoleDialogBackend>(console));
+  platform::credentials::InstallCredentialPrompt(std::make_unique<platform::dialogs::BackendCredentialPrompt>());
+
   platform::host::HostState& state = platform::host::CurrentHostState();
   varnex::ConsolePresenters presenters(console, isatty(STDOUT_FILENO) != 0);
   presenters.Install(state);
+  static platform::dialogs::Window mainWindow;
+  mainWindow.Create(nullptr, state.caption, 0, true);
+  state.mainWindow = mainWindow.window();
 
   varnex::HostSession session(state, console);
   session.Configure(options);

@@ -1,7 +1,9 @@
 #include "host/message_pump_hook.h"
 
+#include "platform/dialogs/window.h"
+
 namespace varnex {
 
-void PumpPostedMessages() {}
+void PumpPostedMessages() { platform::dialogs::PumpPostedMessages(); }
 
 }  // namespace varnex

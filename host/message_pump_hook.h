@@ -6,8 +6,7 @@
 
 namespace varnex {
 
-// Delivers the messages posted so far. Connected to the dialog layer's
-// pump once that exists; until then there is nothing to deliver.
+// Delivers the messages posted so far, through the dialog layer's pump.
 void PumpPostedMessages();
 
 }  // namespace varnex

@@ -12,4 +12,9 @@ void HostFunctionTables::Set(std::uint32_t category, std::uint32_t entry, void* 
   table[entry] = function;
 }
 
+HostFunctionTables& ProcessHostFunctionTables() {
+  static HostFunctionTables tables;
+  return tables;
+}
+
 }  // namespace platform::host

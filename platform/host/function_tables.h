@@ -41,4 +41,9 @@ class HostFunctionTables {
 // Fills `tables` with every host operation this host offers.
 void RegisterAllHostFunctions(HostFunctionTables& tables);
 
+// The tables of the host process. They live until process exit, after the
+// modules' own process-wide objects, which may still call the host while
+// they are destroyed.
+HostFunctionTables& ProcessHostFunctionTables();
+
 }  // namespace platform::host

@@ -137,6 +137,7 @@ class CSPDocInfo {
 
  private:
   static int CompleteThunk(CSPDocInfo* owner, std::intptr_t unused);
+  int OfferCheckOutAtOpen();
   std::u16string ServerPathOfFile() const;
   std::u16string WebServicePath(const std::u16string& serviceFile) const;
   std::u16string FolderServicePath() const;

@@ -4,6 +4,8 @@
 #include "plugin/docs/caml.h"
 #include "plugin/docs/cspdocinfo.h"
 #include "plugin/docs/metadata/metadata.h"
+#include "plugin/docs/metadata/metadata_conversions.h"
+#include "plugin/docs/metadata/metadata_state.h"
 #include "plugin/docs/soap_call.h"
 #include "plugin/res/string_ids.h"
 #include "plugin/util/messages.h"

@@ -112,5 +112,8 @@ inline constexpr std::uint32_t kStrDownloadingProgress = 1126;
 inline constexpr std::uint32_t kStrEnumeratingFolderProgress = 1127;
 inline constexpr std::uint32_t kStrBrowseMenuLabel = 1130;
 inline constexpr std::uint32_t kStrAddServiceHeading = 1131;
+// Shown when a session ends whose local copy holds edits the server never
+// received: the file name, then where the copy was kept.
+inline constexpr std::uint32_t kStrLocalCopyKept = 1132;
 
 }  // namespace tarnwick::res

@@ -229,6 +229,9 @@ constexpr std::array kStrings{
     StringResource{kStrEnumeratingFolderProgress, u"Enumerating '%s'"},
     StringResource{kStrBrowseMenuLabel, u"&Browse..."},
     StringResource{kStrAddServiceHeading, u"Add a service"},
+    StringResource{kStrLocalCopyKept,
+                   u"The changes to %s could not be saved to the SharePoint server.\r\n"
+                   u"Your local copy has been kept here:\r\n%s"},
 };
 
 }  // namespace

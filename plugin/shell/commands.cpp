@@ -1,11 +1,291 @@
 #include "plugin/shell/commands.h"
 
-namespace tarnwick {
+#include "plugin/docs/cspdocinfo.h"
+#include "plugin/docs/doc_info_list.h"
+#include "plugin/net/http_downloader.h"
+#include "plugin/shell/command_table.h"
+#include "plugin/shell/document_commands.h"
+#include "plugin/shell/host_text.h"
+#include "plugin/shell/open_and_save_menu.h"
+#include "plugin/shell/png_resource.h"
+#include "plugin/shell/tarnwick_app.h"
+#include "plugin/util/host_edition.h"
+#include "plugin/util/messages.h"
 
-// The commands arrive with the document session; until then there is
-// nothing to add, remove or relabel.
-void BuildCommandUI() {}
-void RemoveCommandUI() {}
-void RelabelCommandUI() {}
+namespace tarnwick {
+namespace {
+
+std::int32_t DownloaderState(const CSPDocInfo& session) {
+  return session.downloader ? session.downloader->state : 0;
+}
+
+void ReleaseCommandNumber(void* data) { delete static_cast<std::int32_t*>(data); }
+
+void* NewCommandNumber(std::int32_t number) { return new std::int32_t(number); }
+
+std::u16string Text(std::uint32_t id) { return LoadMessage(id); }
+
+int AlwaysEnabled(void*) { return 1; }
+
+// The toolbar button opens the menu at the click position.
+void ShowSharePointMenu(void* clientData, std::intptr_t x, std::intptr_t, std::intptr_t, std::intptr_t y) {
+  auto menu = static_cast<host::MenuHandle>(clientData);
+  if (host::MenuItemHandle chosen = host::HostMenu::PopUp(menu, x, y)) host::HostMenuItem::Run(chosen);
+}
+
+void HookRibbonButton(host::RibbonElementHandle element, std::int32_t number) {
+  host::RibbonButtonHandle button = host::HostRibbonButton::FromElement(element);
+  host::HostRibbonElement::SetExecuteHandler(button, &ExecuteCommand);
+  host::HostRibbonElement::SetEnableHandler(button, &IsCommandEnabled);
+  host::HostRibbonElement::SetClientData(button, NewCommandNumber(number), &ReleaseCommandNumber);
+}
+
+void SetRibbonButtonTexts(host::RibbonButtonHandle button, const CommandSpec& command, bool atCreation) {
+  const std::u16string label = Text(command.ribbonLabel);
+  host::HostRibbonElement::SetLabel(button, label.c_str());
+  const std::uint32_t title =
+      command.number == kCommandProperties && atCreation ? kPropertiesTooltipAtCreation : command.ribbonLabel;
+  host::HostRibbonElement::SetTooltipTitle(button, Text(title).c_str());
+  host::HostRibbonElement::SetTooltipText(button, Text(command.help).c_str());
+}
+
+void AddRibbonButton(host::RibbonPanelHandle panel, const CommandSpec& command) {
+  const std::u16string label = Text(command.ribbonLabel);
+  host::RibbonElementHandle element = host::HostRibbonPanel::AddButton(panel, 0, command.ribbonName, label.c_str(), -1);
+  if (element == nullptr) return;
+  host::RibbonButtonHandle button = host::HostRibbonButton::FromElement(element);
+  host::BitmapHandle large = LoadPngResource(command.largeImage);
+  host::BitmapHandle small = LoadPngResource(command.smallImage);
+  host::HostRibbonElement::SetImages(button, large, small);
+  host::HostBitmap::Release(large);
+  host::HostBitmap::Release(small);
+  HookRibbonButton(element, command.number);
+  SetRibbonButtonTexts(button, command, true);
+}
+
+void BuildRibbon() {
+  host::RibbonBarHandle bar = host::HostApp::GetRibbonBar();
+  if (bar == nullptr) return;
+  host::RibbonTabHandle tab = host::HostRibbonBar::FindCategory(bar, kRibbonTabName);
+  if (tab == nullptr) tab = host::HostRibbonBar::AddCategory(bar, kRibbonTabName, Text(kRibbonTabTitle).c_str());
+  if (tab == nullptr) return;
+  if (host::RibbonPanelHandle panel = host::HostRibbonCategory::FindPanel(tab, kRibbonPanelName)) {
+    if (host::HostRibbonPanel::CountElements(panel) < 1) return;
+    for (const CommandSpec& command : kCommands) {
+      if (command.ribbonName == nullptr) continue;
+      if (auto element = host::HostRibbonPanel::FindElement(panel, command.ribbonName)) {
+        HookRibbonButton(element, command.number);
+      }
+    }
+    return;
+  }
+  host::BitmapHandle image = LoadPngResource(kPanelImage);
+  host::RibbonPanelHandle panel =
+      host::HostRibbonCategory::AddPanel(tab, kRibbonPanelName, Text(kRibbonPanelTitle).c_str(), image);
+  host::HostBitmap::Release(image);
+  if (panel == nullptr) return;
+  for (const CommandSpec& command : kCommands) {
+    if (command.ribbonName != nullptr) AddRibbonButton(panel, command);
+  }
+}
+
+void HookMenuItem(host::MenuItemHandle item, std::int32_t number) {
+  host::HostMenuItem::SetExecuteHandler(item, &ExecuteCommand);
+  host::HostMenuItem::SetEnableHandler(item, &IsCommandEnabled);
+  host::HostMenuItem::SetClientData(item, NewCommandNumber(number));
+}
+
+void KeepPlaceList(CTarnwickApp& app, host::MenuItemHandle item, std::int32_t number) {
+  if (number == kCommandOpen) app.openMenuManager = std::make_shared<COpenAndSaveMenuMgr>(item, false);
+  if (number == kCommandSaveAs) app.saveMenuManager = std::make_shared<COpenAndSaveMenuMgr>(item, true);
+}
+
+host::ToolButtonHandle FindToolButton(host::ToolbarHandle toolbar, const char* name) {
+  return host::HostToolbar::FindButton(toolbar, name);
+}
+
+std::int32_t IndexOfHandButton(host::ToolbarHandle toolbar) {
+  const std::int32_t count = host::HostToolbar::CountButtons(toolbar);
+  for (std::int32_t i = 0; i < count; ++i) {
+    host::HostByteText name;
+    host::HostToolButton::GetName(host::HostToolbar::GetButton(toolbar, i), name.handle());
+    if (name.Value() == kHandButtonName) return i;
+  }
+  return count - 1;
+}
+
+void BuildToolbarButton(CTarnwickApp& app) {
+  host::ToolbarHandle toolbar = host::HostApp::FindToolbar(kToolbarName);
+  if (toolbar == nullptr) return;
+  if (host::ToolButtonHandle existing = FindToolButton(toolbar, kToolbarButtonName)) {
+    host::HostToolButton::SetEnableHandler(existing, &AlwaysEnabled);
+    return;
+  }
+  host::ToolButtonHandle button = host::HostToolButton::Create(kToolbarButtonName, 0);
+  if (button == nullptr) return;
+  host::HostToolbar::InsertButton(toolbar, button, IndexOfHandButton(toolbar));
+  host::HostToolbar::ShowButton(toolbar, kToolbarButtonName, 1);
+  host::BitmapHandle image = LoadPngResource(kToolbarImage);
+  host::HostToolButton::SetImage(button, image, 0);
+  host::HostBitmap::Release(image);
+  host::HostToolButton::SetLabel(button, Text(kToolbarLabel).c_str());
+  host::HostToolButton::SetTooltip(button, Text(kToolbarTooltip).c_str());
+  host::HostToolButton::SetClientData(button, app.sharePointMenu);
+  host::HostToolButton::SetClickHandler(button, &ShowSharePointMenu);
+}
+
+void BuildClassicMenu(CTarnwickApp& app) {
+  host::MenuBarHandle bar = host::HostApp::GetMenuBar();
+  if (bar == nullptr) return;
+  if (host::MenuHandle existing = host::HostMenuBar::FindMenu(bar, kMenuName)) {
+    app.sharePointMenu = existing;
+    for (const CommandSpec& command : kCommands) {
+      host::MenuItemHandle item = host::HostMenu::FindItem(existing, command.menuName);
+      if (item == nullptr) continue;
+      HookMenuItem(item, command.number);
+      KeepPlaceList(app, item, command.number);
+    }
+  } else {
+    host::MenuHandle menu = host::HostMenu::Create();
+    if (menu == nullptr) return;
+    app.sharePointMenu = menu;
+    const std::u16string title = Text(IsEditorEdition() ? kMenuTitleEditor : kMenuTitleReader);
+    host::HostMenuBar::InsertMenu(bar, menu, title.c_str(), kMenuName, host::HostMenuBar::CountMenus(bar) - 1);
+    for (std::int32_t position = 0; position < static_cast<std::int32_t>(kMenuOrder.size()); ++position) {
+      const CommandSpec& command = kCommands[kMenuOrder[position]];
+      host::MenuItemHandle item =
+          host::HostMenuItem::Create(command.menuName, Text(command.menuLabel).c_str(), 0, 0, nullptr);
+      if (item == nullptr) continue;
+      HookMenuItem(item, command.number);
+      host::HostMenuItem::SetHelpText(item, Text(command.help).c_str());
+      host::HostMenu::InsertItem(menu, item, position);
+      KeepPlaceList(app, item, command.number);
+    }
+  }
+  BuildToolbarButton(app);
+}
+
+void RelabelRibbon() {
+  host::RibbonBarHandle bar = host::HostApp::GetRibbonBar();
+  if (bar == nullptr) return;
+  host::RibbonTabHandle tab = host::HostRibbonBar::FindCategory(bar, kRibbonTabName);
+  if (tab == nullptr) return;
+  host::HostRibbonCategory::SetTitle(tab, Text(kRibbonTabTitle).c_str());
+  host::RibbonPanelHandle panel = host::HostRibbonCategory::FindPanel(tab, kRibbonPanelName);
+  if (panel == nullptr) return;
+  host::HostRibbonPanel::SetTitle(panel, Text(kRibbonPanelTitle).c_str());
+  for (const CommandSpec& command : kCommands) {
+    if (command.ribbonName == nullptr) continue;
+    if (auto element = host::HostRibbonPanel::FindElement(panel, command.ribbonName)) {
+      SetRibbonButtonTexts(host::HostRibbonButton::FromElement(element), command, false);
+    }
+  }
+}
+
+void RelabelClassic(CTarnwickApp& app) {
+  if (host::MenuBarHandle bar = host::HostApp::GetMenuBar()) {
+    if (host::MenuHandle menu = host::HostMenuBar::FindMenu(bar, kMenuName)) {
+      for (const CommandSpec& command : kCommands) {
+        host::MenuItemHandle item = host::HostMenu::FindItem(menu, command.menuName);
+        if (item == nullptr) continue;
+        host::HostMenuItem::SetLabel(item, Text(command.menuLabel).c_str());
+        host::HostMenuItem::SetHelpText(item, Text(command.help).c_str());
+      }
+    }
+  }
+  if (app.openMenuManager) app.openMenuManager->Relabel();
+  if (app.saveMenuManager) app.saveMenuManager->Relabel();
+  if (host::ToolbarHandle toolbar = host::HostApp::FindToolbar(kToolbarName)) {
+    if (host::ToolButtonHandle button = FindToolButton(toolbar, kToolbarButtonName)) {
+      host::HostToolButton::SetLabel(button, Text(kToolbarLabel).c_str());
+      host::HostToolButton::SetTooltip(button, Text(kToolbarTooltip).c_str());
+    }
+  }
+}
+
+}  // namespace
+
+int IsCommandEnabled(void* clientData) {
+  if (clientData == nullptr) return 0;
+  const std::int32_t number = *static_cast<std::int32_t*>(clientData);
+  if (number == kCommandOpen) return 1;
+  host::DocumentHandle document = host::HostApp::GetActiveDocument();
+  if (document == nullptr) return 0;
+  if (number == kCommandSaveAs) return 1;
+  const CSPDocInfo* session = DocInfoList::Process().FindByHostDocument(document);
+  if (session == nullptr) return 0;
+  switch (number) {
+    case kCommandCheckIn:
+    case kCommandDiscard:
+      return session->checkedOut ? 1 : 0;
+    case kCommandCheckOut:
+      return !session->checkedOut && DownloaderState(*session) >= 2 && session->offerCheckOut ? 1 : 0;
+    case kCommandProperties:
+      return session->checkedOut && DownloaderState(*session) >= 2 ? 1 : 0;
+    default:
+      return 0;
+  }
+}
+
+void ExecuteCommand(void* clientData) {
+  if (clientData == nullptr) return;
+  CSPDocInfo* session = DocInfoList::Process().FindByHostDocument(host::HostApp::GetActiveDocument());
+  if (session == nullptr) return;
+  switch (*static_cast<std::int32_t*>(clientData)) {
+    case kCommandCheckIn:
+      RunCheckInCommand(*session);
+      break;
+    case kCommandCheckOut:
+      RunCheckOutCommand(*session);
+      break;
+    case kCommandDiscard:
+      RunDiscardCommand(*session);
+      break;
+    case kCommandProperties:
+      EditDocumentProperties(*session);
+      break;
+    default:
+      break;
+  }
+}
+
+void BuildCommandUI() {
+  CTarnwickApp& app = TheApp();
+  if (host::HostApp::UsesRibbon()) {
+    BuildRibbon();
+  } else {
+    BuildClassicMenu(app);
+  }
+}
+
+void RemoveCommandUI() {
+  CTarnwickApp& app = TheApp();
+  app.openMenuManager.reset();
+  app.saveMenuManager.reset();
+  host::MenuBarHandle bar = host::HostApp::GetMenuBar();
+  if (bar != nullptr && app.sharePointMenu != nullptr) {
+    for (const CommandSpec& command : kCommands) {
+      host::MenuItemHandle item = host::HostMenu::FindItem(app.sharePointMenu, command.menuName);
+      if (item == nullptr) continue;
+      delete static_cast<std::int32_t*>(host::HostMenuItem::GetClientData(item));
+      host::HostMenuItem::SetClientData(item, nullptr);
+      host::HostMenuItem::Remove(item);
+    }
+    host::HostMenu::Destroy(app.sharePointMenu);
+    app.sharePointMenu = nullptr;
+  }
+  if (host::ToolbarHandle toolbar = host::HostApp::FindToolbar(kToolbarName)) {
+    if (host::ToolButtonHandle button = FindToolButton(toolbar, kToolbarButtonName)) host::HostToolButton::Remove(button);
+  }
+}
+
+void RelabelCommandUI() {
+  CTarnwickApp& app = TheApp();
+  if (host::HostApp::UsesRibbon()) {
+    RelabelRibbon();
+  } else {
+    RelabelClassic(app);
+  }
+}
 
 }  // namespace tarnwick

@@ -1,14 +1,54 @@
 #include "plugin/shell/doc_event_handlers.h"
 
-namespace tarnwick {
+#include "plugin/docs/cspdocinfo.h"
+#include "plugin/docs/doc_info_list.h"
+#include "plugin/shell/document_commands.h"
+#include "plugin/shell/host_text.h"
 
-// Documents become SharePoint documents with the document session; until
-// then every document is local and every event passes through.
-void OnDocumentOpened(void*, host::DocumentHandle) {}
-void OnDocumentSaved(void*, host::DocumentHandle, std::int32_t) {}
-void OnBeforeClose(void*, host::DocumentHandle) {}
-void OnFileClosed(void*, const char16_t*) {}
-int OnBeforeSave(void*, host::DocumentHandle) { return 1; }
-void OnWillReload(void*, host::DocumentHandle) {}
+namespace tarnwick {
+namespace {
+
+CSPDocInfo* SessionOf(host::DocumentHandle document) {
+  return DocInfoList::Process().FindByHostDocument(document);
+}
+
+}  // namespace
+
+void OnDocumentOpened(void*, host::DocumentHandle document) {
+  host::HostWideText path;
+  host::HostDoc::GetFilePath(document, path.handle());
+  if (CSPDocInfo* session = DocInfoList::Process().FindByLocalPath(path.Value())) session->hostDocument = document;
+}
+
+void OnDocumentSaved(void*, host::DocumentHandle document, std::int32_t flag) {
+  CSPDocInfo* session = SessionOf(document);
+  if (session == nullptr) return;
+  if (flag == 0) {
+    SaveToServer(*session);
+  } else {
+    DetachFromServer(*session);
+  }
+}
+
+void OnBeforeClose(void*, host::DocumentHandle document) {
+  if (CSPDocInfo* session = SessionOf(document)) OfferCheckInOnClose(*session);
+}
+
+void OnFileClosed(void*, const char16_t* path) {
+  if (path == nullptr) return;
+  CSPDocInfo* session = DocInfoList::Process().FindByLocalPath(path);
+  if (session == nullptr) return;
+  if (session->keepOnClose) {
+    session->keepOnClose = false;
+    return;
+  }
+  DocInfoList::Process().Remove(session);
+}
+
+int OnBeforeSave(void*, host::DocumentHandle document) { return CheckOutBeforeSave(SessionOf(document)); }
+
+void OnWillReload(void*, host::DocumentHandle document) {
+  if (CSPDocInfo* session = SessionOf(document)) session->keepOnClose = true;
+}
 
 }  // namespace tarnwick

@@ -4,6 +4,8 @@
 
 #include <sstream>
 
+#include "platform/dialogs/console_backend.h"
+#include "platform/dialogs/dialog_backend.h"
 #include "tests/host/host_test_support.h"
 
 namespace {
@@ -32,31 +34,15 @@ class ConsolePresentersTest : public host_test::HostStateTest {
   std::unique_ptr<varnex::ConsolePresenters> presenters_;
 };
 
-TEST_F(ConsolePresentersTest, MessageBoxesTakeTheirAnswerFromTheScript) {
-  input_.str("no\nmaybe\n");
-  // An OK-only box reads nothing.
-  EXPECT_EQ(Box(u"The document has been checked in successfully.", 0x40), 1);
-  EXPECT_EQ(Box(u"Check in before closing?", 0x24), 7);
-  // An answer the box does not offer takes its last button.
-  EXPECT_EQ(Box(u"Retry?", 0x05), 2);
-  // At the end of input too.
-  EXPECT_EQ(Box(u"Again?", 0x24), 7);
-  const std::string transcript = output_.str();
-  EXPECT_NE(transcript.find("[information] Varnex Reader: The document has been checked in successfully."),
-            std::string::npos);
-  EXPECT_NE(transcript.find("  [yes/no]"), std::string::npos);
-}
-
-TEST_F(ConsolePresentersTest, MessageBoxAnswerWords) {
-  struct Case {
-    std::uint32_t style;
-    const char* word;
-    std::int32_t button;
-  };
-  for (const Case& c : {Case{0, "ok", 1}, Case{1, "Cancel", 2}, Case{4, " yes ", 6}, Case{4, "no", 7},
-                        Case{4, "ok", 0}, Case{2, "ignore", 5}, Case{3, "cancel", 2}}) {
-    EXPECT_EQ(varnex::MessageBoxAnswer(c.style, c.word), c.button) << c.style << " " << c.word;
-  }
+TEST_F(ConsolePresentersTest, MessageBoxesGoThroughTheDialogTranscript) {
+  auto previous = platform::dialogs::InstallDialogBackend(
+      std::make_unique<platform::dialogs::ConsoleDialogBackend>(console_));
+  input_.str("no\n");
+  EXPECT_EQ(Box(u"Do you want to check in the file before closing?", 0x24), 7);
+  EXPECT_NE(output_.str().find("[question yes/no] Do you want to check in the file before closing?"),
+            std::string::npos)
+      << output_.str();
+  platform::dialogs::InstallDialogBackend(std::move(previous));
 }
 
 TEST_F(ConsolePresentersTest, ProgressWritesALineAtEachTenPercent) {

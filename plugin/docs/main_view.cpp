@@ -1,0 +1,16 @@
+#include "plugin/docs/main_view.h"
+
+namespace tarnwick {
+
+void CMainView::ReportDownloadError(std::uint32_t errorCode, std::uint32_t httpStatus) {
+  ShowDownloadError(errorCode, httpStatus);
+}
+
+void CMainView::Finish() {
+  host::WindowHandle frame = frame_;
+  // The frame's end runs the completion, which may close this view.
+  frame_ = nullptr;
+  EndDownloadFrame(frame);
+}
+
+}  // namespace tarnwick

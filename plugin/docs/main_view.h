@@ -1,0 +1,25 @@
+// CMainView: the view inside the host's document frame while a file
+// downloads. It draws nothing; it reports the download's end or failure.
+#pragma once
+
+#include "plugin/net/http_downloader.h"
+#include "plugin/shell/host_api.h"
+
+namespace tarnwick {
+
+class CMainView final : public DownloadNotifyWindow {
+ public:
+  // `frame`: the window of the host document frame the view lives in.
+  explicit CMainView(host::WindowHandle frame) : frame_(frame) {}
+
+  bool IsWindow() const override { return frame_ != nullptr; }
+  void ReportDownloadError(std::uint32_t errorCode, std::uint32_t httpStatus) override;
+  // Ends the host frame; the host then calls the session's completion.
+  void Finish() override;
+  void BringToFront() {}
+
+ private:
+  host::WindowHandle frame_;
+};
+
+}  // namespace tarnwick
