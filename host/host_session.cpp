@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "host/message_pump_hook.h"
 #include "platform/host/text_convert.h"
 
 namespace varnex {
@@ -43,6 +44,8 @@ bool HostSession::LoadPlugin(const std::string& pluginsDir, std::string& error) 
   if (!plugin_->Open(path, error) || !plugin_->Start(error)) return false;
   console_.WriteLine(state_.title + ": loaded " + path);
   CallCommandLineHandler();
+  // What the command line started (an open) may have posted messages.
+  PumpPostedMessages();
   return true;
 }
 

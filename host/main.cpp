@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
   platform::host::HostState& state = platform::host::CurrentHostState();
   varnex::ConsolePresenters presenters(console, isatty(STDOUT_FILENO) != 0);
   presenters.Install(state);
-  static platform::dialogs::Window mainWindow;
+  platform::dialogs::Window mainWindow;
   mainWindow.Create(nullptr, state.caption, 0, true);
   state.mainWindow = mainWindow.window();
 

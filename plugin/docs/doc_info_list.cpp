@@ -3,12 +3,18 @@
 #include <algorithm>
 
 #include "plugin/docs/cspdocinfo.h"
+#include "plugin/net/temp_file_names.h"
 
 namespace tarnwick {
 
 DocInfoList& DocInfoList::Process() {
   static DocInfoList list;
   return list;
+}
+
+DocInfoList::DocInfoList() {
+  // A local copy that a session still uses must never be replaced.
+  SetLocalCopyInUseHook([](const std::u16string& path) { return Process().FindByLocalPath(path) != nullptr; });
 }
 
 // Sessions still open at process exit go without contacting the server.

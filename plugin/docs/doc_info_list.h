@@ -14,6 +14,7 @@ class CSPDocInfo;
 class DocInfoList {
  public:
   static DocInfoList& Process();
+  DocInfoList();
   ~DocInfoList();
 
   // Takes `session`; one whose discardOnRegister is set is destroyed at once.

@@ -33,8 +33,8 @@ bool CSPDocInfo::FindAuthorUrl(std::u16string& authorPathOut) {
   const std::u16string serverRoot = webServices.schemePrefix + webServices.authority;
   std::u16string path;
   if (webUrl != serverRoot && webUrl.size() > serverRoot.size()) path = webUrl.substr(serverRoot.size());
-  const std::u16string script = webServices.ReadAuthorScriptUrl();
-  path += u"/_" + (script.empty() ? script : script.substr(1));
+  // The reader already drops the value's leading "_".
+  path += u"/_" + webServices.ReadAuthorScriptUrl();
   authorPathOut = path;
   return true;
 }
