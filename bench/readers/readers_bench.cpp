@@ -19,6 +19,7 @@
 #include "platform/host/plugin_host.h"
 #include "plugin/docs/metadata/metadata.h"
 #include "plugin/net/doc_web_services.h"
+#include "plugin/net/site_web_services.h"
 #include "plugin/shell/host_text.h"
 #include "plugin/util/utf8_units.h"
 
@@ -67,6 +68,25 @@ std::string ListItemsAnswer(int rows, int columns) {
   return "<?xml version=\"1.0\" encoding=\"utf-8\"?>" + markup.Value();
 }
 
+// A PROPFIND multistatus answer listing `entries` files and folders (plus
+// the folder itself first), in SharePoint's shape.
+std::string PropfindAnswer(int entries) {
+  std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\" ?><D:multistatus xmlns:D=\"DAV:\" "
+                    "xmlns:Z=\"urn:schemas-microsoft-com:\"><D:response><D:href>http://sp/Docs</D:href>"
+                    "<D:propstat><D:prop><D:displayname>Docs</D:displayname><D:isFolder>t</D:isFolder>"
+                    "</D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>";
+  for (int i = 0; i < entries; ++i) {
+    const bool folder = i % 10 == 0;
+    const std::string name = (folder ? "Folder " : "Report ") + std::to_string(i) + (folder ? "" : ".pdf");
+    xml += "<D:response><D:href>http://sp/Docs/" + name + "</D:href><D:propstat><D:prop><D:displayname>" + name +
+           "</D:displayname><D:isFolder>" + (folder ? "t" : "f") +
+           "</D:isFolder><Z:Win32FileAttributes>00000020</Z:Win32FileAttributes><D:getcontentlength>12345"
+           "</D:getcontentlength><D:getlastmodified>Tue, 22 Dec 2026 10:00:00 GMT</D:getlastmodified>"
+           "<D:resourcetype/></D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>";
+  }
+  return xml + "</D:multistatus>";
+}
+
 // Best wall time of `rounds` runs, in milliseconds.
 double BestOf(int rounds, const std::function<void()>& run) {
   double best = 1e300;
@@ -102,6 +122,33 @@ std::size_t BarePugixmlWalk(const std::string& bytes) {
   for (pugi::xml_node row = data.first_child(); row; row = row.next_sibling()) {
     if (std::strcmp(local(row.name()), "row") != 0) continue;
     for (pugi::xml_attribute attribute : row.attributes()) total += std::strlen(attribute.value());
+  }
+  return total;
+}
+
+// pugixml alone on a multistatus answer: every response's href, display
+// name, folder flag and attributes, by local name.
+std::size_t BarePropfindWalk(const std::string& bytes) {
+  pugi::xml_document document;
+  if (!document.load_buffer(bytes.data(), bytes.size())) return 0;
+  auto local = [](const char* name) {
+    const char* colon = std::strchr(name, ':');
+    return colon != nullptr ? colon + 1 : name;
+  };
+  auto child = [&](pugi::xml_node parent, const char* name) {
+    for (pugi::xml_node node = parent.first_child(); node; node = node.next_sibling()) {
+      if (node.type() == pugi::node_element && std::strcmp(local(node.name()), name) == 0) return node;
+    }
+    return pugi::xml_node();
+  };
+  std::size_t total = 0;
+  for (pugi::xml_node response = document.document_element().first_child(); response;
+       response = response.next_sibling()) {
+    pugi::xml_node prop = child(child(response, "propstat"), "prop");
+    for (const char* name : {"displayname", "Win32FileAttributes", "isFolder"}) {
+      total += std::strlen(child(prop, name).child_value());
+    }
+    total += std::strlen(child(response, "href").child_value());
   }
   return total;
 }
@@ -170,6 +217,27 @@ int main(int argc, char** argv) {
     std::printf("  %-48s %9.2f ms  ratio %.2f (goal <= %.1f) %s\n", figure.name, figure.ms, ratio, kGoal,
                 ratio <= kGoal ? "ok" : "ABOVE GOAL");
   }
+  const std::string listing = PropfindAnswer(10000);
+  CSiteWebServices site;
+  site.responseBytes = listing;
+  const double bareListing = BestOf(rounds, [&] { sink += BarePropfindWalk(listing); });
+  const double folderEntries = BestOf(rounds, [&] {
+    FolderTable table;
+    site.ReadFolderEntries(table);
+    sink += table.size();
+  });
+  const double parseRelease = BestOf(rounds, [&] {
+    host::XmlElement root = host::HostXml::Parse(listing.data(), listing.size(), nullptr, nullptr);
+    sink += root != nullptr;
+    host::HostXml::Release(root);
+  });
+  std::printf("  %-48s %9.2f ms\n", "XML service parse + release (for reference)", parseRelease);
+  const double listingRatio = folderEntries / bareListing;
+  within = within && listingRatio <= kGoal;
+  std::printf("PROPFIND answer: 10000 entries, %zu bytes, best of %d\n", listing.size(), rounds);
+  std::printf("  %-48s %9.2f ms\n", "pugixml parse + walk of every entry", bareListing);
+  std::printf("  %-48s %9.2f ms  ratio %.2f (goal <= %.1f) %s\n", "ReadFolderEntries", folderEntries,
+              listingRatio, kGoal, listingRatio <= kGoal ? "ok" : "ABOVE GOAL");
   std::printf("(checksum %zu)\n", sink);
 
   for (std::int32_t i = 0; i < host::HostArray::GetCount(fields); ++i) {

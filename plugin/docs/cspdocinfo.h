@@ -138,6 +138,10 @@ class CSPDocInfo {
  private:
   static int CompleteThunk(CSPDocInfo* owner, std::intptr_t unused);
   int OfferCheckOutAtOpen();
+  // The completion runs inside StartOpen's download: a session dropped then
+  // is removed by StartOpen's caller, not under its own running code.
+  bool downloadRunning_ = false;
+  bool dropAfterDownload_ = false;
   std::u16string ServerPathOfFile() const;
   std::u16string WebServicePath(const std::u16string& serviceFile) const;
   std::u16string FolderServicePath() const;

@@ -41,9 +41,14 @@ bool EndsWithPdf(const std::u16string& name) {
 // Reads element texts through one host text object.
 class ElementText {
  public:
-  std::u16string Of(host::XmlElement element) {
+  std::u16string Of(host::XmlElement element) { return std::u16string(View(element)); }
+
+  // Valid until the next call.
+  std::u16string_view View(host::XmlElement element) {
     host::HostXml::GetText(element, nullptr, text_.handle());
-    return text_.Value();
+    const char16_t* data = host::HostWideString::GetData(text_.handle());
+    return data != nullptr ? std::u16string_view(data, host::HostWideString::GetLength(text_.handle()))
+                           : std::u16string_view();
   }
 
  private:
@@ -60,20 +65,21 @@ void ReadEntry(host::XmlElement response, ElementText& text, FolderTable& table)
   host::XmlElement prop = Child(Child(response, "propstat"), "prop");
   host::XmlElement nameElement = Child(prop, "displayname");
   if (nameElement == nullptr) return;
-  const std::u16string displayName = text.Of(nameElement);
+  std::u16string displayName = text.Of(nameElement);
   if (displayName.empty()) return;
   if (host::XmlElement attributes = Child(prop, "Win32FileAttributes")) {
-    const std::u16string value = text.Of(attributes);
+    const std::u16string_view value = text.View(attributes);
     if (value == kHiddenDirectory || value == kHiddenSystemDirectory) return;
   }
   FolderEntry entry;
   if (host::XmlElement href = Child(response, "href")) entry.href = text.Of(href);
   if (host::XmlElement isFolder = Child(prop, "isFolder")) {
-    entry.isFolder = text.Of(isFolder) == u"t";
+    entry.isFolder = text.View(isFolder) == u"t";
   } else {
     entry.isPdf = EndsWithPdf(displayName);
   }
-  table[displayName] = std::move(entry);
+  // A later entry of the same name replaces the earlier one.
+  table.insert_or_assign(std::move(displayName), std::move(entry));
 }
 
 }  // namespace

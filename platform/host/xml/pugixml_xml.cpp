@@ -67,27 +67,30 @@ pugi::xml_node SoleDocumentElement(const pugi::xml_document& document) {
 }
 
 // Whether no element under `root` (at depth 1) is deeper than `limit`.
-// Iterative, so hostile nesting cannot exhaust the stack.
-bool NestingWithin(pugi::xml_node root, int limit) {
-  pugi::xml_node node = root;
-  int depth = 1;
-  for (;;) {
-    if (pugi::xml_node child = node.first_child()) {
-      ++depth;
-      if (depth > limit && child.type() == pugi::node_element) return false;
-      node = child;
-      continue;
+// pugixml's own traversal is iterative, so hostile nesting cannot exhaust
+// the stack, and it walks the tree inside the library.
+class DepthLimit final : public pugi::xml_tree_walker {
+ public:
+  explicit DepthLimit(int limit) : limit_(limit) {}
+  bool for_each(pugi::xml_node& node) override {
+    // depth() counts from 0 for the children of the traversed node.
+    if (depth() + 2 > limit_ && node.type() == pugi::node_element) {
+      exceeded_ = true;
+      return false;
     }
-    for (;;) {
-      if (node == root) return true;
-      if (pugi::xml_node sibling = node.next_sibling()) {
-        node = sibling;
-        break;
-      }
-      node = node.parent();
-      --depth;
-    }
+    return true;
   }
+  bool exceeded() const { return exceeded_; }
+
+ private:
+  int limit_;
+  bool exceeded_ = false;
+};
+
+bool NestingWithin(pugi::xml_node root, int limit) {
+  DepthLimit walker(limit);
+  root.traverse(walker);
+  return !walker.exceeded();
 }
 
 // A child name to look for: a bare name matches the local part of an
