@@ -1,5 +1,7 @@
 #include "platform/dialogs/console.h"
 
+#include "platform/dialogs/line_editor.h"
+
 #include <termios.h>
 #include <unistd.h>
 
@@ -57,6 +59,10 @@ std::optional<std::string> Console::ReadSecret(std::string_view prompt) { return
 
 std::optional<std::string> Console::ReadRaw(std::string_view prompt, bool secret) {
   for (;;) {
+    if (interactive_ && !secret && input_ == &std::cin && output_ == &std::cout) {
+      output_->flush();
+      return ReadEditedLine(prompt);
+    }
     if (interactive_) *output_ << prompt;
     output_->flush();
     std::string line;
