@@ -340,7 +340,10 @@ class FaultInjectionTest(EmulatorTestCase):
     def test_request_log_records_the_wire(self):
         self.emulator.request("PUT", DOCS + "/Logged.pdf", b"%PDF-1.4 log",
                               {"X-Test": "yes"})
-        record = self.emulator.log_records()[-1]
+        # Records are written as requests finish, so an earlier slow
+        # request may be logged after this one: find it by its path.
+        record = [r for r in self.emulator.log_records()
+                  if r["path"].endswith("/Logged.pdf")][-1]
         self.assertEqual((record["method"], record["status"],
                           record["body"]), ("PUT", 201, "%PDF-1.4 log"))
         self.assertIn(["X-Test", "yes"], record["headers"])
