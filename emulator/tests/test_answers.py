@@ -340,10 +340,18 @@ class FaultInjectionTest(EmulatorTestCase):
     def test_request_log_records_the_wire(self):
         self.emulator.request("PUT", DOCS + "/Logged.pdf", b"%PDF-1.4 log",
                               {"X-Test": "yes"})
-        # Records are written as requests finish, so an earlier slow
-        # request may be logged after this one: find it by its path.
-        record = [r for r in self.emulator.log_records()
-                  if r["path"].endswith("/Logged.pdf")][-1]
+        # Records are written as requests finish, after the answer went
+        # out, and an earlier slow request may be logged after this one:
+        # wait (bounded) for the record and find it by its path.
+        records = []
+        deadline = time.monotonic() + 5
+        while not records and time.monotonic() < deadline:
+            records = [r for r in self.emulator.log_records()
+                       if r["path"].endswith("/Logged.pdf")]
+            if not records:
+                time.sleep(0.05)
+        self.assertTrue(records, "the PUT was never logged")
+        record = records[-1]
         self.assertEqual((record["method"], record["status"],
                           record["body"]), ("PUT", 201, "%PDF-1.4 log"))
         self.assertIn(["X-Test", "yes"], record["headers"])

@@ -134,6 +134,9 @@ class CSPDocInfo {
   // The last save of the local copy did not reach the server: the copy must
   // outlive the session.
   bool localCopyUnsaved = false;
+  // When localCopyUnsaved is set: keeps the local copy past the session and
+  // tells the user where it is (message 1132), once.
+  void KeepUnsavedLocalCopy();
 
  private:
   static int CompleteThunk(CSPDocInfo* owner, std::intptr_t unused);

@@ -64,6 +64,10 @@ void DocInfoList::Remove(CSPDocInfo* session) {
   sessions_.erase(found);
 }
 
+void DocInfoList::KeepUnsavedLocalCopies() {
+  for (const auto& session : sessions_) session->KeepUnsavedLocalCopy();
+}
+
 void DocInfoList::RemoveAll() {
   std::vector<std::unique_ptr<CSPDocInfo>> doomed = std::move(sessions_);
   sessions_.clear();

@@ -27,6 +27,9 @@ class DocInfoList {
   // Destroys `session` when it is in the list.
   void Remove(CSPDocInfo* session);
   void RemoveAll();
+  // Every session whose last save did not reach the server keeps its local
+  // copy and says where; run while the host can still show messages.
+  void KeepUnsavedLocalCopies();
   std::size_t size() const { return sessions_.size(); }
 
  private:

@@ -4,6 +4,7 @@
 
 #include "platform/dialogs/window_message.h"
 #include "platform/system/com_apartment.h"
+#include "plugin/docs/doc_info_list.h"
 #include "plugin/res/module_instance.h"
 #include "plugin/shell/app_event_handlers.h"
 #include "plugin/shell/commands.h"
@@ -90,6 +91,8 @@ int InitCallback() {
 
 int UnloadCallback() {
   CTarnwickApp& app = TheApp();
+  // Sessions outlive the unload, but their messages need the host.
+  DocInfoList::Process().KeepUnsavedLocalCopies();
   app.openMenuManager.reset();
   app.saveMenuManager.reset();
   RemoveCommandUI();
