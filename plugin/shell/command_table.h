@@ -6,7 +6,7 @@
 
 namespace tarnwick {
 
-struct CommandSpec {
+struct CommandInfo {
   std::int32_t number;
   const char* menuName;
   std::uint32_t menuLabel;
@@ -24,7 +24,7 @@ inline constexpr std::int32_t kCommandProperties = 3;
 inline constexpr std::int32_t kCommandOpen = 4;
 inline constexpr std::int32_t kCommandSaveAs = 5;
 
-inline constexpr std::array<CommandSpec, 6> kCommands{{
+inline constexpr std::array<CommandInfo, 6> kCommands{{
     {kCommandCheckIn, "Checkin", 1009, "Check In", 1075, 1078, 1037, 1038},
     {kCommandCheckOut, "Checkout", 1012, "Check Out", 1074, 1079, 1039, 1040},
     {kCommandDiscard, "DiscardCheckout", 1014, "Discard Check Out", 1076, 1080, 1041, 1042},

@@ -40,7 +40,7 @@ void HookRibbonButton(host::RibbonElementHandle element, std::int32_t number) {
   host::HostRibbonElement::SetClientData(button, NewCommandNumber(number), &ReleaseCommandNumber);
 }
 
-void SetRibbonButtonTexts(host::RibbonButtonHandle button, const CommandSpec& command, bool atCreation) {
+void SetRibbonButtonTexts(host::RibbonButtonHandle button, const CommandInfo& command, bool atCreation) {
   const std::u16string label = Text(command.ribbonLabel);
   host::HostRibbonElement::SetLabel(button, label.c_str());
   const std::uint32_t title =
@@ -49,7 +49,7 @@ void SetRibbonButtonTexts(host::RibbonButtonHandle button, const CommandSpec& co
   host::HostRibbonElement::SetTooltipText(button, Text(command.help).c_str());
 }
 
-void AddRibbonButton(host::RibbonPanelHandle panel, const CommandSpec& command) {
+void AddRibbonButton(host::RibbonPanelHandle panel, const CommandInfo& command) {
   const std::u16string label = Text(command.ribbonLabel);
   host::RibbonElementHandle element = host::HostRibbonPanel::AddButton(panel, 0, command.ribbonName, label.c_str(), -1);
   if (element == nullptr) return;
@@ -71,7 +71,7 @@ void BuildRibbon() {
   if (tab == nullptr) return;
   if (host::RibbonPanelHandle panel = host::HostRibbonCategory::FindPanel(tab, kRibbonPanelName)) {
     if (host::HostRibbonPanel::CountElements(panel) < 1) return;
-    for (const CommandSpec& command : kCommands) {
+    for (const CommandInfo& command : kCommands) {
       if (command.ribbonName == nullptr) continue;
       if (auto element = host::HostRibbonPanel::FindElement(panel, command.ribbonName)) {
         HookRibbonButton(element, command.number);
@@ -84,7 +84,7 @@ void BuildRibbon() {
       host::HostRibbonCategory::AddPanel(tab, kRibbonPanelName, Text(kRibbonPanelTitle).c_str(), image);
   host::HostBitmap::Release(image);
   if (panel == nullptr) return;
-  for (const CommandSpec& command : kCommands) {
+  for (const CommandInfo& command : kCommands) {
     if (command.ribbonName != nullptr) AddRibbonButton(panel, command);
   }
 }
@@ -139,7 +139,7 @@ void BuildClassicMenu(CTarnwickApp& app) {
   if (bar == nullptr) return;
   if (host::MenuHandle existing = host::HostMenuBar::FindMenu(bar, kMenuName)) {
     app.sharePointMenu = existing;
-    for (const CommandSpec& command : kCommands) {
+    for (const CommandInfo& command : kCommands) {
       host::MenuItemHandle item = host::HostMenu::FindItem(existing, command.menuName);
       if (item == nullptr) continue;
       HookMenuItem(item, command.number);
@@ -152,7 +152,7 @@ void BuildClassicMenu(CTarnwickApp& app) {
     const std::u16string title = Text(IsEditorEdition() ? kMenuTitleEditor : kMenuTitleReader);
     host::HostMenuBar::InsertMenu(bar, menu, title.c_str(), kMenuName, host::HostMenuBar::CountMenus(bar) - 1);
     for (std::int32_t position = 0; position < static_cast<std::int32_t>(kMenuOrder.size()); ++position) {
-      const CommandSpec& command = kCommands[kMenuOrder[position]];
+      const CommandInfo& command = kCommands[kMenuOrder[position]];
       host::MenuItemHandle item =
           host::HostMenuItem::Create(command.menuName, Text(command.menuLabel).c_str(), 0, 0, nullptr);
       if (item == nullptr) continue;
@@ -174,7 +174,7 @@ void RelabelRibbon() {
   host::RibbonPanelHandle panel = host::HostRibbonCategory::FindPanel(tab, kRibbonPanelName);
   if (panel == nullptr) return;
   host::HostRibbonPanel::SetTitle(panel, Text(kRibbonPanelTitle).c_str());
-  for (const CommandSpec& command : kCommands) {
+  for (const CommandInfo& command : kCommands) {
     if (command.ribbonName == nullptr) continue;
     if (auto element = host::HostRibbonPanel::FindElement(panel, command.ribbonName)) {
       SetRibbonButtonTexts(host::HostRibbonButton::FromElement(element), command, false);
@@ -185,7 +185,7 @@ void RelabelRibbon() {
 void RelabelClassic(CTarnwickApp& app) {
   if (host::MenuBarHandle bar = host::HostApp::GetMenuBar()) {
     if (host::MenuHandle menu = host::HostMenuBar::FindMenu(bar, kMenuName)) {
-      for (const CommandSpec& command : kCommands) {
+      for (const CommandInfo& command : kCommands) {
         host::MenuItemHandle item = host::HostMenu::FindItem(menu, command.menuName);
         if (item == nullptr) continue;
         host::HostMenuItem::SetLabel(item, Text(command.menuLabel).c_str());
@@ -264,7 +264,7 @@ void RemoveCommandUI() {
   app.saveMenuManager.reset();
   host::MenuBarHandle bar = host::HostApp::GetMenuBar();
   if (bar != nullptr && app.sharePointMenu != nullptr) {
-    for (const CommandSpec& command : kCommands) {
+    for (const CommandInfo& command : kCommands) {
       host::MenuItemHandle item = host::HostMenu::FindItem(app.sharePointMenu, command.menuName);
       if (item == nullptr) continue;
       delete static_cast<std::int32_t*>(host::HostMenuItem::GetClientData(item));
