@@ -100,27 +100,31 @@ double BestOf(int rounds, const std::function<void()>& run) {
   return best;
 }
 
+// The local part of an element name ("z:row" -> "row").
+const char* LocalName(const char* name) {
+  const char* colon = std::strchr(name, ':');
+  return colon != nullptr ? colon + 1 : name;
+}
+
+// The first child element of `parent` with local name `name`.
+pugi::xml_node ChildByLocalName(pugi::xml_node parent, const char* name) {
+  for (pugi::xml_node node = parent.first_child(); node; node = node.next_sibling()) {
+    if (node.type() == pugi::node_element && std::strcmp(LocalName(node.name()), name) == 0) return node;
+  }
+  return pugi::xml_node();
+}
+
 // pugixml alone: parse, find the rows by local name, touch every attribute.
 std::size_t BarePugixmlWalk(const std::string& bytes) {
   pugi::xml_document document;
   if (!document.load_buffer(bytes.data(), bytes.size())) return 0;
-  auto local = [](const char* name) {
-    const char* colon = std::strchr(name, ':');
-    return colon != nullptr ? colon + 1 : name;
-  };
-  auto child = [&](pugi::xml_node parent, const char* name) {
-    for (pugi::xml_node node = parent.first_child(); node; node = node.next_sibling()) {
-      if (node.type() == pugi::node_element && std::strcmp(local(node.name()), name) == 0) return node;
-    }
-    return pugi::xml_node();
-  };
   pugi::xml_node data = document.document_element();
   for (const char* name : {"Body", "GetListItemsResponse", "GetListItemsResult", "listitems", "data"}) {
-    data = child(data, name);
+    data = ChildByLocalName(data, name);
   }
   std::size_t total = 0;
   for (pugi::xml_node row = data.first_child(); row; row = row.next_sibling()) {
-    if (std::strcmp(local(row.name()), "row") != 0) continue;
+    if (std::strcmp(LocalName(row.name()), "row") != 0) continue;
     for (pugi::xml_attribute attribute : row.attributes()) total += std::strlen(attribute.value());
   }
   return total;
@@ -131,24 +135,14 @@ std::size_t BarePugixmlWalk(const std::string& bytes) {
 std::size_t BarePropfindWalk(const std::string& bytes) {
   pugi::xml_document document;
   if (!document.load_buffer(bytes.data(), bytes.size())) return 0;
-  auto local = [](const char* name) {
-    const char* colon = std::strchr(name, ':');
-    return colon != nullptr ? colon + 1 : name;
-  };
-  auto child = [&](pugi::xml_node parent, const char* name) {
-    for (pugi::xml_node node = parent.first_child(); node; node = node.next_sibling()) {
-      if (node.type() == pugi::node_element && std::strcmp(local(node.name()), name) == 0) return node;
-    }
-    return pugi::xml_node();
-  };
   std::size_t total = 0;
   for (pugi::xml_node response = document.document_element().first_child(); response;
        response = response.next_sibling()) {
-    pugi::xml_node prop = child(child(response, "propstat"), "prop");
+    pugi::xml_node prop = ChildByLocalName(ChildByLocalName(response, "propstat"), "prop");
     for (const char* name : {"displayname", "Win32FileAttributes", "isFolder"}) {
-      total += std::strlen(child(prop, name).child_value());
+      total += std::strlen(ChildByLocalName(prop, name).child_value());
     }
-    total += std::strlen(child(response, "href").child_value());
+    total += std::strlen(ChildByLocalName(response, "href").child_value());
   }
   return total;
 }

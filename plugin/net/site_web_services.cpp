@@ -1,5 +1,8 @@
 #include "plugin/net/site_web_services.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "plugin/docs/progress_calculators.h"
 #include "plugin/net/request_failure.h"
 #include "plugin/res/string_ids.h"
@@ -61,7 +64,9 @@ host::XmlElement Child(host::XmlElement parent, const char* name) {
 
 // One `response` of the multistatus answer into `table`; hidden folders and
 // entries without a display name are left out.
-void ReadEntry(host::XmlElement response, ElementText& text, FolderTable& table) {
+using NamedEntry = std::pair<std::u16string, FolderEntry>;
+
+void ReadEntry(host::XmlElement response, ElementText& text, std::vector<NamedEntry>& entries) {
   host::XmlElement prop = Child(Child(response, "propstat"), "prop");
   host::XmlElement nameElement = Child(prop, "displayname");
   if (nameElement == nullptr) return;
@@ -78,8 +83,7 @@ void ReadEntry(host::XmlElement response, ElementText& text, FolderTable& table)
   } else {
     entry.isPdf = EndsWithPdf(displayName);
   }
-  // A later entry of the same name replaces the earlier one.
-  table.insert_or_assign(std::move(displayName), std::move(entry));
+  entries.emplace_back(std::move(displayName), std::move(entry));
 }
 
 }  // namespace
@@ -127,11 +131,22 @@ int CSiteWebServices::ReadFolderEntries(FolderTable& table) {
   if (root == nullptr) return 0;
   ElementText text;
   const std::int32_t count = host::HostXml::CountChildren(root, nullptr, "response");
+  std::vector<NamedEntry> entries;
+  entries.reserve(count > 1 ? static_cast<std::size_t>(count - 1) : 0);
   // The first response is the listed folder itself.
   for (std::int32_t i = 1; i < count; ++i) {
-    ReadEntry(host::HostXml::GetChildAt(root, nullptr, "response", i), text, table);
+    ReadEntry(host::HostXml::GetChildAt(root, nullptr, "response", i), text, entries);
   }
   host::HostXml::Release(root);
+  // Sorted once and appended in order, the table is built without a search
+  // per entry; of entries with the same name the later one wins.
+  const CodeUnitLess less;
+  std::stable_sort(entries.begin(), entries.end(),
+                   [&](const NamedEntry& a, const NamedEntry& b) { return less(a.first, b.first); });
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (i + 1 < entries.size() && !less(entries[i].first, entries[i + 1].first)) continue;
+    table.insert_or_assign(table.end(), std::move(entries[i].first), std::move(entries[i].second));
+  }
   return 1;
 }
 
