@@ -3,16 +3,14 @@
 namespace platform::dialogs {
 
 std::string CheckBox::UserClick() {
-  checked_ = !checked_;
+  SetCheck(!GetCheck());
   Notify(ControlEventKind::kClicked);
   return {};
 }
 
 std::string CheckBox::UserSetCheck(bool checked) {
-  if (checked == checked_) return {};
+  if (checked == GetCheck()) return {};
   return UserClick();
 }
-
-void CheckBox::Describe(ControlView& view) const { view.checked = checked_; }
 
 }  // namespace platform::dialogs

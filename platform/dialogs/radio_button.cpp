@@ -8,7 +8,7 @@ std::string RadioButton::UserClick() {
   for (std::uint32_t sibling : dialog().RadioGroupOf(id())) {
     if (auto* radio = dialog().Get<RadioButton>(sibling)) radio->SetCheck(sibling == id());
   }
-  checked_ = true;
+  SetCheck(true);
   Notify(ControlEventKind::kClicked);
   return {};
 }
@@ -17,7 +17,5 @@ std::string RadioButton::UserSetCheck(bool checked) {
   if (!checked) return Refusal("unchecking (choose another radio button)");
   return UserClick();
 }
-
-void RadioButton::Describe(ControlView& view) const { view.checked = checked_; }
 
 }  // namespace platform::dialogs

@@ -4,24 +4,17 @@
 // SetCheck changes this button only, as the system's does.
 #pragma once
 
-#include "platform/dialogs/control.h"
+#include "platform/dialogs/checkable_control.h"
 
 namespace platform::dialogs {
 
-class RadioButton : public Control {
+class RadioButton : public CheckableControl {
  public:
-  using Control::Control;
-
-  bool GetCheck() const { return checked_; }
-  void SetCheck(bool checked) { checked_ = checked; }
+  using CheckableControl::CheckableControl;
 
   std::string UserClick() override;
   // Ticking clicks; a user cannot clear a radio button.
   std::string UserSetCheck(bool checked) override;
-  void Describe(ControlView& view) const override;
-
- private:
-  bool checked_ = false;
 };
 
 }  // namespace platform::dialogs
