@@ -6,7 +6,8 @@ code beside curl, both against one private nginx on loopback.
 
 BUILD_DIR holds bench/transfer/transfer_bench. Needs Debian's nginx, curl
 and time. Every target is deleted before each run (overwriting a file costs any
-program on ext4 about half its speed). Prints one line per transfer with
+program on ext4 about half its speed), and the rounds alternate which program
+goes first. Prints one line per transfer with
 MB/s, the ratio to curl and peak RSS; the goals are a ratio of at least
 0.9 and at most 32 MiB of RSS.
 """
@@ -108,14 +109,24 @@ def remove(path):
         os.unlink(path)
 
 
-def best_of(rounds, prepare, argv, env=None):
-    best_seconds, peak_rss = None, 0.0
-    for _ in range(rounds):
-        prepare()
-        seconds, rss = run_measured(argv, env)
-        best_seconds = seconds if best_seconds is None else min(best_seconds, seconds)
-        peak_rss = max(peak_rss, rss)
-    return best_seconds, peak_rss
+def best_of_both(rounds, ours, curl):
+    """Best wall seconds and peak RSS of each side, over `rounds` rounds that
+    alternate which side goes first. Each side is (prepare, argv, env). Run
+    one side's rounds all before the other's and the first side always meets
+    the page cache still writing back what the step before it wrote; that
+    alone cost whichever went first about a tenth of its ratio."""
+    results = [[None, 0.0], [None, 0.0]]
+    sides = [ours, curl]
+    for round_index in range(rounds):
+        order = (0, 1) if round_index % 2 == 0 else (1, 0)
+        for side in order:
+            prepare, argv, env = sides[side]
+            prepare()
+            seconds, rss = run_measured(argv, env)
+            best = results[side]
+            best[0] = seconds if best[0] is None else min(best[0], seconds)
+            best[1] = max(best[1], rss)
+    return tuple(results[0]), tuple(results[1])
 
 
 def report(label, size, ours, curl):
@@ -149,8 +160,9 @@ def main():
             write_random_file(source, size)
             ours_local = os.path.join(local_dir, "source.pdf")
             curl_local = os.path.join(root, "curl-download.pdf")
-            ours = best_of(args.rounds, lambda: remove(ours_local), [bench, "download", str(port), "/source.pdf"], env)
-            curl = best_of(args.rounds, lambda: remove(curl_local), ["curl", "-s", "-o", curl_local, base + "/source.pdf"])
+            ours, curl = best_of_both(
+                args.rounds, (lambda: remove(ours_local), [bench, "download", str(port), "/source.pdf"], env),
+                (lambda: remove(curl_local), ["curl", "-s", "-o", curl_local, base + "/source.pdf"], None))
             if os.path.getsize(ours_local) != size:
                 sys.exit("download came out the wrong size")
             report("download", size, ours, curl)
@@ -158,10 +170,9 @@ def main():
             upload_source = ours_local
             ours_target = os.path.join(root, "www", "up-ours.pdf")
             curl_target = os.path.join(root, "www", "up-curl.pdf")
-            ours = best_of(args.rounds, lambda: remove(ours_target),
-                           [bench, "upload", str(port), "/up-ours.pdf", upload_source], env)
-            curl = best_of(args.rounds, lambda: remove(curl_target),
-                           ["curl", "-s", "-T", upload_source, base + "/up-curl.pdf"])
+            ours, curl = best_of_both(
+                args.rounds, (lambda: remove(ours_target), [bench, "upload", str(port), "/up-ours.pdf", upload_source], env),
+                (lambda: remove(curl_target), ["curl", "-s", "-T", upload_source, base + "/up-curl.pdf"], None))
             if os.path.getsize(ours_target) != size:
                 sys.exit("upload came out the wrong size")
             report("upload", size, ours, curl)

@@ -14,7 +14,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kReceiveBufferBytes = 256 * 1024;
-constexpr std::size_t kUploadBufferBytes = 256 * 1024;
+// Small enough that the upload ring, libcurl's copy of it and the file
+// buffer feeding it stay in the processor's cache together; at 256 KiB each
+// the copies cost more than the sends.
+constexpr std::size_t kUploadBufferBytes = 64 * 1024;
 constexpr long kCurlReadBufferBytes = 64 * 1024;
 // An unread answer larger than this is not drained before a resend; its
 // connection is dropped instead.

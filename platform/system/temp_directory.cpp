@@ -15,6 +15,10 @@ namespace {
 
 // Large enough that a 1024-byte block costs a memcpy, not a system call.
 constexpr std::size_t kFileBufferSize = 1 << 20;
+// Reads stay small enough to remain in the processor's cache on their way
+// to the socket: a read into a buffer larger than that costs more than the
+// send that follows it.
+constexpr std::size_t kInputBufferSize = 64 * 1024;
 
 std::string TempBase() {
   const char* fromEnvironment = std::getenv("TMPDIR");
@@ -154,7 +158,7 @@ std::unique_ptr<InputFile> InputFile::Open(const std::string& path, std::uint32_
 }
 
 InputFile::InputFile(int fd, std::uint64_t size)
-    : fd_(fd), size_(size), buffer_(new std::uint8_t[kFileBufferSize]) {}
+    : fd_(fd), size_(size), buffer_(new std::uint8_t[kInputBufferSize]) {}
 
 InputFile::~InputFile() { close(fd_); }
 
@@ -163,7 +167,7 @@ bool InputFile::Read(void* data, std::size_t capacity, std::size_t& got) {
   auto* out = static_cast<std::uint8_t*>(data);
   while (got < capacity) {
     if (begin_ == end_) {
-      const ssize_t n = read(fd_, buffer_.get(), kFileBufferSize);
+      const ssize_t n = read(fd_, buffer_.get(), kInputBufferSize);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
         error_ = kErrorReadFault;

@@ -1,6 +1,8 @@
 #include "plugin/net/site_web_services.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "plugin/docs/progress_calculators.h"
@@ -39,6 +41,25 @@ bool EndsWithPdf(const std::u16string& name) {
     if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
   }
   return tail == u".pdf";
+}
+
+// CodeUnitLess's order, four code units per step: listing names share
+// long prefixes ("Report 1", "Report 2", ...).
+bool CodeUnitsBefore(const std::u16string& a, const std::u16string& b) {
+  const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+  const char16_t* x = a.data();
+  const char16_t* y = b.data();
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    std::uint64_t wx, wy;
+    std::memcpy(&wx, x + i, sizeof wx);
+    std::memcpy(&wy, y + i, sizeof wy);
+    if (wx != wy) break;
+  }
+  for (; i < n; ++i) {
+    if (x[i] != y[i]) return x[i] < y[i];
+  }
+  return a.size() < b.size();
 }
 
 // Reads element texts through one host text object.
@@ -139,13 +160,16 @@ int CSiteWebServices::ReadFolderEntries(FolderTable& table) {
   }
   host::HostXml::Release(root);
   // Sorted once and appended in order, the table is built without a search
-  // per entry; of entries with the same name the later one wins.
-  const CodeUnitLess less;
-  std::stable_sort(entries.begin(), entries.end(),
-                   [&](const NamedEntry& a, const NamedEntry& b) { return less(a.first, b.first); });
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (i + 1 < entries.size() && !less(entries[i].first, entries[i + 1].first)) continue;
-    table.insert_or_assign(table.end(), std::move(entries[i].first), std::move(entries[i].second));
+  // per entry; of entries with the same name the later one wins. Sorting
+  // pointers moves 8 bytes per step instead of a name and an entry.
+  std::vector<NamedEntry*> order;
+  order.reserve(entries.size());
+  for (NamedEntry& entry : entries) order.push_back(&entry);
+  std::stable_sort(order.begin(), order.end(),
+                   [](const NamedEntry* a, const NamedEntry* b) { return CodeUnitsBefore(a->first, b->first); });
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (i + 1 < order.size() && order[i]->first == order[i + 1]->first) continue;
+    table.insert_or_assign(table.end(), std::move(order[i]->first), std::move(order[i]->second));
   }
   return 1;
 }

@@ -10,10 +10,10 @@ struct HostBinding {
   std::uint32_t pluginId = 0;
 };
 
-HostBinding& Binding() {
-  static HostBinding binding;
-  return binding;
-}
+// A plain global, read afresh by every host call.
+HostBinding binding;
+
+HostBinding& Binding() { return binding; }
 
 }  // namespace
 

@@ -80,6 +80,17 @@ TEST_F(XmlReadTest, APrefixedNameMustMatchWhole) {
   EXPECT_EQ(xml_.Child(root.get(), "s:Body"), nullptr);
 }
 
+// A name that merely ends with the wanted one is another name.
+TEST_F(XmlReadTest, LocalNamesMatchWholeAfterThePrefix) {
+  ScopedTree root(xml_, xml_.Parse("<d><arow n=\"1\"/><z:row n=\"2\" xmlns:z=\"r\"/><xz:row n=\"3\" "
+                                   "xmlns:xz=\"r\"/><row n=\"4\"/><rowx n=\"5\"/></d>"));
+  ASSERT_NE(root.get(), nullptr);
+  EXPECT_EQ(xml_.count_children(root.get(), nullptr, "row"), 3);
+  EXPECT_EQ(xml_.Attribute(xml_.Child(root.get(), "row"), "n"), u"2");
+  EXPECT_EQ(xml_.Attribute(xml_.get_child_at(root.get(), nullptr, "row", 2), "n"), u"4");
+  EXPECT_EQ(xml_.Attribute(xml_.Child(root.get(), "arow"), "n"), u"1");
+}
+
 TEST_F(XmlReadTest, RowsAreCountedAndIndexedAmongOtherChildren) {
   ScopedTree root(xml_, xml_.Parse(kListItemsAnswer));
   XmlElement data = RowData(root.get());
@@ -175,6 +186,23 @@ TEST_F(XmlReadTest, InvalidUtf8BecomesReplacementCharacters) {
   EXPECT_EQ(xml_.Attribute(root.get(), "v"),
             u"x\uFFFD(\uFFFD\uFFFDy\uFFFD\uFFFD\uFFFDz\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD");
   EXPECT_EQ(xml_.Text(root.get()), u"\uFFFD");
+}
+
+// Long ASCII runs are widened in blocks; what follows them must not shift.
+TEST_F(XmlReadTest, AsciiRunsFollowedByWideCharactersDecodeExactly) {
+  struct Case {
+    const char* utf8;
+    const char16_t* utf16;
+  };
+  for (const Case& c : {Case{"abcdefgh\xC3\xA9", u"abcdefgh\u00e9"},
+                        Case{"abcdefghijklmnopq\xE4\xB8\xAD.pdf", u"abcdefghijklmnopq\u4e2d.pdf"},
+                        Case{"1234567\xF0\x9F\x93\x84" "89abcdefg", u"1234567\U0001F4C489abcdefg"},
+                        Case{"abcdefghi\xFF" "jklmnopqr", u"abcdefghi\uFFFDjklmnopqr"}}) {
+    ScopedTree root(xml_, xml_.Parse(std::string("<a v=\"") + c.utf8 + "\">" + c.utf8 + "</a>"));
+    ASSERT_NE(root.get(), nullptr) << c.utf8;
+    EXPECT_EQ(xml_.Attribute(root.get(), "v"), c.utf16) << c.utf8;
+    EXPECT_EQ(xml_.Text(root.get()), c.utf16) << c.utf8;
+  }
 }
 
 TEST_F(XmlReadTest, IntegerAttributes) {

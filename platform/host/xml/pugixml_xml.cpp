@@ -97,15 +97,14 @@ bool NestingWithin(pugi::xml_node root, int limit) {
 // element's name, a prefixed one the whole name.
 class NameMatcher {
  public:
-  explicit NameMatcher(const char* wanted) : wanted_(wanted), whole_(std::strchr(wanted, ':') != nullptr) {}
+  explicit NameMatcher(const char* wanted)
+      : wanted_(wanted), length_(std::strlen(wanted)), whole_(std::memchr(wanted, ':', length_) != nullptr) {}
 
   bool Matches(pugi::xml_node node) const {
-    if (node.type() != pugi::node_element) return false;
+    // The name test comes first: it is inline, the type test a library call.
     const char* name = node.name();
-    if (!whole_) {
-      if (const char* colon = std::strrchr(name, ':')) name = colon + 1;
-    }
-    return std::strcmp(name, wanted_) == 0;
+    const bool named = whole_ ? std::strcmp(name, wanted_) == 0 : LocalNameMatches(name);
+    return named && node.type() == pugi::node_element;
   }
 
   // The first matching node at or after `node` among its siblings.
@@ -115,7 +114,18 @@ class NameMatcher {
   }
 
  private:
+  // The wanted name has no ':', so it is the local part of `name` exactly
+  // when it ends `name` and is the whole name or follows a ':'.
+  bool LocalNameMatches(const char* name) const {
+    const std::size_t length = std::strlen(name);
+    if (length < length_) return false;
+    const char* tail = name + (length - length_);
+    if (tail != name && tail[-1] != ':') return false;
+    return length_ == 0 || (tail[0] == wanted_[0] && std::memcmp(tail, wanted_, length_) == 0);
+  }
+
   const char* wanted_;
+  std::size_t length_;
   bool whole_;
 };
 
@@ -139,8 +149,8 @@ struct ChildCursor {
 class ChildCursors {
  public:
   // The cursor for (parent, name) when one is current, else null.
-  const ChildCursor* Find(pugi::xml_node_struct* parent, const char* name, std::uint64_t generation) const {
-    for (const ChildCursor& cursor : cursors_) {
+  ChildCursor* Find(pugi::xml_node_struct* parent, const char* name, std::uint64_t generation) {
+    for (ChildCursor& cursor : cursors_) {
       if (cursor.Holds(parent, name, generation)) return &cursor;
     }
     return nullptr;
@@ -276,7 +286,7 @@ XmlElement ChildAt(XmlElement parent, const char* local_name, std::int32_t index
 
   std::int32_t position = 0;
   pugi::xml_node node;
-  const ChildCursor* cursor = cursors.Find(parent_struct, local_name, generation);
+  ChildCursor* cursor = cursors.Find(parent_struct, local_name, generation);
   if (cursor != nullptr && cursor->index <= index) {
     position = cursor->index;
     node = cursor->node;
@@ -285,7 +295,12 @@ XmlElement ChildAt(XmlElement parent, const char* local_name, std::int32_t index
   }
   for (; node && position < index; ++position) node = matcher.NextFrom(node.next_sibling());
   if (!node) return nullptr;
-  cursors.Remember(parent_struct, local_name, index, node, generation);
+  if (cursor != nullptr) {
+    cursor->index = index;
+    cursor->node = node;
+  } else {
+    cursors.Remember(parent_struct, local_name, index, node, generation);
+  }
   return HandleOf(node);
 }
 

@@ -1,5 +1,9 @@
 #include "platform/host/xml/utf_convert.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 namespace platform::host::xml {
 namespace {
 
@@ -42,6 +46,28 @@ char32_t DecodeSequence(std::string_view utf8, std::size_t& i) {
   return code_point;
 }
 
+// Widens the eight bytes at `in` to `out` when all are ASCII; false,
+// writing nothing, otherwise.
+bool WidenAsciiWord(const unsigned char* in, char16_t* out) {
+  std::uint64_t word;
+  std::memcpy(&word, in, sizeof word);
+  if ((word & 0x8080808080808080u) != 0) return false;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Spread each half's four bytes over four 16-bit lanes.
+    auto spread = [](std::uint64_t half) {
+      half = (half | (half << 16)) & 0x0000FFFF0000FFFFu;
+      return (half | (half << 8)) & 0x00FF00FF00FF00FFu;
+    };
+    const std::uint64_t low = spread(word & 0xFFFFFFFFu);
+    const std::uint64_t high = spread(word >> 32);
+    std::memcpy(out, &low, sizeof low);
+    std::memcpy(out + 4, &high, sizeof high);
+  } else {
+    for (int k = 0; k < 8; ++k) out[k] = in[k];
+  }
+  return true;
+}
+
 }  // namespace
 
 void AppendUtf8AsUtf16(std::string_view utf8, std::u16string& out) {
@@ -49,12 +75,18 @@ void AppendUtf8AsUtf16(std::string_view utf8, std::u16string& out) {
   const std::size_t start = out.size();
   out.resize(start + utf8.size());
   char16_t* write = out.data() + start;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+  const std::size_t size = utf8.size();
   std::size_t i = 0;
-  while (i < utf8.size()) {
-    const auto byte = static_cast<unsigned char>(utf8[i]);
-    if (byte < 0x80) {
-      *write++ = byte;
-      ++i;
+  while (i < size) {
+    // Server texts are mostly ASCII: eight such bytes are widened at once.
+    if (size - i >= 8 && WidenAsciiWord(bytes + i, write)) {
+      write += 8;
+      i += 8;
+      continue;
+    }
+    if (bytes[i] < 0x80) {
+      *write++ = bytes[i++];
       continue;
     }
     char32_t code_point = DecodeSequence(utf8, i);
