@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
+#include <chrono>
 
 #include "peer_process.h"
 #include "tests/net/engine_fixture.h"
@@ -42,11 +44,16 @@ class EmulatorEngineTest : public EngineTest {
     return std::u16string(text.begin(), text.end());
   }
 
-  std::string Log() const {
-    std::ifstream file(directory_ + "/log.json");
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
+  // The log; the server writes a record after its answer went out, so
+  // wait (bounded) until it holds `expected` when one is given.
+  std::string Log(const std::string& expected = {}) const {
+    for (int attempt = 0;; ++attempt) {
+      std::ifstream file(directory_ + "/log.json");
+      std::stringstream text;
+      text << file.rdbuf();
+      if (expected.empty() || text.str().find(expected) != std::string::npos || attempt == 100) return text.str();
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
   }
 
   // GET of a demo file, repeated while HandleRequestError asks for it.
@@ -76,7 +83,7 @@ TEST_F(EmulatorEngineTest, NtlmWrongPasswordThenRightOneSignsIn) {
   EXPECT_EQ(prompt_->prefilledUsers[1], "alice");
   EXPECT_GT(engine_.responseBytes.size(), 100u);
   EXPECT_EQ(engine_.responseBytes.rfind("%PDF", 0), 0u);
-  EXPECT_NE(Log().find("NTLM "), std::string::npos);
+  EXPECT_NE(Log("NTLM ").find("NTLM "), std::string::npos);
 }
 
 TEST_F(EmulatorEngineTest, DigestSignsInAfterOnePrompt) {
@@ -85,7 +92,7 @@ TEST_F(EmulatorEngineTest, DigestSignsInAfterOnePrompt) {
   int attempts = 0;
   EXPECT_EQ(GetWithRetries(attempts), 1);
   EXPECT_EQ(prompt_->asked.size(), 1u);
-  EXPECT_NE(Log().find("Digest "), std::string::npos);
+  EXPECT_NE(Log("Digest ").find("Digest "), std::string::npos);
 }
 
 TEST_F(EmulatorEngineTest, CancelEndsTheRetries) {
@@ -124,7 +131,7 @@ TEST_F(EmulatorEngineTest, ProbeCarriesItsExactHeaderBlock) {
                                "\"], [\"User-Agent\", \"Tarnwick 2.0\"], [\"Accept\", \"*/*\"], "
                                "[\"X-FORMS_BASED_AUTH_ACCEPTED\", \"t\"], [\"Cache-Control\", \"no-cache\"], "
                                "[\"Connection\", \"Keep-Alive\"]]";
-  EXPECT_NE(Log().find(expected), std::string::npos) << Log();
+  EXPECT_NE(Log(expected).find(expected), std::string::npos) << Log();
 }
 
 // A throw-away Kerberos realm: the user's tickets answer Negotiate without
@@ -153,7 +160,7 @@ TEST_F(EmulatorEngineTest, KerberosSiteSignsInWithoutAPrompt) {
     EXPECT_EQ(GetWithRetries(attempts), 1);
     EXPECT_EQ(attempts, 1);
     EXPECT_TRUE(prompt_->asked.empty());
-    EXPECT_NE(Log().find("Negotiate "), std::string::npos);
+    EXPECT_NE(Log("Negotiate ").find("Negotiate "), std::string::npos);
   }
   std::system(("/usr/bin/python3 " + kEmulator + "/testrealm stop " + realm + "/kdc >/dev/null 2>&1").c_str());
   std::filesystem::remove_all(realm);
