@@ -17,13 +17,7 @@ void ComboBox::SetText(std::u16string_view text) {
 }
 
 bool ComboBox::DeleteString(int index) {
-  if (!entries_.Delete(index)) return false;
-  if (index == selected_) {
-    selected_ = -1;
-  } else if (index < selected_) {
-    --selected_;
-  }
-  return true;
+  return entries_.Delete(index, selected_);
 }
 
 void ComboBox::ResetContent() {

@@ -6,13 +6,7 @@ ListBox::ListBox(Dialog& dialog, const ControlTemplate& source, PixelRect rect)
     : Control(dialog, source, rect), entries_((source.style & kStyleSortAscending) != 0) {}
 
 bool ListBox::DeleteString(int index) {
-  if (!entries_.Delete(index)) return false;
-  if (index == selected_) {
-    selected_ = -1;
-  } else if (index < selected_) {
-    --selected_;
-  }
-  return true;
+  return entries_.Delete(index, selected_);
 }
 
 void ListBox::ResetContent() {

@@ -80,4 +80,14 @@ void StringList::Describe(int selected, std::vector<RowView>& rows) const {
   }
 }
 
+bool StringList::Delete(int index, int& selected) {
+  if (!Delete(index)) return false;
+  if (index == selected) {
+    selected = -1;
+  } else if (index < selected) {
+    --selected;
+  }
+  return true;
+}
+
 }  // namespace platform::dialogs

@@ -21,6 +21,9 @@ class StringList {
   // Inserts at `index` (-1 or past the end: at the end), never sorting.
   int Insert(int index, std::u16string_view text);
   bool Delete(int index);
+  // Deletes entry `index` and keeps `selected` on the same entry (-1 when
+  // that entry was the one deleted).
+  bool Delete(int index, int& selected);
   void Clear() { entries_.clear(); }
 
   int count() const { return static_cast<int>(entries_.size()); }

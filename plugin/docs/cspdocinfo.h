@@ -146,6 +146,9 @@ class CSPDocInfo {
   bool downloadRunning_ = false;
   bool dropAfterDownload_ = false;
   std::u16string ServerPathOfFile() const;
+  // The file's path below its web: both URLs decoded once more, the web's
+  // URL removed, leading "/" trimmed.
+  std::u16string WebRelativeFilePath() const;
   std::u16string WebServicePath(const std::u16string& serviceFile) const;
   std::u16string FolderServicePath() const;
 };

@@ -9,7 +9,6 @@
 #include "plugin/docs/soap_call.h"
 #include "plugin/res/string_ids.h"
 #include "plugin/util/messages.h"
-#include "plugin/util/percent_codec.h"
 
 namespace tarnwick {
 namespace {
@@ -18,11 +17,6 @@ namespace {
 std::u16string Decimal(std::int64_t number) {
   const std::string digits = std::to_string(number);
   return std::u16string(digits.begin(), digits.end());
-}
-
-void TrimLeading(std::u16string& text, char16_t c) {
-  const std::size_t first = text.find_first_not_of(c);
-  text.erase(0, first == std::u16string::npos ? text.size() : first);
 }
 
 void TrimTrailing(std::u16string& text, char16_t c) {
@@ -85,14 +79,7 @@ int CSPDocInfo::LoadItemMetadata(host::ArrayHandle fields, std::u16string* conte
   std::u16string web, list, item;
   if (!ResolveWebUrl(web) || !ResolveUrlSegments(list, item)) return 0;
 
-  std::u16string folder = fileUrl;
-  std::u16string decodedWeb = webUrl;
-  PercentDecodeSimple(folder);
-  PercentDecodeSimple(decodedWeb);
-  if (std::size_t at = folder.find(decodedWeb); !decodedWeb.empty() && at != std::u16string::npos) {
-    folder.erase(at, decodedWeb.size());
-  }
-  TrimLeading(folder, u'/');
+  std::u16string folder = WebRelativeFilePath();
   if (std::size_t at = folder.find(leafName); !leafName.empty() && at != std::u16string::npos) {
     folder.erase(at, leafName.size());
   }

@@ -59,26 +59,26 @@ void CBaseWebServices::CloseSession() {
   session.reset();
 }
 
-std::unique_ptr<http::HttpRequest> CBaseWebServices::OpenRequest(const std::u16string& verb,
-                                                                 const std::u16string& path) {
-  if (!connection) return nullptr;
-  const std::uint32_t flags = secure ? http::kRequestFlagSecure : http::kRequestFlagRefresh;
-  auto request = connection->OpenRequest(Utf8FromUtf16(verb), Utf8FromUtf16(path), flags);
-  if (request) ApplyCertificateOptions(*request);
+std::unique_ptr<http::HttpRequest> CBaseWebServices::StartRequest(const std::u16string& verb,
+                                                                  const std::u16string& path, std::uint32_t flags) {
+  httpStatus = 0;
+  lastError = 0;
+  std::unique_ptr<http::HttpRequest> request =
+      connection ? connection->OpenRequest(Utf8FromUtf16(verb), Utf8FromUtf16(path), flags) : nullptr;
+  if (!request) {
+    const std::uint32_t error = http::LastError();
+    lastError = error != 0 ? error : http::kErrorCannotConnect;
+    return nullptr;
+  }
+  ApplyCertificateOptions(*request);
   return request;
 }
 
 int CBaseWebServices::SendRequest(const std::u16string& verb, const std::u16string& headers,
                                   const std::u16string& path) {
-  httpStatus = 0;
-  lastError = 0;
-  if (!connection) {
-    const std::uint32_t error = http::LastError();
-    lastError = error != 0 ? error : http::kErrorCannotConnect;
-    return 0;
-  }
-  std::unique_ptr<http::HttpRequest> request = OpenRequest(verb, path);
-  if (!request) return FinishRequest(ExchangeOutcome{0, true, true}, IsPlainSuccess);
+  std::unique_ptr<http::HttpRequest> request =
+      StartRequest(verb, path, secure ? http::kRequestFlagSecure : http::kRequestFlagRefresh);
+  if (!request) return 0;
   auto sendOnce = [this](http::HttpRequest& r) { return r.Send(requestBody) && r.ReceiveResponse(); };
   return FinishRequest(Exchange(*request, headers, sendOnce, IsPlainSuccess), IsPlainSuccess);
 }

@@ -59,18 +59,8 @@ int CDocWebServices::SendRequest(const std::u16string& verb, const std::u16strin
   const bool upload = StreamsUpload(*this);
   if (downloadSink == nullptr && !upload) return CBaseWebServices::SendRequest(verb, headers, path);
 
-  httpStatus = 0;
-  lastError = 0;
-  if (!connection) {
-    const std::uint32_t error = http::LastError();
-    lastError = error != 0 ? error : http::kErrorCannotConnect;
-    return 0;
-  }
-  const std::uint32_t flags = secure ? http::kRequestFlagSecure : 0;
-  std::unique_ptr<http::HttpRequest> request =
-      connection->OpenRequest(Utf8FromUtf16(verb), Utf8FromUtf16(path), flags);
-  if (!request) return FinishRequest(ExchangeOutcome{0, true, true}, IsTransferSuccess);
-  ApplyCertificateOptions(*request);
+  std::unique_ptr<http::HttpRequest> request = StartRequest(verb, path, secure ? http::kRequestFlagSecure : 0);
+  if (!request) return 0;
 
   bool sentBefore = false;
   auto sendOnce = [&](http::HttpRequest& r) {
