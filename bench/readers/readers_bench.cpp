@@ -3,9 +3,12 @@
 //
 //   readers_bench [rows] [columns] [rounds]     (default 5000 30 7)
 //
-// The goal: ReadListItem and ReadLookupValues on a GetListItems answer stay
-// within 2x of parsing it with pugixml and visiting every row attribute.
-// Each figure is the best of `rounds` runs.
+// The goal: ReadListItem and ReadLookupValues on a GetListItems answer, and
+// ReadFolderEntries on a PROPFIND answer of 10,000 entries, stay within 2x
+// of parsing the same bytes with pugixml and visiting what they read. Each
+// figure is the best of `rounds` runs; the listing and its baseline run in
+// turn.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +16,7 @@
 #include <functional>
 #include <pugixml.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/host/function_tables.h"
@@ -71,15 +75,16 @@ std::string ListItemsAnswer(int rows, int columns) {
 // A PROPFIND multistatus answer listing `entries` files and folders (plus
 // the folder itself first), in SharePoint's shape.
 std::string PropfindAnswer(int entries) {
-  std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\" ?><D:multistatus xmlns:D=\"DAV:\" "
-                    "xmlns:Z=\"urn:schemas-microsoft-com:\"><D:response><D:href>http://sp/Docs</D:href>"
-                    "<D:propstat><D:prop><D:displayname>Docs</D:displayname><D:isFolder>t</D:isFolder>"
-                    "</D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>";
+  std::string xml =
+      "<?xml version=\"1.0\" encoding=\"utf-8\" ?><D:multistatus xmlns:D=\"DAV:\" "
+      "xmlns:Z=\"urn:schemas-microsoft-com:\"><D:response><D:href>http://sp/Docs</D:href>"
+      "<D:propstat><D:prop><D:displayname>Docs</D:displayname><D:isFolder>t</D:isFolder>"
+      "</D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>";
   for (int i = 0; i < entries; ++i) {
     const bool folder = i % 10 == 0;
     const std::string name = (folder ? "Folder " : "Report ") + std::to_string(i) + (folder ? "" : ".pdf");
-    xml += "<D:response><D:href>http://sp/Docs/" + name + "</D:href><D:propstat><D:prop><D:displayname>" + name +
-           "</D:displayname><D:isFolder>" + (folder ? "t" : "f") +
+    xml += "<D:response><D:href>http://sp/Docs/" + name + "</D:href><D:propstat><D:prop><D:displayname>" +
+           name + "</D:displayname><D:isFolder>" + (folder ? "t" : "f") +
            "</D:isFolder><Z:Win32FileAttributes>00000020</Z:Win32FileAttributes><D:getcontentlength>12345"
            "</D:getcontentlength><D:getlastmodified>Tue, 22 Dec 2026 10:00:00 GMT</D:getlastmodified>"
            "<D:resourcetype/></D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>";
@@ -145,6 +150,19 @@ std::size_t BarePropfindWalk(const std::string& bytes) {
     total += std::strlen(ChildByLocalName(response, "href").child_value());
   }
   return total;
+}
+
+// Best wall times of two runs taken in turn, so that both meet the same
+// state of the allocator and the caches: a run right after a different
+// workload pays for the pages that one returned to the system.
+std::pair<double, double> BestOfInTurn(int rounds, const std::function<void()>& first,
+                                       const std::function<void()>& second) {
+  double best_first = 1e300, best_second = 1e300;
+  for (int i = 0; i < rounds; ++i) {
+    best_first = std::min(best_first, BestOf(1, first));
+    best_second = std::min(best_second, BestOf(1, second));
+  }
+  return {best_first, best_second};
 }
 
 struct Figure {
@@ -214,12 +232,13 @@ int main(int argc, char** argv) {
   const std::string listing = PropfindAnswer(10000);
   CSiteWebServices site;
   site.responseBytes = listing;
-  const double bareListing = BestOf(rounds, [&] { sink += BarePropfindWalk(listing); });
-  const double folderEntries = BestOf(rounds, [&] {
-    FolderTable table;
-    site.ReadFolderEntries(table);
-    sink += table.size();
-  });
+  const auto [bareListing, folderEntries] = BestOfInTurn(
+      rounds, [&] { sink += BarePropfindWalk(listing); },
+      [&] {
+        FolderTable table;
+        site.ReadFolderEntries(table);
+        sink += table.size();
+      });
   const double parseRelease = BestOf(rounds, [&] {
     host::XmlElement root = host::HostXml::Parse(listing.data(), listing.size(), nullptr, nullptr);
     sink += root != nullptr;

@@ -7,6 +7,7 @@
 
 #include "plugin/docs/progress_calculators.h"
 #include "plugin/net/request_failure.h"
+#include "plugin/net/xml_walk.h"
 #include "plugin/res/string_ids.h"
 #include "plugin/shell/host_text.h"
 #include "plugin/util/messages.h"
@@ -43,64 +44,24 @@ bool EndsWithPdf(const std::u16string& name) {
   return tail == u".pdf";
 }
 
-// CodeUnitLess's order, four code units per step: listing names share
-// long prefixes ("Report 1", "Report 2", ...).
-bool CodeUnitsBefore(const std::u16string& a, const std::u16string& b) {
-  const std::size_t n = a.size() < b.size() ? a.size() : b.size();
-  const char16_t* x = a.data();
-  const char16_t* y = b.data();
-  std::size_t i = 0;
-  for (; i + 4 <= n; i += 4) {
-    std::uint64_t wx, wy;
-    std::memcpy(&wx, x + i, sizeof wx);
-    std::memcpy(&wy, y + i, sizeof wy);
-    if (wx != wy) break;
-  }
-  for (; i < n; ++i) {
-    if (x[i] != y[i]) return x[i] < y[i];
-  }
-  return a.size() < b.size();
-}
-
-// Reads element texts through one host text object.
-class ElementText {
- public:
-  std::u16string Of(host::XmlElement element) { return std::u16string(View(element)); }
-
-  // Valid until the next call.
-  std::u16string_view View(host::XmlElement element) {
-    host::HostXml::GetText(element, nullptr, text_.handle());
-    const char16_t* data = host::HostWideString::GetData(text_.handle());
-    return data != nullptr ? std::u16string_view(data, host::HostWideString::GetLength(text_.handle()))
-                           : std::u16string_view();
-  }
-
- private:
-  host::HostWideText text_;
-};
-
-host::XmlElement Child(host::XmlElement parent, const char* name) {
-  return parent != nullptr ? host::HostXml::FindChild(parent, nullptr, name) : nullptr;
-}
-
 // One `response` of the multistatus answer into `table`; hidden folders and
 // entries without a display name are left out.
-using NamedEntry = std::pair<std::u16string, FolderEntry>;
+using NamedEntry = FolderTable::value_type;
 
-void ReadEntry(host::XmlElement response, ElementText& text, std::vector<NamedEntry>& entries) {
-  host::XmlElement prop = Child(Child(response, "propstat"), "prop");
-  host::XmlElement nameElement = Child(prop, "displayname");
+void ReadEntry(host::XmlElement response, XmlTextReader& text, std::vector<NamedEntry>& entries) {
+  host::XmlElement prop = FindPath(response, {"propstat", "prop"});
+  host::XmlElement nameElement = FindPath(prop, {"displayname"});
   if (nameElement == nullptr) return;
-  std::u16string displayName = text.Of(nameElement);
+  std::u16string displayName = text.Text(nameElement);
   if (displayName.empty()) return;
-  if (host::XmlElement attributes = Child(prop, "Win32FileAttributes")) {
-    const std::u16string_view value = text.View(attributes);
+  if (host::XmlElement attributes = FindPath(prop, {"Win32FileAttributes"})) {
+    const std::u16string_view value = text.TextView(attributes);
     if (value == kHiddenDirectory || value == kHiddenSystemDirectory) return;
   }
   FolderEntry entry;
-  if (host::XmlElement href = Child(response, "href")) entry.href = text.Of(href);
-  if (host::XmlElement isFolder = Child(prop, "isFolder")) {
-    entry.isFolder = text.View(isFolder) == u"t";
+  if (host::XmlElement href = FindPath(response, {"href"})) text.Text(href, entry.href);
+  if (host::XmlElement isFolder = FindPath(prop, {"isFolder"})) {
+    entry.isFolder = text.TextEquals(isFolder, u"t");
   } else {
     entry.isPdf = EndsWithPdf(displayName);
   }
@@ -150,27 +111,18 @@ int CSiteWebServices::Propfind(const std::u16string& path, int depth, bool raise
 int CSiteWebServices::ReadFolderEntries(FolderTable& table) {
   host::XmlElement root = host::HostXml::Parse(responseBytes.data(), responseBytes.size(), nullptr, nullptr);
   if (root == nullptr) return 0;
-  ElementText text;
-  const std::int32_t count = host::HostXml::CountChildren(root, nullptr, "response");
+  XmlTextReader text;
   std::vector<NamedEntry> entries;
-  entries.reserve(count > 1 ? static_cast<std::size_t>(count - 1) : 0);
-  // The first response is the listed folder itself.
-  for (std::int32_t i = 1; i < count; ++i) {
-    ReadEntry(host::HostXml::GetChildAt(root, nullptr, "response", i), text, entries);
+  // The first response is the listed folder itself. Walking until the
+  // service has no further response visits the answer once, where
+  // counting first would visit it twice.
+  for (std::int32_t i = 1;; ++i) {
+    host::XmlElement response = host::HostXml::GetChildAt(root, nullptr, "response", i);
+    if (response == nullptr) break;
+    ReadEntry(response, text, entries);
   }
   host::HostXml::Release(root);
-  // Sorted once and appended in order, the table is built without a search
-  // per entry; of entries with the same name the later one wins. Sorting
-  // pointers moves 8 bytes per step instead of a name and an entry.
-  std::vector<NamedEntry*> order;
-  order.reserve(entries.size());
-  for (NamedEntry& entry : entries) order.push_back(&entry);
-  std::stable_sort(order.begin(), order.end(),
-                   [](const NamedEntry* a, const NamedEntry* b) { return CodeUnitsBefore(a->first, b->first); });
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    if (i + 1 < order.size() && order[i]->first == order[i + 1]->first) continue;
-    table.insert_or_assign(table.end(), std::move(order[i]->first), std::move(order[i]->second));
-  }
+  table.Merge(std::move(entries));
   return 1;
 }
 

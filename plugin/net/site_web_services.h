@@ -2,36 +2,12 @@
 // file browser. Lists folders with WebDAV PROPFIND.
 #pragma once
 
-#include <map>
 #include <string>
 
 #include "plugin/net/base_web_services.h"
+#include "plugin/net/folder_table.h"
 
 namespace tarnwick {
-
-struct FolderEntry {
-  std::u16string href;  // as the server sent it
-  bool isFolder = false;
-  bool isPdf = false;
-};
-
-// Orders names by UTF-16 code units, as std::less does, with a tight loop:
-// the listing's names share long prefixes and the generic character
-// traits compare one unit per call.
-struct CodeUnitLess {
-  bool operator()(const std::u16string& a, const std::u16string& b) const {
-    const std::size_t n = a.size() < b.size() ? a.size() : b.size();
-    const char16_t* x = a.data();
-    const char16_t* y = b.data();
-    for (std::size_t i = 0; i < n; ++i) {
-      if (x[i] != y[i]) return x[i] < y[i];
-    }
-    return a.size() < b.size();
-  }
-};
-
-// Keyed by display name, ordered by UTF-16 code units.
-using FolderTable = std::map<std::u16string, FolderEntry, CodeUnitLess>;
 
 class CSiteWebServices : public CBaseWebServices {
  public:

@@ -51,8 +51,12 @@ bool XmlTextReader::AttributeEquals(host::XmlElement element, const char* name,
 }
 
 bool XmlTextReader::TextEquals(host::XmlElement element, std::u16string_view expected) {
+  return TextView(element) == expected;
+}
+
+std::u16string_view XmlTextReader::TextView(host::XmlElement element) {
   host::HostXml::GetText(element, nullptr, handle());
-  return View() == expected;
+  return View();
 }
 
 }  // namespace tarnwick

@@ -30,6 +30,8 @@ class XmlTextReader {
   std::u16string Text(host::XmlElement element);
   bool AttributeEquals(host::XmlElement element, const char* name, std::u16string_view expected);
   bool TextEquals(host::XmlElement element, std::u16string_view expected);
+  // The element's text, valid until the reader reads again.
+  std::u16string_view TextView(host::XmlElement element);
 
  private:
   void CopyOut(std::u16string& out) const;

@@ -92,6 +92,24 @@ TEST_F(SiteTest, MultistatusEdgeCases) {
   }
 }
 
+// Reading into a table that holds entries replaces those of the same name
+// and keeps the rest, in code-unit order (upper case before lower case).
+TEST_F(SiteTest, ReadingMergesByNameInCodeUnitOrder) {
+  FolderTable table = {{u"kept", {u"/old/kept", false, false}}, {u"b.pdf", {u"/old/b.pdf", false, true}}};
+  site_.responseBytes =
+      Multistatus(Entry("/new/b.pdf", Named("b.pdf")) + Entry("/new/B.pdf", Named("B.pdf")) +
+                  Entry("/new/\xC3\xA9", Named("\xC3\xA9")));
+  EXPECT_EQ(site_.ReadFolderEntries(table), 1);
+
+  std::vector<std::u16string> names;
+  for (const auto& [name, entry] : table) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"B.pdf", u"b.pdf", u"kept", u"\u00e9"}));
+  ASSERT_NE(table.Find(u"b.pdf"), nullptr);
+  EXPECT_EQ(table.Find(u"b.pdf")->href, u"/new/b.pdf");
+  EXPECT_EQ(table.Find(u"kept")->href, u"/old/kept");
+  EXPECT_EQ(table.Find(u"B.PDF"), nullptr);
+}
+
 TEST_F(SiteTest, UrlPathAndFolderPath) {
   struct Case {
     const char16_t* given;

@@ -151,6 +151,22 @@ TEST_F(XmlBuildTest, SetTextReplacesTextAndAddTextAppends) {
   EXPECT_EQ(xml_.Markup(element.get()), "<Value><b></b>y</Value>");
 }
 
+// A parsed element keeps the text that comes first as its own value; it
+// must still be written in its place and be replaced like any other text.
+TEST_F(XmlBuildTest, ParsedTextIsWrittenInOrderAndReplaced) {
+  ScopedTree parsed(xml_, xml_.Parse("<r><a>one<b>in</b>two</a><c>&lt;x&gt;</c></r>"));
+  ASSERT_NE(parsed.get(), nullptr);
+  EXPECT_EQ(xml_.Markup(parsed.get()), "<r><a>one<b>in</b>two</a><c>&lt;x&gt;</c></r>");
+
+  XmlElement a = xml_.Child(parsed.get(), "a");
+  xml_.set_text(a, u"new", 0);
+  EXPECT_EQ(xml_.Text(a), u"new");
+  EXPECT_EQ(xml_.Markup(a), "<a><b>in</b>new</a>");
+  XmlElement c = xml_.Child(parsed.get(), "c");
+  xml_.set_text(c, u"", 0);
+  EXPECT_EQ(xml_.Markup(c), "<c></c>");
+}
+
 TEST_F(XmlBuildTest, NonAsciiTextIsWrittenAsUtf8) {
   ScopedTree element(xml_, xml_.create_element("t"));
   xml_.set_attribute(element.get(), "n", u"\u00e9\u4e2d\U0001F600");

@@ -69,6 +69,8 @@ void AppendOpenTag(pugi::xml_node element, std::string& out) {
     out.push_back('"');
   }
   out.push_back('>');
+  // A parsed element may hold its first text as its value.
+  AppendEscaped(element.value(), EscapeContext::kText, out);
 }
 
 void AppendCloseTag(pugi::xml_node element, std::string& out) {

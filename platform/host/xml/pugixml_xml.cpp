@@ -4,10 +4,12 @@
 // document and a move must keep every handle valid; a detached built
 // element is a top-level child of that document.
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <pugixml.hpp>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -23,15 +25,29 @@ namespace {
 // whitespace-only text is kept only as an element's single child, so
 // <a> </a> reads " " while indentation between elements disappears. The
 // document type declaration becomes a node only so that Parse can refuse
-// it; pugixml never expands entities.
+// it; pugixml never expands entities. Text that comes first in an element
+// is stored as the element's value instead of a node of its own: server
+// answers are mostly leaves holding one text, so the tree has about half
+// the nodes to build, check and walk.
 constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_wconv_attribute |
-                                   pugi::parse_eol | pugi::parse_doctype | pugi::parse_ws_pcdata_single;
+                                   pugi::parse_eol | pugi::parse_doctype | pugi::parse_ws_pcdata_single |
+                                   pugi::parse_embed_pcdata;
+
+// A pugixml node handle is one pointer to the node. Making and reading it
+// directly spares a library call per step of a walk, where the library's
+// constructor, conversion and test are all out of line.
+static_assert(sizeof(pugi::xml_node) == sizeof(pugi::xml_node_struct*) &&
+              std::is_trivially_copyable_v<pugi::xml_node>);
+
+pugi::xml_node_struct* StructOf(pugi::xml_node node) { return std::bit_cast<pugi::xml_node_struct*>(node); }
+
+bool Exists(pugi::xml_node node) { return StructOf(node) != nullptr; }
 
 pugi::xml_node NodeOf(XmlElement element) {
-  return pugi::xml_node(reinterpret_cast<pugi::xml_node_struct*>(element));
+  return std::bit_cast<pugi::xml_node>(reinterpret_cast<pugi::xml_node_struct*>(element));
 }
 
-XmlElement HandleOf(pugi::xml_node node) { return reinterpret_cast<XmlElement>(node.internal_object()); }
+XmlElement HandleOf(pugi::xml_node node) { return reinterpret_cast<XmlElement>(StructOf(node)); }
 
 // Which handles own a tree. Owned by nothing and never destroyed: plug-in
 // objects destroyed at process exit still release their trees.
@@ -109,24 +125,32 @@ class NameMatcher {
 
   // The first matching node at or after `node` among its siblings.
   pugi::xml_node NextFrom(pugi::xml_node node) const {
-    while (node && !Matches(node)) node = node.next_sibling();
+    while (Exists(node) && !Matches(node)) node = node.next_sibling();
     return node;
   }
 
  private:
   // The wanted name has no ':', so it is the local part of `name` exactly
-  // when it ends `name` and is the whole name or follows a ':'.
+  // when it is the whole name or what follows the name's first ':'.
+  // Prefixes are short, and most names differ in their first letters, so
+  // this reads a few bytes where measuring the name would read it all.
   bool LocalNameMatches(const char* name) const {
-    const std::size_t length = std::strlen(name);
-    if (length < length_) return false;
-    const char* tail = name + (length - length_);
-    if (tail != name && tail[-1] != ':') return false;
-    return length_ == 0 || (tail[0] == wanted_[0] && std::memcmp(tail, wanted_, length_) == 0);
+    if (SpelledAt(name)) return true;
+    const char* colon = name;
+    while (*colon != '\0' && *colon != ':') ++colon;
+    return *colon == ':' && SpelledAt(colon + 1);
+  }
+
+  // Whether `text` is exactly the wanted name.
+  // Stops at the first difference, which is at the latest the end of a
+  // shorter `text`.
+  bool SpelledAt(const char* text) const {
+    return text[0] == wanted_[0] && std::strncmp(text, wanted_, length_) == 0 && text[length_] == '\0';
   }
 
   const char* wanted_;
-  std::size_t length_;
-  bool whole_;
+  std::size_t length_ = 0;
+  bool whole_ = false;
 };
 
 // Recent ChildAt hits of this thread, one per (parent, name), so that
@@ -266,7 +290,9 @@ bool ReadAttributeDouble(XmlElement element, const char* name, double& out) {
 void ReadText(XmlElement element, std::u16string& out) {
   out.clear();
   if (element == nullptr) return;
-  for (pugi::xml_node child = NodeOf(element).first_child(); child; child = child.next_sibling()) {
+  const pugi::xml_node node = NodeOf(element);
+  AppendValue(node.value(), out);  // the embedded first text, if any
+  for (pugi::xml_node child = node.first_child(); Exists(child); child = child.next_sibling()) {
     const pugi::xml_node_type type = child.type();
     if (type == pugi::node_pcdata || type == pugi::node_cdata) AppendValue(child.value(), out);
   }
@@ -280,7 +306,7 @@ XmlElement FirstChild(XmlElement parent, const char* local_name) {
 XmlElement ChildAt(XmlElement parent, const char* local_name, std::int32_t index) {
   if (parent == nullptr || local_name == nullptr || index < 0) return nullptr;
   const NameMatcher matcher(local_name);
-  pugi::xml_node_struct* parent_struct = NodeOf(parent).internal_object();
+  pugi::xml_node_struct* parent_struct = StructOf(NodeOf(parent));
   const std::uint64_t generation = tree_generation.load(std::memory_order_acquire);
   ChildCursors& cursors = child_cursors;
 
@@ -293,8 +319,8 @@ XmlElement ChildAt(XmlElement parent, const char* local_name, std::int32_t index
   } else {
     node = matcher.NextFrom(NodeOf(parent).first_child());
   }
-  for (; node && position < index; ++position) node = matcher.NextFrom(node.next_sibling());
-  if (!node) return nullptr;
+  for (; Exists(node) && position < index; ++position) node = matcher.NextFrom(node.next_sibling());
+  if (!Exists(node)) return nullptr;
   if (cursor != nullptr) {
     cursor->index = index;
     cursor->node = node;
@@ -308,7 +334,7 @@ std::int32_t CountChildren(XmlElement parent, const char* local_name) {
   if (parent == nullptr || local_name == nullptr) return 0;
   const NameMatcher matcher(local_name);
   std::int32_t count = 0;
-  for (pugi::xml_node node = matcher.NextFrom(NodeOf(parent).first_child()); node;
+  for (pugi::xml_node node = matcher.NextFrom(NodeOf(parent).first_child()); Exists(node);
        node = matcher.NextFrom(node.next_sibling())) {
     ++count;
   }
@@ -344,6 +370,7 @@ void SetText(XmlElement element, std::u16string_view text) {
   AppendUtf16AsUtf8(text, utf8);
   std::lock_guard lock(Registry().mutex);
   pugi::xml_node node = NodeOf(element);
+  if (*node.value() != '\0') node.text().set("");  // clears the embedded text
   for (pugi::xml_node child = node.first_child(); child;) {
     const pugi::xml_node next = child.next_sibling();
     const pugi::xml_node_type type = child.type();

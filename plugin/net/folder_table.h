@@ -1,0 +1,51 @@
+// The listing of one folder: entries keyed by display name, ordered by
+// UTF-16 code units (case-sensitive, ascending), each name once.
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tarnwick {
+
+struct FolderEntry {
+  std::u16string href;  // as the server sent it
+  bool isFolder = false;
+  bool isPdf = false;
+};
+
+// One sorted array: a listing is built whole from an answer and then
+// walked or searched, so it needs no node per entry.
+class FolderTable {
+ public:
+  using value_type = std::pair<std::u16string, FolderEntry>;
+  using const_iterator = std::vector<value_type>::const_iterator;
+
+  FolderTable() = default;
+  // Of entries with the same name the later one wins.
+  FolderTable(std::initializer_list<value_type> entries);
+
+  // Adds `entries`, given in any order. An entry replaces one of the same
+  // name already in the table or given before it.
+  void Merge(std::vector<value_type> entries);
+  void clear() { entries_.clear(); }
+
+  // The entry named `name`, or null.
+  const FolderEntry* Find(std::u16string_view name) const;
+
+  const_iterator begin() const { return entries_.begin(); }
+  const_iterator end() const { return entries_.end(); }
+  std::size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+
+ private:
+  std::vector<value_type> entries_;
+};
+
+// <0, 0 or >0 as `a` orders before, with or after `b` by code units.
+int CompareCodeUnits(std::u16string_view a, std::u16string_view b);
+
+}  // namespace tarnwick
