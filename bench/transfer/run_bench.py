@@ -2,7 +2,7 @@
 """Download and upload throughput and peak memory of the plug-in's transfer
 code beside curl, both against one private nginx on loopback.
 
-    bench/transfer/run_bench.py BUILD_DIR [--sizes 64,1024] [--rounds 3]
+    bench/transfer/run_bench.py BUILD_DIR [--sizes 64,1024] [--rounds 5]
 
 BUILD_DIR holds bench/transfer/transfer_bench. Needs Debian's nginx, curl
 and time. Every target is deleted before each run (overwriting a file costs any
@@ -141,7 +141,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build_dir")
     parser.add_argument("--sizes", default="64,1024", help="file sizes in MiB")
-    parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--rounds", type=int, default=5)
     args = parser.parse_args()
     bench = os.path.join(os.path.abspath(args.build_dir), "bench", "transfer", "transfer_bench")
     if not os.access(bench, os.X_OK):
