@@ -6,8 +6,10 @@
 #include <iterator>
 
 namespace tarnwick {
+namespace {
 
-// Four code units per step: listing names share long prefixes ("Report 1",
+// <0, 0 or >0 as `a` orders before, with or after `b` by code units, four
+// units per step: listing names share long prefixes ("Report 1",
 // "Report 2", ...), and the generic character traits compare one unit per
 // call.
 int CompareCodeUnits(std::u16string_view a, std::u16string_view b) {
@@ -26,6 +28,8 @@ int CompareCodeUnits(std::u16string_view a, std::u16string_view b) {
   }
   return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
+
+}  // namespace
 
 FolderTable::FolderTable(std::initializer_list<value_type> entries) {
   Merge(std::vector<value_type>(entries));

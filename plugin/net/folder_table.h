@@ -45,7 +45,4 @@ class FolderTable {
   std::vector<value_type> entries_;
 };
 
-// <0, 0 or >0 as `a` orders before, with or after `b` by code units.
-int CompareCodeUnits(std::u16string_view a, std::u16string_view b);
-
 }  // namespace tarnwick
