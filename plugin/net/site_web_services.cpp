@@ -1,15 +1,12 @@
 #include "plugin/net/site_web_services.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "plugin/docs/progress_calculators.h"
 #include "plugin/net/request_failure.h"
 #include "plugin/net/xml_walk.h"
 #include "plugin/res/string_ids.h"
-#include "plugin/shell/host_text.h"
 #include "plugin/util/messages.h"
 #include "plugin/util/percent_codec.h"
 #include "plugin/util/url_parts.h"

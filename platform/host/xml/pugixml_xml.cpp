@@ -142,15 +142,13 @@ class NameMatcher {
   }
 
   // Whether `text` is exactly the wanted name.
-  // Stops at the first difference, which is at the latest the end of a
-  // shorter `text`.
   bool SpelledAt(const char* text) const {
     return text[0] == wanted_[0] && std::strncmp(text, wanted_, length_) == 0 && text[length_] == '\0';
   }
 
   const char* wanted_;
-  std::size_t length_ = 0;
-  bool whole_ = false;
+  std::size_t length_;
+  bool whole_;
 };
 
 // Recent ChildAt hits of this thread, one per (parent, name), so that
