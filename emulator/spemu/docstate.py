@@ -38,6 +38,20 @@ def version_label(item):
     return "%d.%d" % (item["major"], item["minor"])
 
 
+def checked_out_version(item):
+    """The version a check-out is making: the next minor number after the
+    checked-in one (0.1 before the first check-in). Its owner sees it as the
+    current version until the check-in numbers it for good."""
+    if not item["checked_in_once"]:
+        return 0, 1
+    return item["major"], item["minor"] + 1
+
+
+def is_check_out_owner(item, user):
+    return bool(item["checkout_user"]) and _same_user(item["checkout_user"],
+                                                      user)
+
+
 def _initial_version(versioning):
     return (0, 1) if versioning == MINOR else (1, 0)
 

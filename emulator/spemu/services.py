@@ -3,7 +3,7 @@ taxonomyclientservice.asmx."""
 
 from urllib.parse import quote, unquote, urlsplit
 
-from .docstate import version_label
+from .docstate import checked_out_version, is_check_out_owner, version_label
 from .soap import SoapFault
 from .xmltree import Element
 
@@ -90,20 +90,40 @@ class VersionsService:
                    % (request.base_url, quote(web["path"]),
                       list_row["guid"])})
         current = request.absolute(item["path"])
-        if item["checked_in_once"]:
+        checked_in = item["checked_in_once"]
+        if list_row["versioning"] and is_check_out_owner(item, request.user):
+            # The owner's check-out is the current version, numbered as a
+            # minor check-in would number it; the checked-in one follows.
+            draft = item["draft"] if item["draft"] is not None \
+                else item["content"]
+            results.add(self._result(
+                "@%d.%d" % checked_out_version(item), current,
+                item["checkout_time"] or item["modified"],
+                item["checkout_user"], len(draft or b""), ""))
+            if checked_in:
+                results.add(self._result(
+                    version_label(item),
+                    self._history_url(request, web, item, item),
+                    item["modified"], item["editor"],
+                    len(item["content"] or b""), ""))
+        elif checked_in:
             results.add(self._result("@" + version_label(item), current,
                                      item["modified"], item["editor"],
                                      len(item["content"] or b""), ""))
-        for number, old in enumerate(self.store.versions_of(item["id"])):
-            label = "%d.%d" % (old["major"], old["minor"])
-            url = "%s/_vti_history/%d/%s" % (
-                request.base_url + quote(web["path"], safe="/"),
-                old["major"] * 512 + old["minor"],
-                quote(item["path"][len(web["path"]) + 1:], safe="/"))
-            results.add(self._result(label, url, old["created"],
-                                     old["author"],
+        for old in self.store.versions_of(item["id"]):
+            results.add(self._result("%d.%d" % (old["major"], old["minor"]),
+                                     self._history_url(request, web, item,
+                                                       old),
+                                     old["created"], old["author"],
                                      len(old["content"] or b""),
                                      old["comment"] or ""))
+
+    @staticmethod
+    def _history_url(request, web, item, version):
+        return "%s/_vti_history/%d/%s" % (
+            request.base_url + quote(web["path"], safe="/"),
+            version["major"] * 512 + version["minor"],
+            quote(item["path"][len(web["path"]) + 1:], safe="/"))
 
     def _result(self, label, url, created, author, size, comment):
         principal = self.store.principal_by_login(author or "")

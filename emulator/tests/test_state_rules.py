@@ -165,8 +165,9 @@ class VersionNumberingTest(EmulatorTestCase):
     def test_new_file_in_a_library_requiring_check_out(self):
         doc = DocumentSession(self.emulator, CONTRACTS + "/New Contract.pdf")
         self.assertEqual(doc.put(), 201)
-        # Created checked out to the uploader, with no version yet.
-        self.assertEqual(doc.current_version()[0], None)
+        # Created checked out to the uploader, who sees the first version
+        # the check-out makes.
+        self.assertEqual(doc.current_version(), ("0.1", ["@0.1"]))
         status, root = doc.check_in("2")
         self.assertEqual(status, 500)  # nothing to overwrite
         status, root = doc.call("UpdateListItems", [
@@ -181,6 +182,29 @@ class VersionNumberingTest(EmulatorTestCase):
     def test_put_without_check_out_refused_where_check_out_is_required(self):
         doc = DocumentSession(self.emulator, CONTRACTS + "/Contract B.pdf")
         self.assertEqual(doc.put(), 409)
+
+
+class CheckedOutVersionTest(EmulatorTestCase):
+    def test_owner_sees_the_version_the_check_out_makes(self):
+        path = DOCS + "/Report.pdf"  # seeded at 1.0
+        doc = DocumentSession(self.emulator, path)
+        # check-in before the next check-out, what the owner then sees
+        steps = [
+            (None, ["@1.1", "1.0"]),
+            ("0", ["@1.2", "1.1", "1.0"]),
+            ("1", ["@2.1", "2.0", "1.1", "1.0"]),
+            ("2", ["@2.1", "2.0", "1.1", "1.0"]),
+        ]
+        for kind, labels in steps:
+            with self.subTest(kind=kind):
+                if kind is not None:
+                    self.assertEqual(doc.check_in(kind)[0], 200)
+                doc.check_out()
+                self.assertEqual(doc.current_version()[1], labels)
+        # Anyone else sees the checked-in version as the current one.
+        self.emulator.control("POST", "checkout",
+                              {"path": path, "user": "TARNWICK\\bob"})
+        self.assertEqual(doc.current_version()[1], ["@2.0", "1.1", "1.0"])
 
 
 class RequiredColumnTest(EmulatorTestCase):

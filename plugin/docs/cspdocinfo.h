@@ -102,6 +102,9 @@ class CSPDocInfo {
   bool GetDocsMetaInfo(std::u16string& checkoutUserOut, const std::u16string& authorPath);
   bool OpenService(std::u16string& userNameOut, const std::u16string& authorPath);
   bool DetectCheckOutOwner();
+  // The decoded address followed by the question asked when another user
+  // holds the check-out, naming that user when the discovery read the name.
+  std::u16string CheckedOutByOtherQuestion() const;
   int LoadMetadataByFolder(host::ArrayHandle fields);
 
   // --- Members --------------------------------------------------------------
@@ -122,6 +125,8 @@ class CSPDocInfo {
   std::int32_t saveForCheckIn = 0;
   std::int32_t versioningMode = kVersioningUnknown;
   std::int32_t checkOutOwner = kNotCheckedOut;
+  // Who holds the check-out, as the last discovery read it (empty: nobody).
+  std::u16string checkOutUserName;
   CDocWebServices webServices;
   host::ArrayHandle metadata = nullptr;
   std::u16string contentType;

@@ -59,6 +59,8 @@ bool CSPDocInfo::OpenService(std::u16string& userNameOut, const std::u16string& 
 bool CSPDocInfo::DetectCheckOutOwner() {
   std::u16string authorPath, checkoutUser;
   if (!FindAuthorUrl(authorPath) || !GetDocsMetaInfo(checkoutUser, authorPath)) return false;
+  // The reader keeps the value's line break; the name shown goes without it.
+  checkOutUserName = checkoutUser.substr(0, checkoutUser.find_last_not_of(u"\r\n") + 1);
   if (checkoutUser.empty()) {
     checkOutOwner = kNotCheckedOut;
     return false;
@@ -68,6 +70,14 @@ bool CSPDocInfo::DetectCheckOutOwner() {
   if (checkoutUser != userName) return true;
   checkOutOwner = kCheckedOutToMe;
   return false;
+}
+
+std::u16string CSPDocInfo::CheckedOutByOtherQuestion() const {
+  std::u16string question = LoadMessage(res::kStrCheckedOutByOtherAskLocalCopy);
+  if (!checkOutUserName.empty()) {
+    question = FormatWithText(LoadMessage(res::kStrCheckedOutByNamedUserAskLocalCopy), checkOutUserName);
+  }
+  return PercentDecodeForDisplay(fileUrl) + question;
 }
 
 int CSPDocInfo::LoadMetadataByFolder(host::ArrayHandle fields) {

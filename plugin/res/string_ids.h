@@ -115,5 +115,13 @@ inline constexpr std::uint32_t kStrAddServiceHeading = 1131;
 // Shown when a session ends whose local copy holds edits the server never
 // received: the file name, then where the copy was kept.
 inline constexpr std::uint32_t kStrLocalCopyKept = 1132;
+// Follows the document's address when the check-out discovery named the
+// user who holds the check-out (%s).
+inline constexpr std::uint32_t kStrCheckedOutByNamedUserAskLocalCopy = 1155;
+// The check-in command stopped because the save it asked for did not reach
+// the server.
+inline constexpr std::uint32_t kStrCheckInStoppedUploadFailed = 1156;
+// The check-in command stopped because the host did not save the document.
+inline constexpr std::uint32_t kStrCheckInStoppedNotSaved = 1157;
 
 }  // namespace tarnwick::res

@@ -232,6 +232,15 @@ constexpr std::array kStrings{
     StringResource{kStrLocalCopyKept,
                    u"The changes to %s could not be saved to the SharePoint server.\r\n"
                    u"Your local copy has been kept here:\r\n%s"},
+    StringResource{kStrCheckedOutByNamedUserAskLocalCopy,
+                   u" has been checked out by %s.\r\n"
+                   u"Would you like to download and open a local copy of the document?"},
+    StringResource{kStrCheckInStoppedUploadFailed,
+                   u"The document has not been checked in: its latest changes could not be saved to the "
+                   u"SharePoint server.\r\nThe server still holds the previous version."},
+    StringResource{kStrCheckInStoppedNotSaved,
+                   u"The document has not been checked in because it could not be saved.\r\n"
+                   u"Save it again and then check it in."},
 };
 
 }  // namespace

@@ -65,21 +65,44 @@ void RunCheckInCommand(CSPDocInfo& session) {
   const CheckInAnswer answer =
       RunCheckInDialog(ToNumber(major), ToNumber(minor), host::HostApp::GetMainWindow(), session.versioningMode);
   if (answer.result != kIdOk) return;
-  const host::DocumentHandle document = host::HostApp::GetActiveDocument();
-  if (document != nullptr && host::HostDoc::IsModified(document)) {
-    session.saveForCheckIn = 1;
-    host::HostDoc::Save(document);
-    if (!session.uploadOk) return;
+  switch (SaveForCheckIn(session, host::HostApp::GetActiveDocument())) {
+    case SaveForCheckInOutcome::kNotSaved:
+      ShowError(res::kStrCheckInStoppedNotSaved);
+      return;
+    case SaveForCheckInOutcome::kNotUploaded:
+      ShowError(res::kStrCheckInStoppedUploadFailed);
+      return;
+    case SaveForCheckInOutcome::kServerUpToDate:
+      break;
   }
-  const std::int32_t earlier = session.uploadOk;
-  session.uploadOk = 1;
-  if (!earlier) return;
   BusyCursor busy;
   if (!session.CheckInDocument(CheckInTypeText(answer.checkInType), answer.comment, false)) return;
   session.SetChangesPending(0);
   session.SetCheckedOut(0);
   ShowMessageBox(LoadMessage(res::kStrCheckInSucceeded), {}, kMbIconInformation, nullptr);
   if (answer.keepCheckedOut && session.CheckOutDocument()) session.SetCheckedOut(1);
+}
+
+SaveForCheckInOutcome SaveForCheckIn(CSPDocInfo& session, host::DocumentHandle document) {
+  session.uploadOk = 1;
+  if (document != nullptr && host::HostDoc::IsModified(document)) {
+    session.saveForCheckIn = 1;
+    host::HostDoc::Save(document);
+    // The save handler clears the flag: still set, the host never got as
+    // far as telling us it saved (a write error, a refused save).
+    const bool handlerRan = session.saveForCheckIn == 0;
+    session.saveForCheckIn = 0;
+    if (!handlerRan) return SaveForCheckInOutcome::kNotSaved;
+  } else if (session.localCopyUnsaved) {
+    // Saved locally, but that save never reached the server: checking in
+    // now would publish the older server copy.
+    session.saveForCheckIn = 1;
+    SaveToServer(session);
+    session.saveForCheckIn = 0;
+  }
+  const bool uploaded = session.uploadOk != 0;
+  session.uploadOk = 1;
+  return uploaded ? SaveForCheckInOutcome::kServerUpToDate : SaveForCheckInOutcome::kNotUploaded;
 }
 
 void RunDiscardCommand(CSPDocInfo& session) {

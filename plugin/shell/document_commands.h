@@ -11,6 +11,17 @@ class CSPDocInfo;
 
 void RunCheckOutCommand(CSPDocInfo& session);
 void RunCheckInCommand(CSPDocInfo& session);
+
+enum class SaveForCheckInOutcome {
+  kServerUpToDate,  // nothing to save, or saved and uploaded
+  kNotSaved,        // the host's save never reached the saved event
+  kNotUploaded,     // saved, but the upload failed or was declined
+};
+// Brings the server copy up to date with `document` before a check-in:
+// saves it through the host when it is modified (the save handler then
+// uploads), or uploads the local copy again when its last save never
+// reached the server. Shows no message of its own; the upload shows its.
+SaveForCheckInOutcome SaveForCheckIn(CSPDocInfo& session, host::DocumentHandle document);
 void RunDiscardCommand(CSPDocInfo& session);
 // -1 when the properties could not be loaded or kept; 0 or 1 otherwise.
 int EditDocumentProperties(CSPDocInfo& session);

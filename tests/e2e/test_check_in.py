@@ -87,8 +87,9 @@ class CheckInCommandTest(RoadTest):
         self.assertBox(transcript, CHECKED_IN, times=2)
         self.assertIn('Check In "Check In" enabled', transcript.lines_text())
         first_full = self._full_dialogs(transcript)
-        self.assertIn('1022 radio "1.0 Overwrite the current minor version" unchecked', first_full[1])
-        self.assertNotIn("1022", " ".join(first_full[0]))
+        # Each label names the version the server then holds.
+        self.assertIn('1020 radio "1.1 Minor version (draft)" checked focused', first_full[0])
+        self.assertIn('1022 radio "1.1 Overwrite the current minor version" unchecked', first_full[1])
         names = self.ops()
         # keep-checked-out checks the document out again after the check-in
         first_checkin = names.index("CheckInFile")
