@@ -7,7 +7,7 @@ from harness import DEMO_DOCS, RoadTest
 
 REPORT = DEMO_DOCS + "/Report.pdf"
 OTHER_USER = "TARNWICK\\bob"
-CHECKED_OUT_BY_OTHER = "has been checked out by another user.\\nWould you like to download"
+CHECKED_OUT_BY_OTHER = "has been checked out by " + OTHER_USER + "."
 CANNOT_CHECK_OUT = "has been checked out by another user.\\nYou cannot check it out"
 
 
