@@ -39,6 +39,10 @@ inline constexpr std::int32_t kVersioningOff = 1;
 inline constexpr std::int32_t kVersioningMajorOnly = 2;
 inline constexpr std::int32_t kVersioningMajorMinor = 3;
 
+// The form of `address` that sessions keep as their fileUrl and that
+// DocInfoList::FindByUrl compares: decoded once, after RequestUrlOf.
+std::u16string DecodedDocumentUrl(const std::u16string& address);
+
 class CSPDocInfo {
  public:
   CSPDocInfo(const std::u16string& url, bool useFormsAuth, bool secure);
@@ -63,6 +67,7 @@ class CSPDocInfo {
   void ActivateView();
   std::u16string GetLocalPath() const;
   std::u16string GetFileUrl() const { return fileUrl; }
+  std::u16string GetRequestUrl() const { return requestUrl; }
   std::u16string GetLeafName() const { return leafName; }
   std::u16string GetServerText() const { return webServices.host; }
   void EnsureStateController();
@@ -109,10 +114,16 @@ class CSPDocInfo {
   std::unique_ptr<CMainView> progressView;
   std::u16string fileUrl;
   std::unique_ptr<CompletionRecord> completionRecord;
+  // Decoded once; shown to people and sent where a parameter carries the
+  // decoded address. Never cracked or decoded again.
   host::DocumentHandle hostDocument = nullptr;
+  // The address as given, escapes kept: every request for the file uses it.
+  std::u16string requestUrl;
   std::u16string folderPath;
   std::u16string leafName;
+  // The folder's server path as requested (escapes kept), ending in "/".
   std::u16string webUrl;
+  // The last segment of requestUrl, decoded once.
   std::int32_t checkedOut = 0;
   std::int32_t changesPending = 0;
   std::u16string listId;
@@ -146,11 +157,13 @@ class CSPDocInfo {
   bool downloadRunning_ = false;
   bool dropAfterDownload_ = false;
   std::u16string ServerPathOfFile() const;
-  // The file's path below its web: both URLs decoded once more, the web's
-  // URL removed, leading "/" trimmed.
+  // The file's decoded path below its web: fileUrl without the web's URL
+  // (decoded once, like fileUrl), leading "/" trimmed.
   std::u16string WebRelativeFilePath() const;
   std::u16string WebServicePath(const std::u16string& serviceFile) const;
   std::u16string FolderServicePath() const;
+  // The server path of the web, as requested, without a trailing "/".
+  std::u16string WebServerPath() const;
 };
 
 }  // namespace tarnwick
