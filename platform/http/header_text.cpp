@@ -143,12 +143,12 @@ AuthOffer ParseAuthOffer(std::string_view rawHeaders, std::string_view headerNam
     return true;
   });
   return offer;
-  static constexpr std::string_view kNeverBare = "\"#<>\\^`{|}[]";
-  auto isHex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
 }
 
 std::string EscapeObjectPath(std::string_view path) {
   static constexpr char kHex[] = "0123456789ABCDEF";
+  static constexpr std::string_view kNeverBare = "\"#<>\\^`{|}[]";
+  auto isHex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
   std::string escaped;
   escaped.reserve(path.size());
   for (std::size_t i = 0; i < path.size(); ++i) {

@@ -112,18 +112,18 @@ class CSPDocInfo {
   // --- Members --------------------------------------------------------------
   std::unique_ptr<CSPHttpDownloaderEx> downloader;
   std::unique_ptr<CMainView> progressView;
-  std::u16string fileUrl;
-  std::unique_ptr<CompletionRecord> completionRecord;
   // Decoded once; shown to people and sent where a parameter carries the
   // decoded address. Never cracked or decoded again.
-  host::DocumentHandle hostDocument = nullptr;
+  std::u16string fileUrl;
   // The address as given, escapes kept: every request for the file uses it.
   std::u16string requestUrl;
-  std::u16string folderPath;
-  std::u16string leafName;
+  std::unique_ptr<CompletionRecord> completionRecord;
+  host::DocumentHandle hostDocument = nullptr;
   // The folder's server path as requested (escapes kept), ending in "/".
-  std::u16string webUrl;
+  std::u16string folderPath;
   // The last segment of requestUrl, decoded once.
+  std::u16string leafName;
+  std::u16string webUrl;
   std::int32_t checkedOut = 0;
   std::int32_t changesPending = 0;
   std::u16string listId;
