@@ -10,6 +10,8 @@ import json
 from .store import now_iso, parent_of
 
 OFF, MAJOR, MINOR = 0, 1, 2
+# Characters SharePoint refuses in a file name ("%" and "#" it allows).
+REFUSED_NAME_CHARACTERS = set('"*:<>?/\\|') | {chr(c) for c in range(32)} | {"\x7f"}
 MINOR_CHECKIN, MAJOR_CHECKIN, OVERWRITE_CHECKIN = "0", "1", "2"
 ALREADY_CHECKED_OUT = "0x81020036"
 NOT_CHECKED_OUT = "0x8007009e"
@@ -82,6 +84,9 @@ class DocumentRules:
     def put_file(self, path, content, user):
         """Store an upload; returns True when the file was created."""
         store = self.store
+        leaf = path.rsplit("/", 1)[-1]
+        if not leaf.strip(" .") or REFUSED_NAME_CHARACTERS & set(leaf):
+            raise DocError("The file name is not valid.", http=400)
         with store.transaction():
             list_row = store.list_for_path(path)
             if list_row is None or path == list_row["root_path"]:

@@ -5,9 +5,10 @@ import calendar
 import html
 import json
 import time
-from urllib.parse import parse_qsl, unquote, urlsplit
+from urllib.parse import parse_qsl
 
 from .docstate import version_label
+from .urlparams import absolute_url_paths, first_found
 from .wire import Response
 
 AUTHOR_SUFFIX = "/_vti_bin/_vti_aut/author.dll"
@@ -121,9 +122,18 @@ class AuthorScript:
                 "<li>status=" + status, "<li>osstatus=0",
                 "<li>msg=" + html.escape(message), "<li>osmsg=", "</ul>"]
 
+    def _named(self, path):
+        """The document, folder, library or web at exactly `path`."""
+        store = self.store
+        list_row = store.list_for_path(path)
+        if list_row is not None and list_row["root_path"] != path:
+            list_row = None
+        return store.item_by_path(path) or list_row or store.web_by_path(path)
+
     def _resolve(self, web, url):
-        if url.lower().startswith(("http://", "https://")):
-            path = unquote(urlsplit(url).path)
+        found = absolute_url_paths(url)
+        if found is not None:
+            path, _ = first_found(found[2], self._named)
         elif url.startswith("/"):
             path = url
         else:

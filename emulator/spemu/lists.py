@@ -2,7 +2,7 @@
 check-in."""
 
 import email.utils
-from urllib.parse import unquote, urlsplit
+from .urlparams import absolute_url_paths, first_found
 
 from . import caml, schema, xmltree
 from .docstate import DocError
@@ -61,12 +61,11 @@ class ListsService:
         page_url = soap_request.text("pageUrl").strip()
         if not page_url:
             raise missing_parameter("pageUrl")
-        parts = urlsplit(page_url)
-        if parts.scheme not in ("http", "https") or not parts.netloc:
+        found = absolute_url_paths(page_url)
+        if found is None:
             raise SoapFault("Invalid URI: The format of the URI could not "
                             "be determined.")
-        path = unquote(parts.path).rstrip("/")
-        item = self.store.item_by_path(path)
+        _, item = first_found(found[2], self.store.item_by_path)
         if item is None or item["is_folder"]:
             raise SoapFault("The system cannot find the file specified. "
                             "(Exception from HRESULT: 0x80070002)")
@@ -255,8 +254,9 @@ class ListsService:
 
     def _folder_path(self, request, list_row, text):
         text = text.strip()
-        if text.lower().startswith(("http://", "https://")):
-            return unquote(urlsplit(text).path).rstrip("/")
+        found = absolute_url_paths(text)
+        if found is not None:
+            return first_found(found[2], self.store.item_by_path)[0]
         if text.startswith("/"):
             return text.rstrip("/")
         web = self.store.web_by_id(list_row["web_id"])
@@ -352,9 +352,11 @@ class ListsService:
             item = self.store.item_by_no(list_row["id"], int(ident))
         elif values.get("FileRef"):
             ref = values["FileRef"]
-            if ref.lower().startswith(("http://", "https://")):
-                ref = unquote(urlsplit(ref).path)
-            item = self.store.item_by_path("/" + ref.lstrip("/"))
+            found = absolute_url_paths(ref)
+            if found is not None:
+                _, item = first_found(found[2], self.store.item_by_path)
+            else:
+                item = self.store.item_by_path("/" + ref.lstrip("/"))
             if item is not None and item["list_id"] != list_row["id"]:
                 item = None
         if item is None:

@@ -312,15 +312,25 @@ class Handler(BaseHTTPRequestHandler):
             raise ValueError("bad Content-Length")
         return self.rfile.read(length) if length else b""
 
-    def _make_request(self, body):
+    def _raw_path(self):
+        """The request target as it came, without an absolute form's
+        scheme and authority."""
         raw_path = self.path
         if raw_path.lower().startswith(("http://", "https://")):
             raw_path = "/" + raw_path.split("/", 3)[-1] \
                 if raw_path.count("/") >= 3 else "/"
+        return raw_path
+
+    def _make_request(self, body, path=None):
+        """The request; `path` given, it is used instead of the target's
+        (which could not be read) and nothing is checked."""
+        raw_path = self._raw_path()
         path_part, _, query = raw_path.partition("?")
-        path = unquote(path_part, errors="strict").rstrip("/")
-        if any(segment == ".." for segment in path.split("/")):
-            raise ValueError("path escapes the site")
+        if path is None:
+            # Decoded exactly once: a stored name may hold "%" or "#".
+            path = unquote(path_part, errors="strict").rstrip("/")
+            if any(segment == ".." for segment in path.split("/")):
+                raise ValueError("path escapes the site")
         host = self.headers.get("Host") or "%s:%d" % (
             self.server.server_address[0], self.server.server_address[1])
         headers = _Headers(self.headers.items())
@@ -330,12 +340,17 @@ class Handler(BaseHTTPRequestHandler):
         return request
 
     def _dispatch(self):
+        body = b""
         try:
             body = self._read_body()
             request = self._make_request(body)
         except (ValueError, UnicodeDecodeError):
-            self._send(None, html_page(400, "400 BAD REQUEST",
-                                       "The request could not be read."))
+            refusal = html_page(400, "400 BAD REQUEST",
+                                "The request could not be read.")
+            self._send(None, refusal)
+            # Logged with the target as it came, so that tests see what
+            # went on the wire.
+            self.farm.log.write(self._make_request(body, path=""), refusal)
             return
         farm = self.farm
         if request.path.startswith(CONTROL_PREFIX.rstrip("/")):

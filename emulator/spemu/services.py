@@ -1,21 +1,26 @@
 """Webs.asmx, SiteData.asmx, Versions.asmx, People.asmx and
 taxonomyclientservice.asmx."""
 
-from urllib.parse import quote, unquote, urlsplit
+from urllib.parse import quote
 
 from .docstate import checked_out_version, is_check_out_owner, version_label
 from .soap import SoapFault
+from .urlparams import absolute_url_paths, first_found
 from .xmltree import Element
 
 FILE_MISSING = ("The system cannot find the specified file. Exception "
                 "from HRESULT: 0x80070002.")
 
 
-def _path_of_url(text):
-    parts = urlsplit(text.strip())
-    if parts.scheme not in ("http", "https") or not parts.netloc:
+def _path_of_url(text, lookup):
+    """(scheme://authority, path) of a URL parameter, the path being the
+    first reading of it that `lookup` finds; (None, None) for no URL."""
+    found = absolute_url_paths(text)
+    if found is None or not found[2]:
         return None, None
-    return parts, unquote(parts.path).rstrip("/")
+    scheme, authority, candidates = found
+    path, _ = first_found(candidates, lookup)
+    return "%s://%s" % (scheme.lower(), authority), path
 
 
 class WebsService:
@@ -27,12 +32,11 @@ class WebsService:
         if not page_url.strip():
             raise SoapFault("Parameter pageUrl is missing or invalid.",
                             "0x82000001")
-        parts, path = _path_of_url(page_url)
-        if parts is None:
+        base, path = _path_of_url(page_url, self.store.item_by_path)
+        if base is None:
             raise SoapFault("Invalid URI: The format of the URI could not "
                             "be determined.")
         found = self.store.web_for_path(path)
-        base = "%s://%s" % (parts.scheme, parts.netloc)
         answer.add("WebUrlFromPageUrlResult",
                    text=base + quote(found["path"], safe="/"))
 
@@ -42,8 +46,12 @@ class SiteDataService:
         self.store = farm.store
 
     def GetURLSegments(self, request, soap_request, web, answer):
-        parts, path = _path_of_url(soap_request.text("strURL"))
-        if parts is None:
+        store = self.store
+        base, path = _path_of_url(
+            soap_request.text("strURL"),
+            lambda p: store.item_by_path(p) or store.list_for_path(p)
+            or store.web_by_path(p))
+        if base is None:
             answer.add("GetURLSegmentsResult", text="false")
             return
         item = self.store.item_by_path(path)
@@ -71,8 +79,9 @@ class VersionsService:
 
     def GetVersions(self, request, soap_request, web, answer):
         name = soap_request.text("fileName").strip()
-        if name.lower().startswith(("http://", "https://")):
-            path = unquote(urlsplit(name).path)
+        found = absolute_url_paths(name)
+        if found is not None:
+            path, _ = first_found(found[2], self.store.item_by_path)
         elif name.startswith("/"):
             path = name
         else:

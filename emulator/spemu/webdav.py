@@ -158,7 +158,8 @@ class WebDav:
             created = self.farm.rules.put_file(request.path, request.body,
                                                request.user)
         except DocError as error:
-            return html_page(error.http, "%d CONFLICT" % error.http,
+            reason = "BAD REQUEST" if error.http == 400 else "CONFLICT"
+            return html_page(error.http, "%d %s" % (error.http, reason),
                              html.escape(error.message))
         return Response(201 if created else 200, b"")
 

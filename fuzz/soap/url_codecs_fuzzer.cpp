@@ -1,6 +1,7 @@
 // libFuzzer target: the percent codecs and URL splitting of plugin/util on
 // any text, read both as UTF-8 and as raw UTF-16 units (lone surrogates
 // included).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -26,6 +27,15 @@ void Exercise(const std::u16string& text) {
   PercentDecodeForDisplay(text);
   std::u16string decoded = text;
   PercentDecodeSimple(decoded);
+  // Decoding once never adds a separator, a step up or a control.
+  const std::u16string once = PercentDecodeOnce(text);
+  auto count = [](const std::u16string& s, char16_t c) { return std::count(s.begin(), s.end(), c); };
+  if (count(once, u'/') != count(text, u'/') || count(once, u'\\') > count(text, u'\\')) __builtin_trap();
+  if (count(once, u'\0') > count(text, u'\0')) __builtin_trap();
+  // The address as requested is printable ASCII after its authority and
+  // keeps every escape of the path it was given.
+  const std::u16string requested = RequestUrlOf(text);
+  if (text.find(u'#') == std::u16string::npos && count(requested, u'%') < count(text, u'%')) __builtin_trap();
   std::u16string escaped = text;
   EscapeRpcValue(escaped);
   std::u16string host, path, authority;

@@ -147,10 +147,16 @@ AuthOffer ParseAuthOffer(std::string_view rawHeaders, std::string_view headerNam
 
 std::string EscapeObjectPath(std::string_view path) {
   static constexpr char kHex[] = "0123456789ABCDEF";
+  static constexpr std::string_view kNeverBare = "\"#<>\\^`{|}[]";
+  auto isHex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
   std::string escaped;
   escaped.reserve(path.size());
-  for (unsigned char c : path) {
-    if (c <= 0x20 || c >= 0x7F) {
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(path[i]);
+    const bool loneEscapeSign =
+        c == '%' && !(i + 2 < path.size() && isHex(path[i + 1]) && isHex(path[i + 2]));
+    if (c <= 0x20 || c >= 0x7F || loneEscapeSign ||
+        kNeverBare.find(static_cast<char>(c)) != std::string_view::npos) {
       escaped += '%';
       escaped += kHex[c >> 4];
       escaped += kHex[c & 0xF];

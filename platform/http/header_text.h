@@ -43,8 +43,11 @@ AuthOffer ParseAuthOffer(std::string_view rawHeaders, std::string_view headerNam
 // The kAuthScheme bit of a scheme name ("NTLM", "negotiate"); 0 if unknown.
 std::uint32_t AuthSchemeFromName(std::string_view name);
 
-// `path` with bytes outside printable ASCII (and blanks) percent-encoded;
-// existing escapes are kept.
+// `path` made a request target that the URL parser below takes as it is:
+// bytes outside printable ASCII, blanks, the characters that may not stand
+// bare ("#" would end the path; "\" is a separator to some servers) and a
+// "%" that starts no escape are percent-encoded. Existing escapes, "?" and
+// dot segments are kept exactly.
 std::string EscapeObjectPath(std::string_view path);
 
 }  // namespace platform::http

@@ -193,8 +193,10 @@ class HttpConnection {
  public:
   virtual ~HttpConnection() = default;
 
-  // Opens a request for `verb` and `objectPath` (begins with "/"; bytes
-  // outside printable ASCII are percent-encoded). `flags` holds
+  // Opens a request for `verb` and `objectPath` (begins with "/"; sent as
+  // it is, escapes and dot segments kept, except that what may not stand
+  // bare in a request target is percent-encoded: see EscapeObjectPath in
+  // header_text.h). `flags` holds
   // kRequestFlagSecure for https. Nothing is sent yet.
   virtual std::unique_ptr<HttpRequest> OpenRequest(std::string_view verb,
                                                    std::string_view objectPath,

@@ -39,6 +39,10 @@ inline constexpr std::int32_t kVersioningOff = 1;
 inline constexpr std::int32_t kVersioningMajorOnly = 2;
 inline constexpr std::int32_t kVersioningMajorMinor = 3;
 
+// The form of `address` that sessions keep as their fileUrl and that
+// DocInfoList::FindByUrl compares: decoded once, after RequestUrlOf.
+std::u16string DecodedDocumentUrl(const std::u16string& address);
+
 class CSPDocInfo {
  public:
   CSPDocInfo(const std::u16string& url, bool useFormsAuth, bool secure);
@@ -63,6 +67,7 @@ class CSPDocInfo {
   void ActivateView();
   std::u16string GetLocalPath() const;
   std::u16string GetFileUrl() const { return fileUrl; }
+  std::u16string GetRequestUrl() const { return requestUrl; }
   std::u16string GetLeafName() const { return leafName; }
   std::u16string GetServerText() const { return webServices.host; }
   void EnsureStateController();
@@ -110,10 +115,16 @@ class CSPDocInfo {
   // --- Members --------------------------------------------------------------
   std::unique_ptr<CSPHttpDownloaderEx> downloader;
   std::unique_ptr<CMainView> progressView;
+  // Decoded once; shown to people and sent where a parameter carries the
+  // decoded address. Never cracked or decoded again.
   std::u16string fileUrl;
+  // The address as given, escapes kept: every request for the file uses it.
+  std::u16string requestUrl;
   std::unique_ptr<CompletionRecord> completionRecord;
   host::DocumentHandle hostDocument = nullptr;
+  // The folder's server path as requested (escapes kept), ending in "/".
   std::u16string folderPath;
+  // The last segment of requestUrl, decoded once.
   std::u16string leafName;
   std::u16string webUrl;
   std::int32_t checkedOut = 0;
@@ -151,11 +162,13 @@ class CSPDocInfo {
   bool downloadRunning_ = false;
   bool dropAfterDownload_ = false;
   std::u16string ServerPathOfFile() const;
-  // The file's path below its web: both URLs decoded once more, the web's
-  // URL removed, leading "/" trimmed.
+  // The file's decoded path below its web: fileUrl without the web's URL
+  // (decoded once, like fileUrl), leading "/" trimmed.
   std::u16string WebRelativeFilePath() const;
   std::u16string WebServicePath(const std::u16string& serviceFile) const;
   std::u16string FolderServicePath() const;
+  // The server path of the web, as requested, without a trailing "/".
+  std::u16string WebServerPath() const;
 };
 
 }  // namespace tarnwick

@@ -79,10 +79,9 @@ int CSPDocInfo::LoadItemMetadata(host::ArrayHandle fields, std::u16string* conte
   std::u16string web, list, item;
   if (!ResolveWebUrl(web) || !ResolveUrlSegments(list, item)) return 0;
 
+  // The leaf name goes from the end: a folder may hold the same text.
   std::u16string folder = WebRelativeFilePath();
-  if (std::size_t at = folder.find(leafName); !leafName.empty() && at != std::u16string::npos) {
-    folder.erase(at, leafName.size());
-  }
+  if (!leafName.empty() && folder.ends_with(leafName)) folder.erase(folder.size() - leafName.size());
   TrimTrailing(folder, u'/');
 
   std::vector<CamlNode> viewFields = {FieldRef(u"IsCheckedoutToLocal"), FieldRef(u"CheckoutUser"),

@@ -1,5 +1,7 @@
 // FrontPage RPC discovery: the author script, who holds the check-out,
 // who the user is, and which library a folder belongs to.
+#include <algorithm>
+
 #include "plugin/docs/cspdocinfo.h"
 #include "plugin/net/request_failure.h"
 #include "plugin/res/string_ids.h"
@@ -40,7 +42,8 @@ bool CSPDocInfo::FindAuthorUrl(std::u16string& authorPathOut) {
 }
 
 bool CSPDocInfo::GetDocsMetaInfo(std::u16string& checkoutUserOut, const std::u16string& authorPath) {
-  std::u16string file = fileUrl.size() > webUrl.size() ? fileUrl.substr(webUrl.size() + 1) : std::u16string();
+  // Decoded once; the form encoding below is the only encoding it gets.
+  std::u16string file = WebRelativeFilePath();
   EscapeRpcValue(file);
   const std::u16string body = FormText(u"method=getDocsMetaInfo:12.0.0.0&url_list=[") + PercentEncode(file, true, true) +
                               FormText(u"]&listHiddenDocs=false&listLinkInfo=false");
@@ -77,24 +80,27 @@ std::u16string CSPDocInfo::CheckedOutByOtherQuestion() const {
   if (!checkOutUserName.empty()) {
     question = FormatWithText(LoadMessage(res::kStrCheckedOutByNamedUserAskLocalCopy), checkOutUserName);
   }
-  return PercentDecodeForDisplay(fileUrl) + question;
+  return fileUrl + question;
 }
 
 int CSPDocInfo::LoadMetadataByFolder(host::ArrayHandle fields) {
   std::u16string unusedAuthorPath;
   FindAuthorUrl(unusedAuthorPath);
-  std::u16string folder = folderPath;
+  // The RPC names the folder decoded (once), then form-encodes the whole body.
+  std::u16string folder = PercentDecodeOnce(folderPath);
   folder.erase(0, std::min(folder.find_first_not_of(u'/'), folder.size()));
-  for (std::size_t at = folder.find(u"%20"); at != std::u16string::npos; at = folder.find(u"%20", at + 1)) {
-    folder.replace(at, 3, u" ");
-  }
   while (!folder.empty() && folder.back() == u'/') folder.pop_back();
   const std::u16string serverRoot = webServices.schemePrefix + webServices.authority;
   const std::u16string body = FormText(u"method=getDocsMetaInfo:12.0.0.0&url_list=[" + serverRoot + u"/" + folder +
                                        u"]&listHiddenDocs=false&listLinkInfo=false");
   std::u16string webPath;
   if (webServices.frontPageVersion == 12) {
-    webPath = folder.substr(0, folder.find(u'/') == std::u16string::npos ? 0 : folder.find(u'/'));
+    // A request path: the segment as requested, not decoded.
+    std::u16string requested = folderPath;
+    requested.erase(0, std::min(requested.find_first_not_of(u'/'), requested.size()));
+    const std::size_t slash = requested.find(u'/');
+    const bool single = slash == std::u16string::npos || slash + 1 >= requested.size();
+    webPath = single ? std::u16string() : requested.substr(0, slash);
   }
   std::u16string list;
   if (!webServices.PostFolderMetaInfoRpc(webPath, body, list)) return 0;

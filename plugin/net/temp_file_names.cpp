@@ -49,11 +49,15 @@ bool IsInUse(const std::u16string& path) {
 }  // namespace
 
 std::u16string TempFileStem(const std::u16string& url) {
-  const std::size_t slash = url.rfind(u'/');
-  std::u16string stem = slash == std::u16string::npos ? url : url.substr(slash + 1);
+  // `url` is as requested: a bare "?" or "#" ends its path.
+  const std::u16string path = url.substr(0, url.find_first_of(u"?#"));
+  const std::size_t slash = path.rfind(u'/');
+  std::u16string stem = slash == std::u16string::npos ? path : path.substr(slash + 1);
   const std::size_t dot = stem.rfind(u'.');
   if (dot != std::u16string::npos) stem.erase(dot);
-  PercentDecodeSimple(stem);
+  // Decoded once, as the session's leaf name is; the result is a file name
+  // and is never read as a URL again.
+  stem = PercentDecodeOnce(stem);
   for (char16_t& unit : stem) {
     if (IsUnsafeUnit(unit)) unit = u'_';
   }

@@ -8,11 +8,12 @@
 namespace tarnwick {
 
 // The file name stem (no directory, no extension) for the document at
-// `url`: the text after the last "/", cut at its last ".", percent-decoded.
-// A "/", NUL or control character in the decoded name becomes "_", a stem
-// that is empty, "." or ".." becomes "document", and a stem longer than a
-// file name may be is shortened at a character boundary; so the name never
-// leaves the directory it is put in.
+// `url` (as requested, escapes kept): the path's text after its last "/", cut
+// at its last ".", decoded once by PercentDecodeOnce (so the escapes of "/",
+// NUL and controls stay as written). A bare NUL or control character becomes
+// "_", a stem that is empty, "." or ".." becomes "document", and a stem
+// longer than a file name may be is shortened at a character boundary; so
+// the name never leaves the directory it is put in.
 std::u16string TempFileStem(const std::u16string& url);
 
 // Whether `path` is the local file of a document session that is open, so

@@ -7,7 +7,6 @@
 #include "plugin/res/string_ids.h"
 #include "plugin/ui/document_dialogs.h"
 #include "plugin/util/messages.h"
-#include "plugin/util/percent_codec.h"
 
 namespace tarnwick {
 namespace {
@@ -33,7 +32,7 @@ std::u16string CheckInTypeText(std::int32_t type) {
 }
 
 void ShowCheckedOutByOther(const CSPDocInfo& session) {
-  ShowMessageBox(PercentDecodeForDisplay(session.fileUrl) + LoadMessage(res::kStrCheckedOutByOtherCannotCheckOut),
+  ShowMessageBox(session.fileUrl + LoadMessage(res::kStrCheckedOutByOtherCannotCheckOut),
                  {}, kMbIconInformation, nullptr);
 }
 

@@ -37,8 +37,10 @@ void OnOpenLocalCopy(CSPDocInfo* session) {
     host::DocumentHandle document = host::HostDoc::OpenFile(path.c_str(), u"", 1, 0);
     if (document != nullptr) {
       session->hostDocument = document;
-      CurrentLocation::Process().Record(session->fileUrl);
-      RecentFileStore::Process().Add(session->fileUrl, false);
+      // The address as requested: a decoded one would not name the same
+      // file when opened again ("#", "%").
+      CurrentLocation::Process().Record(session->requestUrl);
+      RecentFileStore::Process().Add(session->requestUrl, false);
     } else {
       session->discardOnRegister = true;
       DocInfoList::Process().Remove(session);

@@ -4,17 +4,14 @@
 #include "plugin/docs/doc_info_list.h"
 #include "plugin/docs/soap_call.h"
 #include "plugin/shell/message_view.h"
-#include "plugin/util/percent_codec.h"
 
 namespace tarnwick {
 
 void OpenDocumentUrl(const std::u16string& address, bool formsAuth) {
   if (!EnsureMessageWindow()) return;
   ShowBusyCursor();
-  std::u16string decoded = address;
-  PercentDecodeSimple(decoded);
   DocInfoList& list = DocInfoList::Process();
-  if (CSPDocInfo* existing = list.FindByUrl(decoded)) {
+  if (CSPDocInfo* existing = list.FindByUrl(DecodedDocumentUrl(address))) {
     if (!existing->downloader || existing->Prepare()) existing->StartOpen(true);
   } else {
     auto created = std::make_unique<CSPDocInfo>(address, formsAuth, false);

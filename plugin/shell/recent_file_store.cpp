@@ -11,6 +11,7 @@
 #include "plugin/shell/settings_access.h"
 #include "plugin/util/host_edition.h"
 #include "plugin/util/messages.h"
+#include "plugin/util/percent_codec.h"
 #include "plugin/util/time_text.h"
 #include "plugin/util/url_parts.h"
 #include "plugin/util/utf8_units.h"
@@ -26,8 +27,10 @@ bool IsRibbonHost() { return host::HostApp::UsesRibbon() != 0; }
 }  // namespace
 
 std::u16string RecentItemDisplayText(const std::u16string& fileAddress, int number, bool ribbonHost) {
-  const std::u16string folder = WithoutPdfFileName(fileAddress);
-  const std::u16string fileName = fileAddress.substr(folder.size());
+  // The address is kept as requested; people read it decoded.
+  const std::u16string requested = WithoutPdfFileName(fileAddress);
+  const std::u16string fileName = PercentDecodeOnce(fileAddress.substr(requested.size()));
+  const std::u16string folder = PercentDecodeOnce(requested);
   if (ribbonHost) return fileName + u'\n' + folder;
   const std::string digits = std::to_string(number);
   return std::u16string(digits.begin(), digits.end()) + u' ' + fileName;

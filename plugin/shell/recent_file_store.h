@@ -53,7 +53,8 @@ class RecentFileStore {
 
 // The text the host shows for a recent file. Ribbon hosts: the file name
 // (empty unless the address ends in ".pdf"), a line feed, the folder
-// address. Classic hosts: `number`, a blank, the file name.
+// address. Classic hosts: `number`, a blank, the file name. Both are shown
+// decoded once.
 std::u16string RecentItemDisplayText(const std::u16string& fileAddress, int number, bool ribbonHost);
 
 }  // namespace tarnwick

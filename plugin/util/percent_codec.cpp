@@ -38,7 +38,7 @@ struct EscapedCharacter {
   char32_t codePoint;
   int escapes;
 };
-std::optional<EscapedCharacter> MultiByteCharacterAt(const std::u16string& text, std::size_t pos) {
+std::optional<EscapedCharacter> EscapedCharacterAt(const std::u16string& text, std::size_t pos) {
   std::array<std::uint8_t, 4> bytes{};
   std::size_t count = 0;
   while (count < bytes.size()) {
@@ -47,8 +47,38 @@ std::optional<EscapedCharacter> MultiByteCharacterAt(const std::u16string& text,
     bytes[count++] = *byte;
   }
   auto decoded = DecodeUtf8Character(std::span<const std::uint8_t>(bytes.data(), count));
-  if (!decoded || decoded->length < 2) return std::nullopt;
+  if (!decoded) return std::nullopt;
   return EscapedCharacter{decoded->codePoint, decoded->length};
+}
+
+std::optional<EscapedCharacter> MultiByteCharacterAt(const std::u16string& text, std::size_t pos) {
+  auto character = EscapedCharacterAt(text, pos);
+  if (!character || character->escapes < 2) return std::nullopt;
+  return character;
+}
+
+// Decoded, these would split or end a path, or cut it short.
+bool KeepsItsEscape(char32_t c) { return c == u'/' || c == u'\\' || c < 0x20 || c == 0x7F; }
+
+std::u16string DecodeSegmentOnce(const std::u16string& segment) {
+  std::u16string out;
+  out.reserve(segment.size());
+  for (std::size_t i = 0; i < segment.size();) {
+    if (auto character = EscapedCharacterAt(segment, i)) {
+      const std::size_t length = 3 * static_cast<std::size_t>(character->escapes);
+      if (KeepsItsEscape(character->codePoint)) {
+        out.append(segment, i, length);
+      } else {
+        AppendCodePoint(out, character->codePoint);
+      }
+      i += length;
+    } else {
+      out += segment[i++];
+    }
+  }
+  // "%2E%2E" must not turn into a step up the path.
+  if ((out == u"." || out == u"..") && out != segment) return segment;
+  return out;
 }
 
 void AppendEscapes(std::u16string& out, const Utf8Bytes& bytes) {
@@ -132,6 +162,20 @@ void PercentDecodeSimple(std::u16string& text) {
       value = value * 16 + digit;
     }
     ReplaceAll(text, sequence, value == 0 ? std::u16string() : std::u16string(1, char16_t(value)));
+  }
+}
+
+std::u16string PercentDecodeOnce(const std::u16string& text) {
+  std::u16string out;
+  out.reserve(text.size());
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t slash = text.find(u'/', start);
+    out += DecodeSegmentOnce(
+        text.substr(start, slash == std::u16string::npos ? std::u16string::npos : slash - start));
+    if (slash == std::u16string::npos) return out;
+    out += u'/';
+    start = slash + 1;
   }
 }
 

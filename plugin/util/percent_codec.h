@@ -29,6 +29,16 @@ std::u16string PercentDecodeForDisplay(const std::u16string& text);
 // to "A" in two passes.
 void PercentDecodeSimple(std::u16string& text);
 
+// Decodes the escapes of an address or a name once, left to right; what it
+// gives is never scanned again, so "%2541" becomes "%41". A run of escapes
+// that spells one UTF-8 character becomes that character, except "/", "\"
+// and the controls (NUL included): their escapes stay as written, since
+// decoding them would change which resource a path names or cut it short.
+// Escapes that spell no valid UTF-8 character (%FF, a lone %C3), a "%"
+// without two hex digits, and a "/"-separated segment that would come out
+// as "." or ".." also stay as written.
+std::u16string PercentDecodeOnce(const std::u16string& text);
+
 // Escapes "=", "[", "]" and ";" with a backslash, for FrontPage RPC values.
 void EscapeRpcValue(std::u16string& text);
 

@@ -1,8 +1,12 @@
 #include "plugin/util/url_parts.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include "platform/system/url_cracker.h"
+#include "plugin/util/percent_codec.h"
+#include "plugin/util/utf8_units.h"
 
 namespace tarnwick {
 namespace {
@@ -18,7 +22,45 @@ bool EndsWithPdf(const std::u16string& url) {
   return true;
 }
 
+bool IsHexDigit(char16_t c) {
+  return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+bool StartsEscape(const std::u16string& text, std::size_t pos) {
+  return pos + 2 < text.size() && IsHexDigit(text[pos + 1]) && IsHexDigit(text[pos + 2]);
+}
+
+bool MayStandBare(char16_t c) {
+  static constexpr std::u16string_view kNeverBare = u"\"<>\\^`{|}[]";
+  return c > 0x20 && c < 0x7F && kNeverBare.find(c) == std::u16string_view::npos;
+}
+
 }  // namespace
+
+std::u16string RequestUrlOf(const std::u16string& address) {
+  const std::size_t scheme = address.find(u"://");
+  const std::size_t authorityStart = scheme == std::u16string::npos ? 0 : scheme + 3;
+  std::size_t pathStart = address.find_first_of(u"/?#", authorityStart);
+  if (scheme == std::u16string::npos || pathStart == std::u16string::npos)
+    pathStart = std::min(authorityStart, address.size());
+  std::u16string out = address.substr(0, pathStart);
+  for (std::size_t i = pathStart; i < address.size(); ++i) {
+    const char16_t c = address[i];
+    if (c == u'#') break;
+    if (c == u'%' ? StartsEscape(address, i) : MayStandBare(c)) {
+      out += c;
+    } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < address.size() && address[i + 1] >= 0xDC00 &&
+               address[i + 1] <= 0xDFFF) {
+      const Utf8Bytes bytes = Utf8FromCodePoint(0x10000 + ((c - 0xD800) << 10) + (address[i + 1] - 0xDC00));
+      for (int b = 0; b < bytes.count; ++b) out += HexEscape(bytes.bytes[b]);
+      ++i;
+    } else {
+      const Utf8Bytes bytes = Utf8FromUnit(c);
+      for (int b = 0; b < bytes.count; ++b) out += HexEscape(bytes.bytes[b]);
+    }
+  }
+  return out;
+}
 
 bool CrackUrl(const std::u16string& url, std::u16string* host, std::u16string* path,
               std::uint16_t* port, std::u16string* authority) {

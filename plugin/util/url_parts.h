@@ -14,6 +14,14 @@ namespace tarnwick {
 bool CrackUrl(const std::u16string& url, std::u16string* host, std::u16string* path,
               std::uint16_t* port, std::u16string* authority);
 
+// The address as it is requested: scheme and authority as written, then the
+// path and query with every escape kept exactly as given (reserved and
+// invalid ones too) and with what may not stand bare in a request target
+// escaped from its UTF-8 bytes: the space, controls, non-ASCII characters,
+// the characters "<>\^`{|}[] and a "%" that starts no escape. A fragment
+// (from a bare "#") is dropped: it is never sent.
+std::u16string RequestUrlOf(const std::u16string& address);
+
 // The text up to and including the first "//"; empty when there is none.
 std::u16string SchemePrefixOf(const std::u16string& url);
 

@@ -102,11 +102,13 @@ class RecentListsTest(RoadTest):
             time.sleep(1.1)  # the values are named by the second
         transcript = self.varnex.run(["recent", "open-recent 2", "click 1", "docs"])
         recent = [line for line in transcript.lines if re.match(r"^  \d http", line)]
+        # Addresses kept as requested (so that they name the same file again), shown decoded.
+        url = self.emulator.url
         self.assertEqual(recent, [
-            '  1 %s%s "Contract B.pdf|%s%s/"' % (base, CONTRACT_B, base, CONTRACTS),
-            '  2 %s%s "Report.pdf|%s%s/"' % (base, REPORT, base, DEMO_DOCS),
+            '  1 %s "Contract B.pdf|%s%s/"' % (url(CONTRACT_B), base, CONTRACTS),
+            '  2 %s "Report.pdf|%s%s/"' % (url(REPORT), base, DEMO_DOCS),
         ])
-        self.assertIn("opening %s%s" % (base, REPORT), transcript.lines)
+        self.assertIn("opening %s" % url(REPORT), transcript.lines)
         self.assertTrue(any(line.startswith("1 * ") and line.endswith("/Report.pdf") for line in transcript.lines))
         sites = self.settings("SharePoint\\Sites")
         self.assertEqual(list(sites.values()), [base])
@@ -116,7 +118,7 @@ class RecentListsTest(RoadTest):
         # The reopened file moved to the top of the list.
         transcript = self.varnex.run(["recent"])
         recent = [line for line in transcript.lines if re.match(r"^  \d http", line)]
-        self.assertTrue(recent[0].startswith("  1 %s%s " % (base, REPORT)), recent)
+        self.assertTrue(recent[0].startswith("  1 %s " % url(REPORT)), recent)
         self.assertEqual(len(recent), 2)
 
 

@@ -39,8 +39,8 @@ class FileNameRoadTest(RoadTest):
                 self.assertIn("/tarnwick-", transcript.lines_text())
                 local = [line for line in transcript.lines if line.startswith("1 * ")]
                 self.assertTrue(local and local[0].endswith("/" + name), transcript)
-                self.assertIn("  1 %s/%s \"%s|" % (self.emulator.base.rstrip("/"), server_path.lstrip("/"), name),
-                              transcript.lines_text())
+                # Kept as requested, so that reopening names the same file; shown decoded.
+                self.assertIn("  1 %s \"%s|" % (self.emulator.url(server_path), name), transcript.lines_text())
                 requests = self.emulator.requests()[mark:]
                 encoded = urllib.parse.quote(server_path)
                 for method in ("GET", "PUT"):

@@ -66,6 +66,20 @@ TEST(AuthOffers, SchemesFromEveryChallengeHeader) {
 TEST(ObjectPaths, UnsafeBytesAreEscapedAndEscapesKept) {
   EXPECT_EQ(EscapeObjectPath("/Shared Documents/r\xc3\xa9sum\xc3\xa9%20x.pdf?a=b"),
             "/Shared%20Documents/r%C3%A9sum%C3%A9%20x.pdf?a=b");
+  struct Case {
+    const char* path;
+    const char* target;
+  };
+  const Case cases[] = {
+      {"/a/..%2F..%2Fevil%00%FF.pdf", "/a/..%2F..%2Fevil%00%FF.pdf"},  // escapes kept as given
+      {"/a/../b/./c", "/a/../b/./c"},                                  // dot segments kept
+      {"/a/b\\c.pdf", "/a/b%5Cc.pdf"},
+      {"/a/Plan #2.pdf", "/a/Plan%20%232.pdf"},
+      {"/a/100% x%4.pdf", "/a/100%25%20x%254.pdf"},
+      {"/a/{x}|[y]^`<\"z\">", "/a/%7Bx%7D%7C%5By%5D%5E%60%3C%22z%22%3E"},
+      {"/a/%c3%a9", "/a/%c3%a9"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EscapeObjectPath(c.path), c.target) << c.path;
 }
 
 }  // namespace

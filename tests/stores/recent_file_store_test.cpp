@@ -131,6 +131,8 @@ TEST(RecentItemDisplayTextTest, RibbonShowsNameAndFolderClassicShowsNumberAndNam
       {u"https://sp.example.com/sites/team/page.aspx", 1, true,
        u"\nhttps://sp.example.com/sites/team/page.aspx"},
       {u"https://sp.example.com/sites/team/page.aspx", 12, false, u"12 "},
+      {u"https://sp/My%20Docs/100%25%20Plan%20%232.pdf", 1, true, u"100% Plan #2.pdf\nhttps://sp/My Docs/"},
+      {u"https://sp/Docs/R%C3%A9sum%C3%A9.pdf", 2, false, u"2 R\u00e9sum\u00e9.pdf"},
   };
   for (const Case& c : cases) EXPECT_EQ(RecentItemDisplayText(c.address, c.number, c.ribbon), c.display);
 }

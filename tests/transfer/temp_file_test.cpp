@@ -18,14 +18,21 @@ TEST(TempFileStemTest, NamesComeFromTheLastSegmentAndNeverLeaveTheDirectory) {
       {u"http://sp/lib/R%C3%A9sum%C3%A9.pdf", u"R\u00e9sum\u00e9"},
       {u"http://sp/lib/archive.tar.pdf", u"archive.tar"},
       {u"http://sp/lib/noextension", u"noextension"},
-      {u"http://sp/lib/..%2F..%2Fetc%2Fpasswd.pdf", u".._.._etc_passwd"},
-      {u"http://sp/lib/%252F.pdf", u"_"},
-      {u"http://sp/lib/a%0Ab%09c%7F.pdf", u"a_b_c_"},
-      {u"http://sp/lib/%2E%2E.pdf", u"document"},
-      {u"http://sp/lib/%2E.pdf", u"document"},
+      // Decoded once; the escapes of "/", "\\" and controls stay as written.
+      {u"http://sp/lib/100%25%20Plan%20%232.pdf", u"100% Plan #2"},
+      {u"http://sp/lib/50%2541.pdf", u"50%41"},
+      {u"http://sp/lib/..%2F..%2Fetc%2Fpasswd.pdf", u"..%2F..%2Fetc%2Fpasswd"},
+      {u"http://sp/lib/a%5Cb.pdf", u"a%5Cb"},
+      {u"http://sp/lib/%252F.pdf", u"%2F"},
+      {u"http://sp/lib/a%0Ab%09c%7F.pdf", u"a%0Ab%09c%7F"},
+      {u"http://sp/lib/a%FFb.pdf", u"a%FFb"},
+      {u"http://sp/lib/%00.pdf", u"%00"},
+      {u"http://sp/lib/%2E%2E.pdf", u"%2E%2E"},
+      {u"http://sp/lib/Report.pdf?web=1", u"Report"},
+      {u"http://sp/lib/a\tb.pdf", u"a_b"},
       {u"http://sp/lib/.pdf", u"document"},
+      {u"http://sp/lib/..pdf", u"document"},
       {u"http://sp/lib/", u"document"},
-      {u"http://sp/lib/%00.pdf", u"document"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TempFileStem(c.url), c.stem) << Utf8FromUtf16(c.url);

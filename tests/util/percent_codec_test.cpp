@@ -101,6 +101,39 @@ TEST(PercentDecodeSimpleTest, Cases) {
   }
 }
 
+TEST(PercentDecodeOnceTest, Cases) {
+  const DecodeCase cases[] = {
+      {u"100%25%20Plan%20%232.pdf", u"100% Plan #2.pdf"},  // never decoded a second time
+      {u"%2541", u"%41"},
+      {u"50%2541%2520x", u"50%41%20x"},
+      {u"%3F%26%3D%2B%23", u"?&=+#"},                    // reserved characters become themselves
+      {u"R%C3%A9sum%C3%A9", u"R\u00e9sum\u00e9"},
+      {u"r%c3%a9", u"r\u00e9"},
+      {u"%E4%B8%AD%E6%96%87", u"\u4e2d\u6587"},
+      {u"%F0%9F%93%84", u"\U0001F4C4"},
+      // Escapes that would change what the path names stay as written.
+      {u"..%2F..%2F..%2Fevil.pdf", u"..%2F..%2F..%2Fevil.pdf"},
+      {u"a%2fb%5Cc", u"a%2fb%5Cc"},
+      {u"a%00b%0D%0A%09%7F", u"a%00b%0D%0A%09%7F"},
+      {u"/x/%2E%2E/y/%2e/z", u"/x/%2E%2E/y/%2e/z"},
+      {u"/x/%2E%2E%2E/.%2E/", u"/x/.../.%2E/"},
+      {u"/x/../y", u"/x/../y"},                           // literal dot segments are the caller's
+      // Escapes that spell no character stay as written.
+      {u"%FF", u"%FF"},
+      {u"%C3%28", u"%C3("},
+      {u"%E4%B8", u"%E4%B8"},
+      {u"%ED%A0%80", u"%ED%A0%80"},                      // a surrogate
+      {u"%C0%AF", u"%C0%AF"},                            // an overlong "/"
+      {u"100%", u"100%"},
+      {u"%4", u"%4"},
+      {u"%ZZ%", u"%ZZ%"},
+      {u"", u""},
+  };
+  for (const DecodeCase& c : cases) {
+    EXPECT_EQ(Narrow(PercentDecodeOnce(c.input)), Narrow(c.expected)) << Narrow(c.input);
+  }
+}
+
 TEST(EscapeRpcValueTest, EscapesSeparators) {
   std::u16string text = u"a=b[c];d\\e";
   EscapeRpcValue(text);

@@ -50,6 +50,31 @@ TEST(CrackUrlTest, SplitsAddresses) {
   }
 }
 
+TEST(RequestUrlTest, EscapesAreKeptAndWhatMayNotStandBareIsEscaped) {
+  struct Case {
+    const char16_t* address;
+    const char16_t* requested;
+  };
+  const Case cases[] = {
+      {u"http://sp/Shared%20Documents/..%2F..%2F..%2Fevil.pdf", u"http://sp/Shared%20Documents/..%2F..%2F..%2Fevil.pdf"},
+      {u"http://sp/a/x%00y%FF%c3%a9.pdf", u"http://sp/a/x%00y%FF%c3%a9.pdf"},
+      {u"http://sp/a/100%25%20Plan%20%232.pdf", u"http://sp/a/100%25%20Plan%20%232.pdf"},
+      {u"http://sp/a/b\\c.pdf", u"http://sp/a/b%5Cc.pdf"},
+      {u"http://sp/My Docs/R\u00e9sum\u00e9.pdf", u"http://sp/My%20Docs/R%C3%A9sum%C3%A9.pdf"},
+      {u"http://sp/a/\U0001F4C4.pdf", u"http://sp/a/%F0%9F%93%84.pdf"},
+      {u"http://sp/a/100% sure.pdf", u"http://sp/a/100%25%20sure.pdf"},
+      {u"http://sp/a/%4x.pdf", u"http://sp/a/%254x.pdf"},
+      {u"http://sp/a/{x}|[y]^`<\"z\">", u"http://sp/a/%7Bx%7D%7C%5By%5D%5E%60%3C%22z%22%3E"},
+      {u"http://sp/a/x\ty", u"http://sp/a/x%09y"},
+      {u"http://sp/a/../b/./c", u"http://sp/a/../b/./c"},
+      {u"http://sp/a/b.pdf?web=1&x=%2F", u"http://sp/a/b.pdf?web=1&x=%2F"},
+      {u"http://sp/a/Plan #2.pdf", u"http://sp/a/Plan%20"},  // a bare "#" starts the fragment
+      {u"http://[::1]:8080/a b", u"http://[::1]:8080/a%20b"},
+      {u"http://user@sp:81", u"http://user@sp:81"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RequestUrlOf(c.address), c.requested);
+}
+
 TEST(CrackUrlTest, OutputsAreOptional) {
   EXPECT_TRUE(CrackUrl(u"http://h/x", nullptr, nullptr, nullptr, nullptr));
 }
