@@ -25,8 +25,6 @@ void Exercise(const std::u16string& text) {
     }
   }
   PercentDecodeForDisplay(text);
-  std::u16string decoded = text;
-  PercentDecodeSimple(decoded);
   // Decoding once never adds a separator, a step up or a control.
   const std::u16string once = PercentDecodeOnce(text);
   auto count = [](const std::u16string& s, char16_t c) { return std::count(s.begin(), s.end(), c); };

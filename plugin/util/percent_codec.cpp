@@ -146,25 +146,6 @@ std::u16string PercentDecodeForDisplay(const std::u16string& input) {
   return text;
 }
 
-void PercentDecodeSimple(std::u16string& text) {
-  for (std::size_t pos = text.find(u'%'); pos != std::u16string::npos; pos = text.find(u'%')) {
-    if (auto character = MultiByteCharacterAt(text, pos)) {
-      std::u16string units;
-      AppendCodePoint(units, character->codePoint);
-      ReplaceAll(text, text.substr(pos, 3 * character->escapes), units);
-      continue;
-    }
-    const std::u16string sequence = text.substr(pos, 3);
-    int value = 0;
-    for (std::size_t i = 1; i < sequence.size(); ++i) {
-      int digit = HexValue(sequence[i]);
-      if (digit < 0) break;
-      value = value * 16 + digit;
-    }
-    ReplaceAll(text, sequence, value == 0 ? std::u16string() : std::u16string(1, char16_t(value)));
-  }
-}
-
 std::u16string PercentDecodeOnce(const std::u16string& text) {
   std::u16string out;
   out.reserve(text.size());

@@ -22,13 +22,6 @@ std::u16string PercentEncode(const std::u16string& text, bool spaceAsPlus, bool 
 // two to four bytes. Escapes of other ASCII characters ("/", "A") stay.
 std::u16string PercentDecodeForDisplay(const std::u16string& text);
 
-// Decodes every escape in place. A run of escapes that forms a UTF-8
-// character becomes that character; any other escape becomes the unit of its
-// value, an escape of value 0 (or without hex digits) is removed. Each
-// distinct escape sequence is replaced wherever it occurs, so %2541 decodes
-// to "A" in two passes.
-void PercentDecodeSimple(std::u16string& text);
-
 // Decodes the escapes of an address or a name once, left to right; what it
 // gives is never scanned again, so "%2541" becomes "%41". A run of escapes
 // that spells one UTF-8 character becomes that character, except "/", "\"

@@ -80,27 +80,6 @@ TEST(PercentDecodeForDisplayTest, Cases) {
   }
 }
 
-TEST(PercentDecodeSimpleTest, Cases) {
-  const DecodeCase cases[] = {
-      {u"a%20b%20c", u"a b c"},
-      {u"%2541", u"A"},                              // two passes
-      {u"R%C3%A9sum%C3%A9.pdf", u"R\u00e9sum\u00e9.pdf"},
-      {u"%E4%B8%AD%E6%96%87.pdf", u"\u4e2d\u6587.pdf"},
-      {u"%F0%9F%93%84", u"\U0001F4C4"},
-      {u"%E9t%E9", u"\u00e9t\u00e9"},                // a lone high escape is one unit
-      {u"a%00b", u"ab"},
-      {u"a%", u"a"},
-      {u"a%4", u"a\x04"},
-      {u"%G1x", u"x"},                               // no hex digits: removed
-      {u"%2f%2F", u"//"},
-  };
-  for (const DecodeCase& c : cases) {
-    std::u16string text = c.input;
-    PercentDecodeSimple(text);
-    EXPECT_EQ(Narrow(text), Narrow(c.expected)) << Narrow(c.input);
-  }
-}
-
 TEST(PercentDecodeOnceTest, Cases) {
   const DecodeCase cases[] = {
       {u"100%25%20Plan%20%232.pdf", u"100% Plan #2.pdf"},  // never decoded a second time
