@@ -268,6 +268,9 @@ class DocumentRules:
                 raise DocError("The operation failed because an unexpected "
                                "error occurred. (Result Code: 0x80020005)",
                                UNEXPECTED) from None
+        if kind == "MultiChoice" and text and not text.startswith(";#"):
+            # The server reads anything else as one choice.
+            return ";#%s;#" % text
         if kind in ("User", "UserMulti"):
             return _join_pairs(self._resolve_users(_split_pairs(text)))
         if kind in ("Lookup", "LookupMulti"):

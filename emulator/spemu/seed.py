@@ -16,6 +16,8 @@ DEMO_ACCOUNTS = [
      "carol@TARNWICK.TEST"),
 ]
 DEMO_STORE_ID = "8ed8c9ea-7052-4c1d-a4d7-b9c10bffea6f"
+# More items than one GetListItems page holds by default (100).
+PROJECT_COUNT = 150
 
 
 def write_demo_accounts(state_dir):
@@ -101,6 +103,19 @@ def _seed(store):
 
     drafts = store.add_list(demo, "Drafts", "Drafts", versioning=OFF)
     _file(store, drafts, "Draft.pdf", "Draft", people["carol"])
+
+    projects = store.add_list(demo, "Projects", "Lists/Projects",
+                              base_type=0, template=100)
+    for number in range(1, PROJECT_COUNT + 1):
+        store.add_item(projects, "%s/%d_.000" % (
+            projects["root_path"], projects["next_item"]), False,
+            "TARNWICK\\alice", values={"Title": "Project %03d" % number})
+        projects = store.list_by_guid(projects["guid"])
+    records = store.add_list(demo, "Records", "Records", versioning=MINOR)
+    _record_columns(store, records, departments, projects, people, regions)
+    _file(store, records, "Specification.pdf", "Specification",
+          people["alice"], {"Pages": "40", "Issued": "1965-03-02T08:05:00Z",
+                            "Stage": "Draft"})
 
 
 def _people(store):
@@ -189,6 +204,50 @@ def _columns(store, library, departments, people, termset):
     _taxonomy_column(store, library, "Region", "RegionTaxHTField0",
                      "TaxonomyFieldType", termset, required=False)
     _taxonomy_column(store, library, "Keywords", "KeywordsTaxHTField0",
+                     "TaxonomyFieldTypeMulti", termset, required=False)
+
+
+def _record_columns(store, library, departments, projects, people, termset):
+    """Every column kind a property editor handles, one of them required
+    (Document Code), for the properties road of the Records library."""
+    add = store.add_field
+    add(library, "Document_x0020_Code", "Document Code", "Text",
+        required=True, attrs={"MaxLength": "20"})
+    add(library, "Notes", "Notes", "Note",
+        attrs={"NumLines": "6", "RichText": "FALSE"})
+    add(library, "Pages", "Pages", "Number",
+        attrs={"Min": "1", "Max": "10000", "Decimals": "0"})
+    add(library, "Share", "Share", "Number",
+        attrs={"Percentage": "TRUE", "Min": "0", "Max": "1"})
+    add(library, "Cost", "Cost", "Currency",
+        attrs={"LCID": "2057", "Decimals": "2", "Min": "0"})
+    add(library, "Issued", "Issued", "DateTime",
+        attrs={"Format": "DateTime"})
+    add(library, "Reviewed", "Reviewed", "Boolean", default="0")
+    add(library, "Stage", "Stage", "Choice",
+        attrs={"Format": "Dropdown", "FillInChoice": "FALSE"},
+        choices=["Draft", "Review", "Final"], default="Draft")
+    add(library, "Audience", "Audience", "MultiChoice",
+        attrs={"FillInChoice": "FALSE"},
+        choices=["Internal", "Partners", "Public"])
+    add(library, "Project", "Project", "Lookup",
+        attrs={"List": "{%s}" % projects["guid"], "ShowField": "Title"})
+    add(library, "Departments", "Departments", "LookupMulti",
+        attrs={"List": "{%s}" % departments["guid"], "ShowField": "Title",
+               "Mult": "TRUE"})
+    add(library, "Author0", "Responsible", "User",
+        attrs={"List": "UserInfo", "ShowField": "ImnName",
+               "UserSelectionMode": "PeopleOnly",
+               "UserSelectionScope": "0"})
+    add(library, "Approvers", "Approvers", "UserMulti",
+        attrs={"List": "UserInfo", "ShowField": "ImnName",
+               "UserSelectionMode": "PeopleOnly",
+               "UserSelectionScope": str(people["members"]["id"]),
+               "Mult": "TRUE"})
+    add(library, "Source", "Source", "URL", attrs={"Format": "Hyperlink"})
+    _taxonomy_column(store, library, "Place", "PlaceTaxHTField0",
+                     "TaxonomyFieldType", termset, required=False)
+    _taxonomy_column(store, library, "Places", "PlacesTaxHTField0",
                      "TaxonomyFieldTypeMulti", termset, required=False)
 
 

@@ -97,7 +97,10 @@ class CSPDocInfo {
                    std::vector<PrincipalInfo>* records, host::WindowHandle owner);
   int QueryGroupMembers(const std::u16string& searchText, const std::u16string& list, std::int32_t groupId,
                         bool allowGroups, std::vector<PrincipalInfo>* records, host::WindowHandle owner);
-  int LoadLookupValues(std::int32_t rowLimit, const std::u16string& fieldName, std::vector<std::u16string>& values);
+  // The `fieldName` values of list `list` (the session's own list when
+  // empty), as "id;#value".
+  int LoadLookupValues(std::int32_t rowLimit, const std::u16string& fieldName, std::vector<std::u16string>& values,
+                       const std::u16string& list = {});
   int LoadTaxonomyTerms(const std::u16string& lcid, const std::u16string& sspId, const std::u16string& termSetId,
                         std::multimap<std::u16string, std::pair<std::u16string, std::u16string>>& terms,
                         std::u16string& rootText);

@@ -1,5 +1,6 @@
 // List queries and item updates of a session.
 #include <list>
+#include <set>
 
 #include "plugin/docs/caml.h"
 #include "plugin/docs/cspdocinfo.h"
@@ -13,6 +14,9 @@
 namespace tarnwick {
 namespace {
 
+// Bounds of a term set walk: far beyond any real term set.
+constexpr std::int32_t kMaxTermDepth = 32;
+constexpr std::size_t kMaxTerms = 20000;
 
 std::u16string Decimal(std::int64_t number) {
   const std::string digits = std::to_string(number);
@@ -186,11 +190,11 @@ int CSPDocInfo::QueryGroupMembers(const std::u16string& searchText, const std::u
 }
 
 int CSPDocInfo::LoadLookupValues(std::int32_t rowLimit, const std::u16string& fieldName,
-                                 std::vector<std::u16string>& values) {
+                                 std::vector<std::u16string>& values, const std::u16string& list) {
   const CamlNode options = Caml("QueryOptions", {}, {Caml("ViewAttributes", {{"Scope", u"RecursiveAll"}})});
   const CamlNode viewFields = Caml("ViewFields", {}, {FieldRef(u"ID"), FieldRef(fieldName)});
   const int sent = SendSoapCall(webServices, kGetListItems,
-                                {{"listName", listId},
+                                {{"listName", list.empty() ? listId : list},
                                  {"queryOptions", {}, BuildCaml(options)},
                                  {"rowLimit", Decimal(rowLimit)},
                                  {"viewFields", {}, BuildCaml(viewFields)}},
@@ -206,10 +210,18 @@ int CSPDocInfo::LoadTaxonomyTerms(const std::u16string& lcid, const std::u16stri
   terms.clear();
   std::list<TermInfo> work;
   work.push_back(TermInfo{{}, {}, {}, true, 0});
+  // A server whose term lists itself, or a cycle of terms, must not keep
+  // the walk going: each term is visited once, within a depth and a count.
+  std::set<std::u16string> visited;
+  std::size_t requests = 0;
   while (!work.empty()) {
     const TermInfo current = work.front();
-    if (current.hasChildTerms) {
-      const bool underTerm = !current.termId.empty();
+    work.pop_front();
+    const bool underTerm = !current.termId.empty();
+    if (underTerm && !visited.insert(current.termId).second) continue;
+    if (visited.size() > kMaxTerms) break;
+    if (current.hasChildTerms && current.level < kMaxTermDepth && requests < kMaxTerms) {
+      ++requests;
       const SoapOperation operation = underTerm ? kGetChildTermsInTerm : kGetChildTermsInTermSet;
       int sent = 0;
       if (underTerm) {
@@ -222,12 +234,11 @@ int CSPDocInfo::LoadTaxonomyTerms(const std::u16string& lcid, const std::u16stri
       }
       if (!sent || !webServices.ReadChildTerms(work, current.level, underTerm)) return 0;
     }
-    if (!current.termId.empty()) {
+    if (underTerm) {
       terms.emplace(TermKey(current.pathTail, current.level - 1), std::make_pair(current.label, current.termId));
-    } else if (work.size() >= 2) {
-      rootText = TermKey(std::next(work.begin())->pathTail, 0);
+    } else if (!work.empty()) {
+      rootText = TermKey(work.front().pathTail, 0);
     }
-    work.pop_front();
   }
   return 1;
 }

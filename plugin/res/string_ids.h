@@ -123,5 +123,11 @@ inline constexpr std::uint32_t kStrCheckedOutByNamedUserAskLocalCopy = 1155;
 inline constexpr std::uint32_t kStrCheckInStoppedUploadFailed = 1156;
 // The check-in command stopped because the host did not save the document.
 inline constexpr std::uint32_t kStrCheckInStoppedNotSaved = 1157;
+// The property editors' own texts (1165 to 1189): an answer of choices
+// that could not be read, a term set column without its term set, a date
+// the server does not take.
+inline constexpr std::uint32_t kStrChoicesUnreadable = 1165;
+inline constexpr std::uint32_t kStrTermSetNotNamed = 1166;
+inline constexpr std::uint32_t kStrDateOutOfRange = 1167;
 
 }  // namespace tarnwick::res

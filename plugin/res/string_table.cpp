@@ -241,6 +241,13 @@ constexpr std::array kStrings{
     StringResource{kStrCheckInStoppedNotSaved,
                    u"The document has not been checked in because it could not be saved.\r\n"
                    u"Save it again and then check it in."},
+    StringResource{kStrChoicesUnreadable,
+                   u"The choices of \u201c%s\u201d could not be read from the server's answer.\r\n"
+                   u"Please contact the server administrator."},
+    StringResource{kStrTermSetNotNamed,
+                   u"The column \u201c%s\u201d does not name its term set, so its terms cannot be shown.\r\n"
+                   u"Please contact the server administrator."},
+    StringResource{kStrDateOutOfRange, u"The date must lie between the years 1900 and 8900."},
 };
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "plugin/ui/document_dialogs.h"
 
+#include "plugin/docs/cspdocinfo.h"
+#include "plugin/res/string_ids.h"
 #include "plugin/ui/check_in_dlg.h"
 #include "plugin/ui/check_out_prompt_dlg.h"
+#include "plugin/ui/doc_property_dlg.h"
+#include "plugin/util/messages.h"
 
 namespace tarnwick {
 namespace {
@@ -39,8 +43,24 @@ std::int32_t RunCheckOutPromptWhenSave(host::WindowHandle owner) {
   return dialog.DoModal();
 }
 
-// The properties dialog comes with the property editors; until then the
-// command loads the properties and ends.
-std::int32_t RunDocumentPropertiesDialog(CSPDocInfo&, bool, host::WindowHandle) { return platform::dialogs::kIdCancel; }
+std::int32_t RunDocumentPropertiesDialog(CSPDocInfo& session, bool applyDefaults, host::WindowHandle owner) {
+  CDocPropertyDlg dialog(session, AsWindow(owner), applyDefaults);
+  dialog.SetProperties(session.metadata);
+  return dialog.DoModal();
+}
+
+std::int32_t RunPropertiesBeforeUpload(CSPDocInfo& session, host::WindowHandle owner) {
+  // Defaults only the first time: a later round must not overwrite what
+  // the user entered in the rounds before.
+  bool applyDefaults = true;
+  for (;;) {
+    if (RunDocumentPropertiesDialog(session, applyDefaults, owner) != platform::dialogs::kIdOk) {
+      return platform::dialogs::kIdCancel;
+    }
+    if (!session.IsRequiredMetadataMissing()) return platform::dialogs::kIdOk;
+    ShowError(res::kStrRequiredPropertiesMissing);
+    applyDefaults = false;
+  }
+}
 
 }  // namespace tarnwick

@@ -37,4 +37,10 @@ std::int32_t RunCheckOutPromptWhenSave(host::WindowHandle owner);
 // The document properties dialog over the session's metadata; 1 for OK.
 std::int32_t RunDocumentPropertiesDialog(CSPDocInfo& session, bool applyDefaults, host::WindowHandle owner);
 
+// The properties dialog before a new upload: the columns' defaults filled
+// in, then shown again (a new dialog, after message 1112) for as long as
+// the user presses OK while a required property is empty. 1 when the
+// upload may go ahead, 2 when the user cancelled.
+std::int32_t RunPropertiesBeforeUpload(CSPDocInfo& session, host::WindowHandle owner);
+
 }  // namespace tarnwick

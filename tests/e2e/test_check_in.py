@@ -144,7 +144,7 @@ class CheckInCommandTest(RoadTest):
     def test_required_column_empty_gives_1112_and_loads_properties(self):
         contract = CONTRACTS + "/Contract A.pdf"
         transcript = self.open_doc(contract, [CHECK_OUT_AND_OPEN, "edit title Signed", "save",
-                                              "run Check In", "click 1", "ok", "docs"])
+                                              "run Check In", "click 1", "ok", "click 2", "docs"])
         self.assertBox(transcript, PROPERTIES_MISSING, times=1)
         self.assertNoBox(transcript, "could not be checked  in due to a server error")
         requests = self.emulator.requests()
@@ -167,8 +167,8 @@ class PropertiesCommandTest(RoadTest):
     def test_loads_the_metadata_and_ends(self):
         # The library has a column of every kind, numbers with fractional
         # limits among them.
-        transcript = self.open_doc(REPORT, [CHECK_OUT_AND_OPEN, "run Prepare Doc Properties",
-                                            "run Prepare Doc Properties", "ui"])
+        transcript = self.open_doc(REPORT, [CHECK_OUT_AND_OPEN, "run Prepare Doc Properties", "click 2",
+                                            "run Prepare Doc Properties", "click 2", "ui"])
         self.assertEqual(transcript.returncode, 0, transcript)
         self.assertEqual(transcript.boxes(), [], transcript)
         names = self.ops()

@@ -71,7 +71,7 @@ TEST(MetaDataKinds, TypeTextsMapToKindsExactly) {
   EXPECT_NE(dynamic_cast<CMetaDataTaxonomy*>(taxonomy.get()), nullptr);
   std::unique_ptr<CMetaData> people(CreateMetaData(kKindPersonGroup));
   EXPECT_NE(dynamic_cast<CMetaDataPersonGroup*>(people.get()), nullptr);
-  EXPECT_TRUE(plain->LoadChoices(nullptr));
+  EXPECT_TRUE(plain->LoadChoices(nullptr, nullptr));
 
   EXPECT_EQ(std::u16string(kMetaDataTypeNames[0]), u"Number");
   EXPECT_EQ(std::u16string(kMetaDataTypeNames[10]), u"OutcomeChoice");

@@ -36,9 +36,10 @@ class CMetaData {
   CMetaData(const CMetaData&) = delete;
   CMetaData& operator=(const CMetaData&) = delete;
 
-  // Fills the choices the column's editor offers from the server. True on
-  // success; the base class has nothing to load.
-  virtual bool LoadChoices(CSPDocInfo* session);
+  // Fills the choices the column's editor offers from the server, through
+  // `session`. True on success; a failure has been shown, owned by `owner`
+  // (the host's main window when null). The base class has nothing to load.
+  virtual bool LoadChoices(CSPDocInfo* session, host::WindowHandle owner);
   // Reads the column from its `Field` element. `scratch` is a host text the
   // caller lends for attribute reads (its content is overwritten). Absent
   // attributes read as empty text; numbers that are absent keep their
@@ -99,22 +100,27 @@ class CMetaDataChoice : public CMetaData {
 class CMetaDataLookup : public CMetaData {
  public:
   ~CMetaDataLookup() override = default;
-  bool LoadChoices(CSPDocInfo* session) override;
+  bool LoadChoices(CSPDocInfo* session, host::WindowHandle owner) override;
   void ParseField(host::XmlElement field, host::HostWideText& scratch) override;
-  std::vector<std::u16string> lookupValues;
+  std::vector<std::u16string> lookupValues;  // "id;#text" of each item of the looked-up list
   bool loaded = false;
   std::u16string ShowField;
+  // The looked-up list (its `List` attribute); the values come from there,
+  // or from the document's own list when the schema names none.
+  std::u16string List;
 };
 
 class CMetaDataPersonGroup : public CMetaData {
  public:
   ~CMetaDataPersonGroup() override = default;
-  bool LoadChoices(CSPDocInfo* session) override;
+  bool LoadChoices(CSPDocInfo* session, host::WindowHandle owner) override;
   void ParseField(host::XmlElement field, host::HostWideText& scratch) override;
   std::int32_t allowGroups = 0;
   std::u16string List;
   std::u16string ShowField;
   std::int32_t UserSelectionScope = 0;  // SharePoint group id; 0 for no limit
+  // The group's members after LoadChoices, then the result of the editor's
+  // last search; kept for the next time the editor opens.
   std::vector<PrincipalInfo> members;
 };
 
@@ -125,7 +131,7 @@ using TermMap = std::multimap<std::u16string, std::pair<std::u16string, std::u16
 class CMetaDataTaxonomy : public CMetaData {
  public:
   ~CMetaDataTaxonomy() override = default;
-  bool LoadChoices(CSPDocInfo* session) override;
+  bool LoadChoices(CSPDocInfo* session, host::WindowHandle owner) override;
   void ParseField(host::XmlElement field, host::HostWideText& scratch) override;
   std::u16string termSource;  // ShowField, then "SspId" id, "TermSetId" id
   std::u16string rootText;

@@ -1,5 +1,4 @@
-// The family's factory, its type names and the choice loading that has
-// nothing to fetch yet.
+// The family's factory and its type names.
 #include <array>
 #include <new>
 #include <string_view>
@@ -72,13 +71,5 @@ CMetaData* CreateMetaData(std::int32_t kind) {
       return new (std::nothrow) CMetaData;
   }
 }
-
-bool CMetaData::LoadChoices(CSPDocInfo* /*session*/) { return true; }
-
-// The list queries these need come with the session; until then the
-// editors see the choices they already hold.
-bool CMetaDataLookup::LoadChoices(CSPDocInfo* /*session*/) { return true; }
-bool CMetaDataPersonGroup::LoadChoices(CSPDocInfo* /*session*/) { return true; }
-bool CMetaDataTaxonomy::LoadChoices(CSPDocInfo* /*session*/) { return true; }
 
 }  // namespace tarnwick

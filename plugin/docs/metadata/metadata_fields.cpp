@@ -72,6 +72,7 @@ void CMetaDataLookup::ParseField(host::XmlElement field, host::HostWideText& scr
   CMetaData::ParseField(field, scratch);
   XmlTextReader reader(scratch);
   reader.Attribute(field, "ShowField", ShowField);
+  reader.Attribute(field, "List", List);
 }
 
 void CMetaDataPersonGroup::ParseField(host::XmlElement field, host::HostWideText& scratch) {

@@ -1,0 +1,106 @@
+#include "plugin/ui/doc_property_dlg.h"
+
+#include "platform/dialogs/list_view.h"
+#include "plugin/docs/cspdocinfo.h"
+#include "plugin/docs/metadata/metadata.h"
+#include "plugin/docs/metadata/metadata_state.h"
+#include "plugin/res/module_instance.h"
+#include "plugin/res/resource_ids.h"
+#include "plugin/res/string_ids.h"
+#include "plugin/ui/base_edit_prop_dlg.h"
+#include "plugin/ui/property_editors.h"
+#include "plugin/ui/property_text.h"
+#include "plugin/util/messages.h"
+
+namespace tarnwick {
+namespace {
+
+namespace ids = res::doc_properties;
+namespace pd = platform::dialogs;
+
+constexpr int kColumnWidth = 160;
+
+}  // namespace
+
+CDocPropertyDlg::CDocPropertyDlg(CSPDocInfo& session, pd::WindowId parent, bool applyDefaults)
+    : Dialog(res::kDlgDocProperties, res::ModuleInstance(), parent),
+      session_(session),
+      applyDefaults_(applyDefaults) {
+  session_.EnsureStateController();
+  RegisterEditingSession(&session_);
+}
+
+CDocPropertyDlg::~CDocPropertyDlg() {
+  if (CurrentEditingSession() == &session_) RegisterEditingSession(nullptr);
+  if (const auto state = session_.GetStateController()) state->Clear();
+}
+
+CMetaData* CDocPropertyDlg::PropertyAt(std::uintptr_t index) const {
+  if (properties_ == nullptr ||
+      index >= static_cast<std::uintptr_t>(host::HostArray::GetCount(properties_))) {
+    return nullptr;
+  }
+  return static_cast<CMetaData*>(host::HostArray::GetAt(properties_, static_cast<std::int32_t>(index)));
+}
+
+bool CDocPropertyDlg::OnInitDialog() {
+  Dialog::OnInitDialog();
+  TranslateDialog(reinterpret_cast<host::WindowHandle>(window()), res::kDlgDocProperties);
+  auto* list = Get<pd::ListView>(ids::kPropertyList);
+  if (list == nullptr) return true;
+  list->InsertColumn(0, LoadMessage(res::kStrPropertyColumnHeader), kColumnWidth);
+  list->InsertColumn(1, LoadMessage(res::kStrValueColumnHeader), list->GetClientRect().width - kColumnWidth);
+  const std::int32_t count = properties_ != nullptr ? host::HostArray::GetCount(properties_) : 0;
+  if (applyDefaults_) {
+    for (std::int32_t i = 0; i < count; ++i) {
+      CMetaData* property = PropertyAt(static_cast<std::uintptr_t>(i));
+      if (!property->Default.empty()) property->value = property->Default;
+    }
+  }
+  const std::u16string requiredMark = LoadMessage(res::kStrRequiredMark);
+  for (std::int32_t i = 0; i < count; ++i) {
+    CMetaData* property = PropertyAt(static_cast<std::uintptr_t>(i));
+    const std::u16string name = property->DisplayName + (property->IsRequired() ? requiredMark : u"");
+    const int row = list->InsertItem(i, name);
+    list->SetItemData(row, static_cast<std::uintptr_t>(i));
+    list->SetItemText(row, 1, PropertyCellText(*property));
+  }
+  list->SetExtendedStyle(list->GetExtendedStyle() | pd::kListFullRowSelect | pd::kListGridLines);
+  return true;
+}
+
+void CDocPropertyDlg::OnNotify(const pd::ControlEvent& event) {
+  if (event.controlId != ids::kPropertyList || event.kind != pd::ControlEventKind::kDoubleClicked) return;
+  if (event.item < 0) return;
+  EditRow(event.item);
+}
+
+void CDocPropertyDlg::EditRow(int row) {
+  auto* list = Get<pd::ListView>(ids::kPropertyList);
+  CMetaData* property = list != nullptr ? PropertyAt(list->GetItemData(row)) : nullptr;
+  if (property == nullptr) return;
+  const EditorOutcome outcome = RunPropertyEditor(*property, session_, window());
+  if (outcome == EditorOutcome::kSingleValueOk ||
+      (outcome == EditorOutcome::kOtherEditorOk && property->modified)) {
+    RefreshRow(row, *property);
+  }
+}
+
+void CDocPropertyDlg::RefreshRow(int row, CMetaData& property) {
+  if (auto* list = Get<pd::ListView>(ids::kPropertyList))
+    list->SetItemText(row, 1, PropertyCellText(property));
+}
+
+void CDocPropertyDlg::OnCancel() {
+  EndDialog(pd::kIdCancel);
+  RestoreEditedValues();
+}
+
+void CDocPropertyDlg::RestoreEditedValues() {
+  const auto state = session_.GetStateController();
+  if (!state || properties_ == nullptr) return;
+  const std::int32_t count = host::HostArray::GetCount(properties_);
+  for (std::int32_t i = 0; i < count; ++i) state->Restore(*PropertyAt(static_cast<std::uintptr_t>(i)));
+}
+
+}  // namespace tarnwick

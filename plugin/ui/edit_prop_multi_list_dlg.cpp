@@ -1,0 +1,130 @@
+#include "plugin/ui/edit_prop_multi_list_dlg.h"
+
+#include <algorithm>
+
+#include "platform/dialogs/list_view.h"
+#include "plugin/docs/metadata/metadata.h"
+#include "plugin/docs/metadata/metadata_conversions.h"
+#include "plugin/res/module_instance.h"
+#include "plugin/res/resource_ids.h"
+#include "plugin/res/string_ids.h"
+#include "plugin/ui/property_text.h"
+#include "plugin/util/messages.h"
+
+namespace tarnwick {
+namespace {
+
+namespace ids = res::edit_multi_list;
+namespace pd = platform::dialogs;
+
+constexpr int kSelectColumnWidth = 500;
+
+// The part of a lookup entry "id;#text" before its first ";#".
+std::u16string EntryId(const std::u16string& entry) { return entry.substr(0, entry.find(u";#")); }
+
+bool Contains(const std::vector<std::u16string>& texts, const std::u16string& text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+}  // namespace
+
+std::vector<std::u16string> LookupValueIds(const std::u16string& value) {
+  std::vector<std::u16string> ids;
+  std::size_t start = 0;
+  bool isId = true;
+  while (start < value.size()) {
+    std::size_t end = value.find(u";#", start);
+    if (end == std::u16string::npos) end = value.size();
+    if (isId && end > start) ids.push_back(value.substr(start, end - start));
+    isId = !isId;
+    start = end + 2;
+  }
+  return ids;
+}
+
+CEditPropMultiListDlg::CEditPropMultiListDlg(CMetaData& property)
+    : CBaseEditPropDlg(res::kDlgEditMultiList, res::ModuleInstance(), nullptr), property_(property) {}
+
+bool CEditPropMultiListDlg::OnInitDialog() {
+  CBaseEditPropDlg::OnInitDialog();
+  TranslateDialog(HostWindow(), res::kDlgEditMultiList);
+  SetDlgItemText(ids::kNameLabel, property_.DisplayName);
+  auto* list = Get<pd::ListView>(ids::kEntryList);
+  if (list == nullptr) return true;
+  list->SetExtendedStyle(list->GetExtendedStyle() | pd::kListCheckBoxes | pd::kListFullRowSelect);
+  list->InsertColumn(0, LoadMessage(res::kStrSelectColumnHeader), kSelectColumnWidth);
+  FillList(*list);
+  for (int row = 0; row < list->GetItemCount(); ++row) list->SetCheck(row, IsInValue(row));
+  list->SelectOnly(0);
+  list->SetFocus();
+  return false;
+}
+
+void CEditPropMultiListDlg::OnNotify(const pd::ControlEvent& event) {
+  if (event.controlId != ids::kEntryList || event.kind != pd::ControlEventKind::kClicked || event.item < 0)
+    return;
+  if (auto* list = Get<pd::ListView>(ids::kEntryList))
+    list->SetCheck(event.item, !list->GetCheck(event.item));
+}
+
+void CEditPropMultiListDlg::OnOK() {
+  const auto* list = Get<pd::ListView>(ids::kEntryList);
+  if (list == nullptr) return EndDialog(pd::kIdOk);
+  std::vector<int> ticked;
+  bool changed = false;
+  for (int row = 0; row < list->GetItemCount(); ++row) {
+    const bool checked = list->GetCheck(row);
+    if (checked) ticked.push_back(row);
+    if (checked != IsInValue(row)) changed = true;
+  }
+  if (changed) {
+    try {
+      SetPropertyValue(property_, ValueOf(ticked));
+    } catch (const EditpropException& refusal) {
+      ReportEditError(refusal.editorErrorCode);
+      return;
+    }
+  }
+  EndDialog(pd::kIdOk);
+}
+
+CEditPropMultiChoicesDlg::CEditPropMultiChoicesDlg(CMetaDataChoice& property)
+    : CEditPropMultiListDlg(property), choices_(property) {}
+
+void CEditPropMultiChoicesDlg::FillList(pd::ListView& list) {
+  for (const std::u16string& choice : choices_.choices) list.InsertItem(list.GetItemCount(), choice);
+}
+
+bool CEditPropMultiChoicesDlg::IsInValue(int row) const {
+  return Contains(SplitMultiChoiceValue(property_.value), choices_.choices.at(static_cast<std::size_t>(row)));
+}
+
+std::u16string CEditPropMultiChoicesDlg::ValueOf(const std::vector<int>& tickedRows) const {
+  std::vector<std::u16string> chosen;
+  for (int row : tickedRows) chosen.push_back(choices_.choices.at(static_cast<std::size_t>(row)));
+  return JoinMultiChoiceValue(chosen);
+}
+
+CEditPropMultiLookupDlg::CEditPropMultiLookupDlg(CMetaDataLookup& property)
+    : CEditPropMultiListDlg(property), lookup_(property) {}
+
+void CEditPropMultiLookupDlg::FillList(pd::ListView& list) {
+  for (const std::u16string& entry : lookup_.lookupValues)
+    list.InsertItem(list.GetItemCount(), LookupDisplayText(entry));
+}
+
+bool CEditPropMultiLookupDlg::IsInValue(int row) const {
+  return Contains(LookupValueIds(property_.value),
+                  EntryId(lookup_.lookupValues.at(static_cast<std::size_t>(row))));
+}
+
+std::u16string CEditPropMultiLookupDlg::ValueOf(const std::vector<int>& tickedRows) const {
+  std::u16string value;
+  for (int row : tickedRows) {
+    if (!value.empty()) value += u";#";
+    value += lookup_.lookupValues.at(static_cast<std::size_t>(row));
+  }
+  return value;
+}
+
+}  // namespace tarnwick

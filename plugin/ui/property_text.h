@@ -1,0 +1,67 @@
+// The texts the property dialogs show for a column's value, and the date
+// and number conversions behind them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "plugin/docs/metadata/metadata.h"
+
+namespace tarnwick {
+
+// A DateTime value split into its parts, taken as local time.
+struct PropertyMoment {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+};
+
+// The years a SharePoint date column takes.
+inline constexpr int kFirstPropertyYear = 1900;
+inline constexpr int kLastPropertyYear = 8900;
+
+// Splits "YYYY-MM-DDTHH:MM:SSZ" or "YYYY-MM-DD HH:MM:SS" (the time may be
+// left out). Nothing for "[Today]", for text that is not a real date and
+// time, and for a year outside 1900 to 8900.
+std::optional<PropertyMoment> SplitDateValue(const std::u16string& value);
+
+// "03/02/1965 8:05 AM", or "03/02/1965" for a date-only column. Empty for
+// an empty value and for "[Today]"; a value that cannot be split is shown
+// as it is.
+std::u16string DateDisplayText(const std::u16string& value, bool dateOnly);
+
+// A number text multiplied by 100 as text: "5E-01" -> "5E1", "0.25" ->
+// "25.000000", "7" -> "700".
+std::u16string TimesHundredText(const std::u16string& text);
+
+// Writes a number text for display: exponent forms get their '+' and are
+// otherwise left alone; plain numbers are rounded to `decimals` (0 to 9)
+// and grouped with ',' and '.', with the currency symbol of locale `lcid`
+// in front when it is not 0, and a '-' before everything for a negative
+// number (-$1,234.50). Text that is not a number comes back unchanged.
+std::u16string FormatNumberForDisplay(const std::u16string& text, std::int32_t decimals, std::int32_t lcid);
+
+// Drops trailing '0' and then '.' characters of a text with a decimal point
+// and no exponent; other texts are left alone.
+void TrimFractionZeros(std::u16string& text);
+
+// The Value cell of a Number or Currency column. Trims trailing zeros of
+// the stored value itself (the modified mark is untouched).
+std::u16string NumberDisplayText(CMetaDataNumCur& column);
+
+// The Value cell of any column, by its Type. A Note value with lone LF line
+// breaks gets CR LF ones in the column itself.
+std::u16string PropertyCellText(CMetaData& property);
+
+// The choices of a MultiChoice value: ";#A;#B;#" (the server's form) or
+// "A; B" (as shown) give A and B.
+std::vector<std::u16string> SplitMultiChoiceValue(const std::u16string& value);
+// The server's form of several choices: ";#A;#B;#"; empty for none.
+std::u16string JoinMultiChoiceValue(const std::vector<std::u16string>& choices);
+
+}  // namespace tarnwick
