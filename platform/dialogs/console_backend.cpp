@@ -66,6 +66,8 @@ std::optional<DialogAction> ConsoleDialogBackend::NextDialogAction(const DialogV
   }
 }
 
+void ConsoleDialogBackend::ShowDialog(const DialogView& view) { Draw(view); }
+
 void ConsoleDialogBackend::RefuseDialogAction(const DialogView&, std::string_view reason) {
   console_.WriteLine("refused: " + std::string(reason));
 }

@@ -31,6 +31,7 @@ class ConsoleDialogBackend final : public DialogBackend {
   explicit ConsoleDialogBackend(Console& console);
 
   std::optional<DialogAction> NextDialogAction(const DialogView& view) override;
+  void ShowDialog(const DialogView& view) override;
   void RefuseDialogAction(const DialogView& view, std::string_view reason) override;
   void DialogEnded(const DialogView& view, std::int32_t result) override;
   std::int32_t ShowMessageBox(const MessageBoxView& box) override;

@@ -124,4 +124,11 @@ inline constexpr std::uint32_t kStrCheckInStoppedUploadFailed = 1156;
 // The check-in command stopped because the host did not save the document.
 inline constexpr std::uint32_t kStrCheckInStoppedNotSaved = 1157;
 
+// Web sign-in (1190-1199).
+// A 403 without forms-authentication headers: what was asked for, then the
+// server.
+inline constexpr std::uint32_t kStrAccessDenied = 1190;
+// The sign-in page cannot be shown because no browser engine starts.
+inline constexpr std::uint32_t kStrBrowserCannotStart = 1191;
+
 }  // namespace tarnwick::res

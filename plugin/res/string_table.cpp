@@ -241,6 +241,12 @@ constexpr std::array kStrings{
     StringResource{kStrCheckInStoppedNotSaved,
                    u"The document has not been checked in because it could not be saved.\r\n"
                    u"Save it again and then check it in."},
+    StringResource{kStrAccessDenied,
+                   u"Access to %s was denied by the server %s.\r\n"
+                   u"Your account does not have permission for it. Ask the owner of the site for access."},
+    StringResource{kStrBrowserCannotStart,
+                   u"The sign-in page cannot be shown because the web browser (Chromium) could not be started.\r\n"
+                   u"Make sure the chromium package is installed."},
 };
 
 }  // namespace
