@@ -158,7 +158,8 @@ void DevToolsPipe::TakeMessages() {
     pending_.erase(0, end + 1);
     if (message.is_discarded() || !message.is_object()) continue;
     if (message.contains("id") && message["id"].is_number_integer()) {
-      answers_[message["id"].get<int>()] = std::move(message);
+      const int id = message["id"].get<int>();
+      answers_[id] = std::move(message);
     } else if (message.contains("method")) {
       events_.push_back(std::move(message));
     }
