@@ -36,7 +36,8 @@ bool RunsHeadless() {
 // A new private folder for the browser's profile; empty when none can be made.
 std::string MakeProfileFolder() {
   const char* base = getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/tarnwick-browser-XXXXXX";
+  std::string pattern =
+      std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/tarnwick-browser-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) return {};  // mkdtemp makes it 0700
   return pattern;
 }
@@ -161,8 +162,9 @@ class ChromiumPage final : public BrowserPage {
     if (*focused == "button") return "item " + std::to_string(number) + " is a button";
     // Typing replaces the selected text; an empty text deletes it.
     if (text.empty()) return PressKey("Backspace", "Backspace", 8);
-    return pipe_->Call("Input.insertText", {{"text", text}}, session_) ? std::string()
-                                                                      : std::string("the page refused the text");
+    return pipe_->Call("Input.insertText", {{"text", text}}, session_)
+               ? std::string()
+               : std::string("the page refused the text");
   }
 
   std::string PressButton(std::size_t number) override {
@@ -171,10 +173,12 @@ class ChromiumPage final : public BrowserPage {
     if (*located == "none") return "the page has no item " + std::to_string(number);
     if (*located == "input") return "item " + std::to_string(number) + " is an input";
     Json centre = Json::parse(*located, nullptr, false);
-    if (!centre.is_object() || !centre["x"].is_number() || !centre["y"].is_number()) return "the button has no place";
+    if (!centre.is_object() || !centre["x"].is_number() || !centre["y"].is_number())
+      return "the button has no place";
     const double x = centre["x"].get<double>(), y = centre["y"].get<double>();
     for (const char* type : {"mouseMoved", "mousePressed", "mouseReleased"}) {
-      Json event = {{"type", type}, {"x", x}, {"y", y}, {"button", "left"}, {"buttons", 1}, {"clickCount", 1}};
+      Json event = {{"type", type},     {"x", x},       {"y", y},
+                    {"button", "left"}, {"buttons", 1}, {"clickCount", 1}};
       if (std::string_view(type) == "mouseMoved") event["buttons"] = 0, event["button"] = "none";
       if (!pipe_->Call("Input.dispatchMouseEvent", event, session_)) return "the page refused the click";
     }
@@ -184,7 +188,8 @@ class ChromiumPage final : public BrowserPage {
   std::string PressEnter() override { return PressKey("Enter", "Enter", 13, "\r"); }
 
   std::optional<std::string> ReadCookies(std::string_view schemeAndAuthority) override {
-    auto answer = pipe_->Call("Network.getCookies", {{"urls", {std::string(schemeAndAuthority) + "/"}}}, session_);
+    auto answer =
+        pipe_->Call("Network.getCookies", {{"urls", {std::string(schemeAndAuthority) + "/"}}}, session_);
     if (!answer || !(*answer)["cookies"].is_array()) return std::nullopt;
     std::string text;
     for (const Json& cookie : (*answer)["cookies"]) {
@@ -239,9 +244,11 @@ class ChromiumPage final : public BrowserPage {
     } else if (method == "Page.frameNavigated") {
       const Json frame = params.value("frame", Json::object());
       const bool topLevel = !frame.contains("parentId");
-      events.push_back({PageEvent::Kind::kNavigated, topLevel, TextOf(frame, "url") + TextOf(frame, "urlFragment")});
+      events.push_back(
+          {PageEvent::Kind::kNavigated, topLevel, TextOf(frame, "url") + TextOf(frame, "urlFragment")});
     } else if (method == "Page.navigatedWithinDocument") {
-      events.push_back({PageEvent::Kind::kNavigated, TextOf(params, "frameId") == targetId_, TextOf(params, "url")});
+      events.push_back(
+          {PageEvent::Kind::kNavigated, TextOf(params, "frameId") == targetId_, TextOf(params, "url")});
     } else if (method == "Page.javascriptDialogOpening") {
       // Nobody can answer a page's own box here; an alert is acknowledged,
       // any other box declined.

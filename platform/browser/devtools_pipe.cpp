@@ -85,7 +85,8 @@ void DevToolsPipe::EndProcess() {
 }
 
 std::optional<DevToolsPipe::Json> DevToolsPipe::Call(std::string_view method, const Json& params,
-                                                     std::string_view session, std::chrono::milliseconds wait) {
+                                                     std::string_view session,
+                                                     std::chrono::milliseconds wait) {
   if (broken_) return std::nullopt;
   const int id = ++lastId_;
   Json message = {{"id", id}, {"method", method}, {"params", params}};
@@ -153,8 +154,8 @@ bool DevToolsPipe::ReadUntil(Clock::time_point deadline, bool untilMessage) {
 void DevToolsPipe::TakeMessages() {
   std::size_t end;
   while ((end = pending_.find('\0')) != std::string::npos) {
-    Json message = Json::parse(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(end), nullptr,
-                               false);
+    Json message =
+        Json::parse(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(end), nullptr, false);
     pending_.erase(0, end + 1);
     if (message.is_discarded() || !message.is_object()) continue;
     if (message.contains("id") && message["id"].is_number_integer()) {

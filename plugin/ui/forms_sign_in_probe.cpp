@@ -97,7 +97,8 @@ std::optional<FormsSignInAddresses> ProbeFormsSignInAddresses(const std::u16stri
   for (int hop = 0; hop <= kMaxRedirects; ++hop) {
     std::unique_ptr<http::HttpRequest> request =
         connection->OpenRequest("GET", path, secure ? http::kRequestFlagSecure : http::kRequestFlagRefresh);
-    if (!request || !request->SetRedirectsFollowed(false) || !request->Send({}) || !request->ReceiveResponse()) {
+    if (!request || !request->SetRedirectsFollowed(false) || !request->Send({}) ||
+        !request->ReceiveResponse()) {
       return std::nullopt;
     }
     std::uint32_t status = 0;
@@ -116,7 +117,8 @@ std::optional<FormsSignInAddresses> ProbeFormsSignInAddresses(const std::u16stri
       return std::nullopt;
     }
     FormsSignInAddresses addresses{Utf16FromUtf8(signIn), Utf16FromUtf8(landing)};
-    if (OriginOf(addresses.signIn).empty() || !LandingBelongsToSite(addresses.landing, siteAddress, port)) return std::nullopt;
+    if (OriginOf(addresses.signIn).empty() || !LandingBelongsToSite(addresses.landing, siteAddress, port))
+      return std::nullopt;
     return addresses;
   }
   return std::nullopt;

@@ -35,6 +35,7 @@ std::optional<std::string> SameOriginRedirectPath(std::u16string_view origin, st
 // Redirects are only followed on the site's own origin. Nothing when the
 // server cannot be reached, either header is missing or the landing address
 // is not on the site.
-std::optional<FormsSignInAddresses> ProbeFormsSignInAddresses(const std::u16string& siteAddress, std::uint16_t port);
+std::optional<FormsSignInAddresses> ProbeFormsSignInAddresses(const std::u16string& siteAddress,
+                                                              std::uint16_t port);
 
 }  // namespace tarnwick

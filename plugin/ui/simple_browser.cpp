@@ -12,7 +12,8 @@ namespace dialogs = platform::dialogs;
 namespace {
 
 dialogs::ControlTemplate BrowserTemplate() {
-  return {SimpleBrowser::kControlId, dialogs::ControlKind::kBrowser, u"", {0, 0, 0, 0}, dialogs::kStyleTabStop};
+  return {
+      SimpleBrowser::kControlId, dialogs::ControlKind::kBrowser, u"", {0, 0, 0, 0}, dialogs::kStyleTabStop};
 }
 
 }  // namespace

@@ -67,7 +67,8 @@ bool CWebBrowserDlg::OnInitDialog() {
     EndDialog(dialogs::kIdCancel);
     return false;
   }
-  browser_ = static_cast<SimpleBrowser*>(AddControl(std::make_unique<SimpleBrowser>(*this, rect, std::move(page), *this)));
+  browser_ = static_cast<SimpleBrowser*>(
+      AddControl(std::make_unique<SimpleBrowser>(*this, rect, std::move(page), *this)));
   SetFocusTo(SimpleBrowser::kControlId);
   if (!browser_->Navigate(signInAddress_)) {
     ShowError(res::kStrCannotConnectToServer);

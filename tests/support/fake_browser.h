@@ -37,7 +37,9 @@ struct FakePageScript {
 
 class FakePage final : public platform::browser::BrowserPage {
  public:
-  explicit FakePage(std::shared_ptr<FakePageScript> script) : script_(std::move(script)) { ++script_->pagesOpened; }
+  explicit FakePage(std::shared_ptr<FakePageScript> script) : script_(std::move(script)) {
+    ++script_->pagesOpened;
+  }
   ~FakePage() override { ++script_->pagesClosed; }
 
   bool windowed() const override { return script_->windowed; }
@@ -46,15 +48,19 @@ class FakePage final : public platform::browser::BrowserPage {
     return true;
   }
   std::vector<platform::browser::PageEvent> Settle() override { return Next(); }
-  std::vector<platform::browser::PageEvent> WaitForEvents(std::chrono::milliseconds) override { return Next(); }
+  std::vector<platform::browser::PageEvent> WaitForEvents(std::chrono::milliseconds) override {
+    return Next();
+  }
   std::vector<platform::browser::PageControl> Controls() override { return script_->controls; }
   std::string FillInput(std::size_t number, std::string_view text) override {
-    if (number == 0 || number > script_->controls.size()) return "the page has no item " + std::to_string(number);
+    platform::browser::PageControl* control = Numbered(number);
+    if (control == nullptr) return "the page has no item " + std::to_string(number);
     script_->filled.emplace_back(number, std::string(text));
-    script_->controls[number - 1].value = script_->controls[number - 1].type == "password" ? "" : std::string(text);
+    control->value = control->type == "password" ? "" : std::string(text);
     return {};
   }
   std::string PressButton(std::size_t number) override {
+    if (Numbered(number) == nullptr) return "the page has no item " + std::to_string(number);
     script_->pressed.push_back(number);
     return {};
   }
@@ -67,6 +73,14 @@ class FakePage final : public platform::browser::BrowserPage {
   }
 
  private:
+  // Numbers count the inputs and buttons, as a real page's do.
+  platform::browser::PageControl* Numbered(std::size_t number) {
+    for (auto& control : script_->controls) {
+      if (control.kind != platform::browser::PageControl::Kind::kText && --number == 0) return &control;
+    }
+    return nullptr;
+  }
+
   std::vector<platform::browser::PageEvent> Next() {
     if (script_->settles.empty()) return {};
     auto events = std::move(script_->settles.front());
