@@ -184,7 +184,8 @@ class HttpRequest {
   // The schemes offered by a 401 (target kServer) or 407 (target kProxy)
   // final response: `supported` is the set of kAuthScheme bits, `first` the
   // first offered. Fails with 12150 when the response offers none.
-  virtual bool QueryAuthSchemes(std::uint32_t& supported, std::uint32_t& first, AuthTarget& target) = 0;
+  virtual bool QueryAuthSchemes(std::uint32_t& supported, std::uint32_t& first,
+                                AuthTarget& target) = 0;
 
   // Copies up to `capacity` bytes of the entity into `buffer` and sets
   // `bytesRead`; 0 bytes means the entity is complete. Fails when the
@@ -200,7 +201,8 @@ class HttpConnection {
   // Opens a request for `verb` and `objectPath` (begins with "/"; bytes
   // outside printable ASCII are percent-encoded). `flags` holds
   // kRequestFlagSecure for https. Nothing is sent yet.
-  virtual std::unique_ptr<HttpRequest> OpenRequest(std::string_view verb, std::string_view objectPath,
+  virtual std::unique_ptr<HttpRequest> OpenRequest(std::string_view verb,
+                                                   std::string_view objectPath,
                                                    std::uint32_t flags) = 0;
 };
 

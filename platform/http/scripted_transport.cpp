@@ -22,14 +22,10 @@ using Script = ScriptedTransport::Script;
 
 class ScriptedRequest final : public HttpRequest {
  public:
-  ScriptedRequest(std::shared_ptr<Script> script, std::string host, std::uint16_t port, std::string verb,
-                  std::string path, bool secure)
-      : script_(std::move(script)),
-        host_(std::move(host)),
-        port_(port),
-        verb_(std::move(verb)),
-        path_(std::move(path)),
-        secure_(secure) {}
+  ScriptedRequest(std::shared_ptr<Script> script, std::string host, std::uint16_t port,
+                  std::string verb, std::string path, bool secure)
+      : script_(std::move(script)), host_(std::move(host)), port_(port), verb_(std::move(verb)),
+        path_(std::move(path)), secure_(secure) {}
 
   bool AddHeaders(std::string_view block) override {
     if (SplitHeaderBlock(block, headers_)) return true;

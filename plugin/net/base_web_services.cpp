@@ -60,8 +60,7 @@ void CBaseWebServices::CloseSession() {
 }
 
 std::unique_ptr<http::HttpRequest> CBaseWebServices::StartRequest(const std::u16string& verb,
-                                                                  const std::u16string& path,
-                                                                  std::uint32_t flags) {
+                                                                  const std::u16string& path, std::uint32_t flags) {
   httpStatus = 0;
   lastError = 0;
   lastRequestPath = path;

@@ -150,8 +150,8 @@ class CBaseWebServices {
   // Starts a request: clears httpStatus and lastError, then opens it with
   // `flags` and the certificate options. Null, with lastError set, when
   // there is no connection or the request cannot be opened.
-  std::unique_ptr<platform::http::HttpRequest> StartRequest(const std::u16string& verb,
-                                                            const std::u16string& path, std::uint32_t flags);
+  std::unique_ptr<platform::http::HttpRequest> StartRequest(const std::u16string& verb, const std::u16string& path,
+                                                            std::uint32_t flags);
   void ConvertResponseText();
 
  private:

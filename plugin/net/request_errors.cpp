@@ -10,9 +10,8 @@ namespace tarnwick {
 namespace http = platform::http;
 
 namespace {
-constexpr std::uint32_t kIgnoredCertificateErrors = http::kSecurityIgnoreUnknownCa |
-                                                    http::kSecurityIgnoreCertCnInvalid |
-                                                    http::kSecurityIgnoreCertDateInvalid;
+constexpr std::uint32_t kIgnoredCertificateErrors =
+    http::kSecurityIgnoreUnknownCa | http::kSecurityIgnoreCertCnInvalid | http::kSecurityIgnoreCertDateInvalid;
 }
 
 bool CBaseWebServices::HandleRequestError(std::uint32_t status) {
@@ -52,8 +51,8 @@ void CBaseWebServices::ShowAccessDenied() const {
   ShowMessageBox(text, {}, kMbOk | kMbIconError, nullptr);
 }
 
-void CBaseWebServices::ReportFailure(std::uint32_t networkMessageId, std::uint32_t serverMessageId,
-                                     bool rethrow, host::WindowHandle owner) {
+void CBaseWebServices::ReportFailure(std::uint32_t networkMessageId, std::uint32_t serverMessageId, bool rethrow,
+                                     host::WindowHandle owner) {
   if (lastError != 0) {
     ShowErrorCode(networkMessageId, lastError, owner);
   } else if (httpStatus != 0) {
@@ -63,8 +62,7 @@ void CBaseWebServices::ReportFailure(std::uint32_t networkMessageId, std::uint32
 }
 
 bool CBaseWebServices::ConfirmUntrustedCertificate() {
-  const std::int32_t answer = ShowMessageBox(LoadMessage(res::kStrAskUntrustedCertificate), {},
-                                             kMbYesNo | kMbIconExclamation, nullptr);
+  const std::int32_t answer = ShowMessageBox(LoadMessage(res::kStrAskUntrustedCertificate), {}, kMbYesNo | kMbIconExclamation, nullptr);
   if (answer != kIdYes) return false;
   ProcessSignInMemory().certificateExceptions.insert(authority);
   return true;
