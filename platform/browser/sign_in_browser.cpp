@@ -1,13 +1,9 @@
 #include "platform/browser/sign_in_browser.h"
 
+#include "platform/browser/chromium_backend.h"
+
 namespace platform::browser {
 namespace {
-
-class NoBrowser final : public BrowserBackend {
- public:
-  std::optional<std::u16string> ReadCookies(const std::u16string&) override { return std::nullopt; }
-  bool SignIn(const std::u16string&, std::uint16_t) override { return false; }
-};
 
 std::unique_ptr<BrowserBackend>& Installed() {
   static std::unique_ptr<BrowserBackend> backend;
@@ -17,8 +13,10 @@ std::unique_ptr<BrowserBackend>& Installed() {
 }  // namespace
 
 BrowserBackend& ProcessBrowser() {
-  static NoBrowser none;
-  return Installed() ? *Installed() : none;
+  // The engine runs with a throw-away profile, so there is no store of
+  // earlier sessions to read; the backend only opens pages.
+  static std::unique_ptr<BrowserBackend> chromium = CreateChromiumBackend();
+  return Installed() ? *Installed() : *chromium;
 }
 
 std::unique_ptr<BrowserBackend> InstallBrowser(std::unique_ptr<BrowserBackend> backend) {

@@ -26,6 +26,19 @@ std::optional<std::int32_t> MessageBoxAnswerOf(std::string_view word) {
   return std::nullopt;
 }
 
+// True when `number` is a password input of the web page `view` shows.
+bool IsPagePassword(const DialogView& view, std::uint32_t number) {
+  for (const ControlView& control : view.controls) {
+    if (control.kind != ControlKind::kBrowser || !control.visible) continue;
+    std::uint32_t counted = 0;
+    for (const PageItemView& item : control.pageItems) {
+      if (item.kind == PageItemView::Kind::kText) continue;
+      if (++counted == number) return item.kind == PageItemView::Kind::kInput && item.type == u"password";
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 ConsoleDialogBackend::ConsoleDialogBackend(Console& console) : console_(console) {}
@@ -61,10 +74,24 @@ std::optional<DialogAction> ConsoleDialogBackend::NextDialogAction(const DialogV
     std::optional<std::string> line = console_.ReadLine(prompt);
     if (!line) return std::nullopt;
     std::string error;
-    if (auto action = ParseDialogAction(Trimmed(*line), error)) return action;
-    console_.WriteLine("refused: " + error);
+    const std::string typed = Trimmed(*line);
+    auto action = ParseDialogAction(typed, error);
+    if (!action) {
+      console_.WriteLine("refused: " + error);
+      continue;
+    }
+    // "set N" alone on a page's password, at a terminal: typed unechoed.
+    if (action->kind == ActionKind::kSet && console_.interactive() &&
+        typed.find(' ', 4) == std::string::npos && IsPagePassword(view, action->controlId)) {
+      std::optional<std::string> secret = console_.ReadSecret("Password: ");
+      if (!secret) return std::nullopt;
+      action->text = std::move(*secret);
+    }
+    return action;
   }
 }
+
+void ConsoleDialogBackend::ShowDialog(const DialogView& view) { Draw(view); }
 
 void ConsoleDialogBackend::RefuseDialogAction(const DialogView&, std::string_view reason) {
   console_.WriteLine("refused: " + std::string(reason));

@@ -10,7 +10,9 @@
 // it offers; an OK-only box too waits for "ok"). The credential prompt
 // takes "user NAME", "password TEXT" (or "password" alone to type it
 // unechoed on a terminal), then "ok" or "cancel"; the password is never
-// written to the transcript. The end of input cancels what waits (an
+// written to the transcript. In a web page's form (dialog_transcript.h),
+// "set N" alone on a password input reads it unechoed on a terminal. The
+// end of input cancels what waits (an
 // OK-only box answers OK, a Yes/No box No).
 #pragma once
 
@@ -31,6 +33,7 @@ class ConsoleDialogBackend final : public DialogBackend {
   explicit ConsoleDialogBackend(Console& console);
 
   std::optional<DialogAction> NextDialogAction(const DialogView& view) override;
+  void ShowDialog(const DialogView& view) override;
   void RefuseDialogAction(const DialogView& view, std::string_view reason) override;
   void DialogEnded(const DialogView& view, std::int32_t result) override;
   std::int32_t ShowMessageBox(const MessageBoxView& box) override;

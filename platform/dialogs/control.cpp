@@ -86,6 +86,7 @@ std::string Control::UserSelect(const std::vector<int>&) { return Refusal("selec
 std::string Control::UserToggle(int) { return Refusal("toggles"); }
 std::string Control::UserDoubleClick(int) { return Refusal("double-clicks"); }
 bool Control::UserEnter() { return false; }
+std::string Control::UserItemAction(const DialogAction&) { return Refusal("page items"); }
 std::optional<int> Control::FindRowByText(std::u16string_view) const { return std::nullopt; }
 
 void Control::Notify(ControlEventKind kind, int item) { dialog_.DispatchControlEvent({id_, kind, item}); }
@@ -144,6 +145,8 @@ const char* ControlKindName(ControlKind kind) {
       return "timepicker";
     case ControlKind::kCustom:
       return "custom";
+    case ControlKind::kBrowser:
+      return "browser";
   }
   return "control";
 }

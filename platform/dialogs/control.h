@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/dialogs/control_event.h"
+#include "platform/dialogs/dialog_action.h"
 #include "platform/dialogs/dialog_template.h"
 #include "platform/dialogs/dialog_view.h"
 #include "platform/dialogs/font.h"
@@ -90,6 +91,9 @@ class Control : public FontHolder {
   virtual bool UserEnter();
   // The first row whose text is `text`, for actions that name a row by text.
   virtual std::optional<int> FindRowByText(std::u16string_view text) const;
+  // A kBrowser control: `set N TEXT` or `click N` on the page's item N
+  // (action.controlId is the item number).
+  virtual std::string UserItemAction(const DialogAction& action);
 
  protected:
   // Tells the dialog about a user's action.

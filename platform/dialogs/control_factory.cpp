@@ -49,6 +49,7 @@ std::unique_ptr<Control> CreateControl(Dialog& dialog, const ControlTemplate& so
     case ControlKind::kTimePicker:
       return std::make_unique<DateTimePicker>(dialog, source, rect);
     case ControlKind::kCustom:
+    case ControlKind::kBrowser:
       return std::make_unique<CustomControl>(dialog, source, rect);
   }
   return std::make_unique<CustomControl>(dialog, source, rect);

@@ -130,6 +130,17 @@ void Dialog::EndDialog(std::int32_t result) {
   result_ = result;
 }
 
+Control* Dialog::AddControl(std::unique_ptr<Control> control) {
+  if (window() == nullptr || control == nullptr || &control->dialog() != this) return nullptr;
+  controls_.push_back(std::move(control));
+  return controls_.back().get();
+}
+
+void Dialog::DestroyControl(std::uint32_t id) {
+  if (focus_ == id) focus_ = 0;
+  std::erase_if(controls_, [id](const std::unique_ptr<Control>& control) { return control->id() == id; });
+}
+
 Control* Dialog::GetControl(std::uint32_t id) const {
   for (const auto& control : controls_) {
     if (control->id() == id) return control.get();

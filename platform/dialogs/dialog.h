@@ -79,6 +79,12 @@ class Dialog : public MessageHandler {
   }
   const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
 
+  // Controls made at run time (a browser in place of a label): AddControl
+  // appends `control` (made for this dialog) and returns it; DestroyControl
+  // removes control `id` and its window. Both only while the dialog is shown.
+  Control* AddControl(std::unique_ptr<Control> control);
+  void DestroyControl(std::uint32_t id);
+
   std::u16string GetCaption() const;
   void SetCaption(std::u16string_view caption);
 

@@ -76,6 +76,15 @@ std::optional<DialogAction> ParseDialogAction(std::string_view line, std::string
       {"focus", ActionKind::kFocus}};
   std::string_view rest = line;
   std::string_view verb = NextWord(rest);
+  if (verb == "cancel") {
+    if (!NextWord(rest).empty()) {
+      error = "unexpected text after cancel: " + std::string(line);
+      return std::nullopt;
+    }
+    DialogAction action;
+    action.kind = ActionKind::kCancel;
+    return action;
+  }
   auto found = kVerbs.find(verb);
   if (found == kVerbs.end()) {
     error = "not a dialog action: " + std::string(line);

@@ -4,10 +4,11 @@
 //   click ID            set ID TEXT        check ID        uncheck ID
 //   select ID ROW...    select ID "TEXT"   toggle ID ROW
 //   dblclick ID [ROW]   dblclick ID "TEXT" key ID enter    key ID esc
-//   focus ID
+//   focus ID            cancel
 //
 // In TEXT, \n is a line break and \\ a backslash; other backslashes stand
-// for themselves. TEXT may be put in double quotes to keep leading or
+// for themselves. `cancel` (no id) closes the dialog as its Cancel button
+// or close box would. TEXT may be put in double quotes to keep leading or
 // trailing spaces (inside them \" is a quote). ROW counts from 0; a tree's
 // rows are its items in display order (parents before children).
 #pragma once
@@ -22,7 +23,7 @@
 
 namespace platform::dialogs {
 
-enum class ActionKind { kClick, kSet, kCheck, kUncheck, kSelect, kToggle, kDoubleClick, kKey, kFocus };
+enum class ActionKind { kClick, kSet, kCheck, kUncheck, kSelect, kToggle, kDoubleClick, kKey, kFocus, kCancel };
 
 struct DialogAction {
   ActionKind kind = ActionKind::kClick;

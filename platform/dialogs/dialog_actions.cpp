@@ -12,8 +12,18 @@ std::string Named(std::uint32_t id, std::string_view what) {
 }  // namespace
 
 std::string Dialog::ApplyAction(const DialogAction& action) {
+  if (action.kind == ActionKind::kCancel) {
+    DispatchControlEvent({kIdCancel, ControlEventKind::kClicked, -1});
+    return {};
+  }
   Control* control = GetControl(action.controlId);
-  if (control == nullptr) return "no control " + std::to_string(action.controlId);
+  if (control == nullptr) {
+    // A web page's items are numbered from 1 and are not controls.
+    for (const auto& candidate : controls_) {
+      if (candidate->kind() == ControlKind::kBrowser && candidate->IsVisible()) return candidate->UserItemAction(action);
+    }
+    return "no control " + std::to_string(action.controlId);
+  }
   if (!control->IsVisible()) return Named(action.controlId, "is hidden");
   if (!control->IsEnabled()) return Named(action.controlId, "is disabled");
 
@@ -47,6 +57,8 @@ std::string Dialog::ApplyAction(const DialogAction& action) {
       return control->UserDoubleClick(rows.empty() ? -1 : rows.front());
     case ActionKind::kKey:
       return PressKey(*control, action.key);
+    case ActionKind::kCancel:
+      break;  // handled above
   }
   return {};
 }

@@ -28,6 +28,11 @@ class DialogBackend {
   // none (end of input): the dialog is cancelled.
   virtual std::optional<DialogAction> NextDialogAction(const DialogView& view) = 0;
 
+  // Shows `view` without waiting for an action: the dialog is waiting for
+  // something else (a browser window the user works in). The base shows
+  // nothing.
+  virtual void ShowDialog(const DialogView& view) { (void)view; }
+
   // The last action was refused for `reason` (a hidden control, a row that
   // does not exist); the dialog is unchanged.
   virtual void RefuseDialogAction(const DialogView& view, std::string_view reason) = 0;

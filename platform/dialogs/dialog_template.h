@@ -26,6 +26,7 @@ enum class ControlKind : std::uint16_t {
   kDatePicker,
   kTimePicker,
   kCustom,        // a window the dialog's code fills in (e.g. a browser host)
+  kBrowser,       // a web page's form: items numbered from 1 (added at run time)
 };
 
 // Control style flags, the subset of Windows' styles the templates use.

@@ -17,6 +17,7 @@ bool ShowsText(ControlKind kind) {
     case ControlKind::kTreeView:
     case ControlKind::kListBox:
     case ControlKind::kCustom:
+    case ControlKind::kBrowser:
     case ControlKind::kIcon:
     case ControlKind::kPicture:
       return false;
@@ -57,6 +58,17 @@ std::string RowLine(const ControlView& control, std::size_t index, const RowView
   return line;
 }
 
+// A web page's item: `N input TYPE "NAME" "VALUE"`, `N button "CAPTION"` or
+// `text "TEXT"`. A password's text is never written, whatever the view holds.
+std::string PageItemLine(std::size_t number, const PageItemView& item) {
+  if (item.kind == PageItemView::Kind::kText) return "  text " + Quoted(item.value);
+  std::string line = "  " + std::to_string(number);
+  if (item.kind == PageItemView::Kind::kButton) return line + " button " + Quoted(item.value);
+  const bool secret = item.type == u"password";
+  return line + " input " + Utf8FromUtf16(item.type) + " " + Quoted(item.name) + " " +
+         (secret ? std::string("\"\"") : Quoted(item.value));
+}
+
 }  // namespace
 
 std::string DialogHeaderLine(const DialogView& view) {
@@ -69,6 +81,14 @@ std::vector<std::vector<std::string>> DialogControlBlocks(const DialogView& view
     std::vector<std::string> block;
     if (!control.visible) {
       block.push_back("  " + std::to_string(control.id) + " hidden");
+    } else if (control.kind == ControlKind::kBrowser) {
+      // The page's items stand for the control; one block, so that a
+      // change of page redraws them all.
+      std::size_t number = 0;
+      for (const PageItemView& item : control.pageItems) {
+        if (item.kind != PageItemView::Kind::kText) ++number;
+        block.push_back(PageItemLine(number, item));
+      }
     } else {
       block.push_back(ControlLine(control));
       for (std::size_t i = 0; i < control.rows.size(); ++i)

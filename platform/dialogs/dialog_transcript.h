@@ -14,6 +14,15 @@
 // lists, combos and trees, by one line per row (tree rows indented by
 // depth). Only visible controls are drawn; after a change a hidden
 // control is drawn as "ID hidden". Line breaks in texts are written \n.
+// A web page's form (a kBrowser control) is drawn as its items numbered
+// from 1, one a line, without a line of its own:
+//
+//   dialog 1054 "http://sp.example.com/_login/default.aspx"
+//     1 input text "username" ""
+//     2 input password "password" ""
+//     text "The user name or password is incorrect."
+//     3 button "Sign In"
+
 #pragma once
 
 #include <string>

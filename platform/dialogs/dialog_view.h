@@ -24,6 +24,16 @@ struct RowView {
   bool expanded = false;        // tree items with children
 };
 
+// One fillable input, button or form text of a web page shown in a
+// kBrowser control. Inputs and buttons are numbered from 1; texts are not.
+struct PageItemView {
+  enum class Kind { kInput, kButton, kText };
+  Kind kind = Kind::kInput;
+  std::u16string type;   // inputs: "text", "password", ...
+  std::u16string name;   // inputs: the field name
+  std::u16string value;  // inputs: the text (never a password's); buttons: the caption; texts: the text
+};
+
 struct ControlView {
   std::uint32_t id = 0;
   ControlKind kind = ControlKind::kLabel;
@@ -40,6 +50,7 @@ struct ControlView {
   bool hasImages = false;               // rows carry images
   std::vector<std::u16string> columns;  // list view headers (empty when hidden)
   std::vector<RowView> rows;
+  std::vector<PageItemView> pageItems;  // kBrowser: numbered from 1
 };
 
 struct DialogView {

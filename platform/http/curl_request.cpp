@@ -237,6 +237,11 @@ bool CurlRequest::SetAutologonPolicy(AutologonPolicy policy) {
   return true;
 }
 
+bool CurlRequest::SetRedirectsFollowed(bool follow) {
+  followRedirects_ = follow;
+  return true;
+}
+
 bool CurlRequest::QuerySecurityFlags(std::uint32_t& flags) {
   flags = securityFlags_;
   return true;
@@ -479,7 +484,7 @@ void CurlRequest::ApplyOptions() {
   curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
 
   // Redirects as by default: followed, but never from https to http.
-  curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, followRedirects_ ? 1L : 0L);
   curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, kMaxRedirects);
   curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, secure_ ? "https" : "http,https");
   curl_easy_setopt(easy_, CURLOPT_UNRESTRICTED_AUTH, 0L);

@@ -37,6 +37,7 @@ class CurlRequest final : public HttpRequest {
   bool SetCredentials(AuthTarget target, std::uint32_t scheme, std::string_view user,
                       std::string_view password) override;
   bool SetAutologonPolicy(AutologonPolicy policy) override;
+  bool SetRedirectsFollowed(bool follow) override;
   bool QuerySecurityFlags(std::uint32_t& flags) override;
   bool SetSecurityFlags(std::uint32_t flags) override;
   bool Send(std::string_view body) override;
@@ -101,6 +102,7 @@ class CurlRequest final : public HttpRequest {
   Credentials proxyCredentials_;
   AutologonPolicy autologon_ = AutologonPolicy::kMedium;
   std::uint32_t securityFlags_ = 0;
+  bool followRedirects_ = true;
   std::uint32_t offeredServerSchemes_ = 0;  // by this request's last 401
   std::uint32_t offeredProxySchemes_ = 0;   // by this request's last 407
 

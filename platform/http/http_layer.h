@@ -128,6 +128,11 @@ class HttpRequest {
   // offers Negotiate and no credentials were set. Never delegated.
   virtual bool SetAutologonPolicy(AutologonPolicy policy) = 0;
 
+  // Whether redirects are followed (the default) or reported as the final
+  // response, for a caller that must look at where they lead first. False
+  // when the backend cannot stop following.
+  virtual bool SetRedirectsFollowed(bool follow) { return follow; }
+
   // The kSecurity flags in force (0 when nothing is ignored).
   virtual bool QuerySecurityFlags(std::uint32_t& flags) = 0;
 

@@ -44,6 +44,9 @@ class ScriptedRequest final : public HttpRequest {
     return true;
   }
 
+  // Scripted answers are never followed anyway.
+  bool SetRedirectsFollowed(bool) override { return true; }
+
   bool QuerySecurityFlags(std::uint32_t& flags) override {
     flags = securityFlags_;
     return true;

@@ -6,6 +6,7 @@
 #include "plugin/net/auth_caches.h"
 #include "plugin/net/base_web_services.h"
 #include "plugin/res/string_ids.h"
+#include "plugin/ui/web_browser_dlg.h"
 #include "plugin/util/host_edition.h"
 #include "plugin/util/messages.h"
 #include "plugin/util/url_parts.h"
@@ -109,17 +110,32 @@ bool CBaseWebServices::PromptCredentials() {
   return false;
 }
 
+bool CBaseWebServices::OffersFormsSignIn(http::HttpRequest& request) {
+  std::string signInPage;
+  return request.QueryHeader("X-Forms_Based_Auth_Required", signInPage) && !signInPage.empty();
+}
+
 bool CBaseWebServices::EnsureFbaCookie() {
   SignInMemory& memory = ProcessSignInMemory();
   if (memory.cookies.Contains(ServerUrl(), port) && !forceFbaLogin) return true;
-  platform::browser::BrowserBackend& browser = platform::browser::ProcessBrowser();
-  std::optional<std::u16string> cookies;
-  if (!forceFbaLogin) cookies = browser.ReadCookies(SchemeAndAuthority(AuthorityUrl()));
-  if (!cookies && browser.SignIn(ServerUrl(), static_cast<std::uint16_t>(port))) {
-    cookies = browser.ReadCookies(SchemeAndAuthority(AuthorityUrl()));
+  memory.cookieText.clear();
+  bool found = false;
+  if (!forceFbaLogin) {
+    // A cookie the user's own browser already holds for the site.
+    if (auto stored = platform::browser::ProcessBrowser().ReadCookies(SchemeAndAuthority(AuthorityUrl()))) {
+      memory.cookieText = std::move(*stored);
+      found = true;
+    }
   }
-  if (!cookies) return false;
-  memory.cookieText = *cookies;
+  if (!found) {
+    // The dialog fills the cookie text when it reaches the landing page.
+    CWebBrowserDlg signIn(ServerUrl());
+    found = signIn.ProbeFormsSignIn(static_cast<std::uint16_t>(port)) && signIn.DoModal() == kIdOk;
+  }
+  if (!found || memory.cookieText.empty()) {
+    memory.cookieText.clear();
+    return false;
+  }
   memory.cookies.Store(ServerUrl(), u"Cookie:" + memory.cookieText + u"\r\n", port);
   memory.cookieText.clear();
   return true;

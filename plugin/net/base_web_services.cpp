@@ -63,6 +63,8 @@ std::unique_ptr<http::HttpRequest> CBaseWebServices::StartRequest(const std::u16
                                                                   const std::u16string& path, std::uint32_t flags) {
   httpStatus = 0;
   lastError = 0;
+  lastRequestPath = path;
+  formsSignInOffered = false;
   std::unique_ptr<http::HttpRequest> request =
       connection ? connection->OpenRequest(Utf8FromUtf16(verb), Utf8FromUtf16(path), flags) : nullptr;
   if (!request) {

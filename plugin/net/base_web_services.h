@@ -83,6 +83,8 @@ class CBaseWebServices {
   void ReportFailure(std::uint32_t networkMessageId, std::uint32_t serverMessageId, bool rethrow,
                      host::WindowHandle owner);
   bool ConfirmUntrustedCertificate();
+  // Message 1190 naming `subject` (or the last request's address) and the server.
+  void ShowAccessDenied() const;
   void ApplyCertificateOptions(platform::http::HttpRequest& request) const;
 
   // --- Authentication ---------------------------------------------------
@@ -94,6 +96,9 @@ class CBaseWebServices {
                            std::uint32_t& proxyScheme) const;
   bool PromptCredentials();
   bool EnsureFbaCookie();
+  // True when `request`'s answer asks for a forms sign-in (carries the
+  // sign-in page header); a 403 without it is plain "access denied".
+  static bool OffersFormsSignIn(platform::http::HttpRequest& request);
 
   // Derived addresses: the cookie cache key and the credential cache key.
   std::u16string ServerUrl() const { return schemePrefix + host; }
@@ -120,6 +125,12 @@ class CBaseWebServices {
   std::u16string schemePrefix;
   bool forceFbaLogin = false;
   std::int32_t frontPageVersion = 0;
+  // What the user asked for (a document's address), named when the server
+  // denies access; empty names the last request's address.
+  std::u16string subject;
+  // The last request's path, and whether its 403 offered a forms sign-in.
+  std::u16string lastRequestPath;
+  bool formsSignInOffered = false;
 
  protected:
   struct ExchangeOutcome {

@@ -38,6 +38,7 @@ CBaseWebServices::ExchangeOutcome CBaseWebServices::Exchange(platform::http::Htt
       outcome.transportFailed = true;
       return outcome;
     }
+    if (status == 403) formsSignInOffered = OffersFormsSignIn(request);
     bool done = true;
     if (isSuccess(status)) {
       done = ReadResponse(request, &outcome.readOk) != 0;

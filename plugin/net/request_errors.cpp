@@ -4,6 +4,7 @@
 #include "plugin/net/request_failure.h"
 #include "plugin/res/string_ids.h"
 #include "plugin/util/messages.h"
+#include "plugin/util/percent_codec.h"
 
 namespace tarnwick {
 namespace http = platform::http;
@@ -20,6 +21,11 @@ bool CBaseWebServices::HandleRequestError(std::uint32_t status) {
   } else if (status == 401) {
     return PromptCredentials();
   } else if (status == 403) {
+    if (!formsSignInOffered) {
+      // SharePoint's ordinary "access denied": nothing to sign in to.
+      ShowAccessDenied();
+      return false;
+    }
     fbaMode = true;
     if (port == 443) secure = true;
     if (!EnsureFbaCookie()) return false;
@@ -28,6 +34,21 @@ bool CBaseWebServices::HandleRequestError(std::uint32_t status) {
   }
   ShowError(status == 404 ? res::kStrNetworkResourceNotFound : res::kStrCannotConnectToServer);
   return false;
+}
+
+void CBaseWebServices::ShowAccessDenied() const {
+  std::u16string what = subject;
+  if (what.empty()) what = PercentDecodeForDisplay(AuthorityUrl() + lastRequestPath);
+  const std::u16string pattern = LoadMessage(res::kStrAccessDenied);
+  // Both names go in at once, so a name holding "%s" stays as it is.
+  const std::size_t first = pattern.find(u"%s");
+  const std::size_t second = first == std::u16string::npos ? first : pattern.find(u"%s", first + 2);
+  std::u16string text = pattern;
+  if (second != std::u16string::npos) {
+    text = pattern.substr(0, first) + what + pattern.substr(first + 2, second - first - 2) + AuthorityUrl() +
+           pattern.substr(second + 2);
+  }
+  ShowMessageBox(text, {}, kMbOk | kMbIconError, nullptr);
 }
 
 void CBaseWebServices::ReportFailure(std::uint32_t networkMessageId, std::uint32_t serverMessageId, bool rethrow,

@@ -130,4 +130,11 @@ inline constexpr std::uint32_t kStrChoicesUnreadable = 1165;
 inline constexpr std::uint32_t kStrTermSetNotNamed = 1166;
 inline constexpr std::uint32_t kStrDateOutOfRange = 1167;
 
+// Web sign-in (1190-1199).
+// A 403 without forms-authentication headers: what was asked for, then the
+// server.
+inline constexpr std::uint32_t kStrAccessDenied = 1190;
+// The sign-in page cannot be shown because no browser engine starts.
+inline constexpr std::uint32_t kStrBrowserCannotStart = 1191;
+
 }  // namespace tarnwick::res

@@ -248,6 +248,12 @@ constexpr std::array kStrings{
                    u"The column \u201c%s\u201d does not name its term set, so its terms cannot be shown.\r\n"
                    u"Please contact the server administrator."},
     StringResource{kStrDateOutOfRange, u"The date must lie between the years 1900 and 8900."},
+    StringResource{kStrAccessDenied,
+                   u"Access to %s was denied by the server %s.\r\n"
+                   u"Your account does not have permission for it. Ask the owner of the site for access."},
+    StringResource{kStrBrowserCannotStart,
+                   u"The sign-in page cannot be shown because the web browser (Chromium) could not be started.\r\n"
+                   u"Make sure the chromium package is installed."},
 };
 
 }  // namespace

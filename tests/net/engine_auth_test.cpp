@@ -1,4 +1,5 @@
 #include "platform/browser/sign_in_browser.h"
+#include "tests/support/fake_browser.h"
 #include "plugin/util/messages.h"
 #include "tests/net/engine_fixture.h"
 
@@ -123,34 +124,61 @@ TEST_F(EngineTest, ProxyChallengeIsAnsweredWithTheLoggedOnUser) {
   EXPECT_EQ(engine_.httpStatus, 407u);
 }
 
-class FakeBrowser final : public platform::browser::BrowserBackend {
- public:
-  std::optional<std::u16string> stored;
-  bool signInSucceeds = false;
-  int signIns = 0;
-  std::optional<std::u16string> ReadCookies(const std::u16string&) override { return stored; }
-  bool SignIn(const std::u16string&, std::uint16_t) override {
-    ++signIns;
-    if (signInSucceeds) stored = u"FedAuth=abc; rtFa=def";
-    return signInSucceeds;
+// The probe's answer: a 403 naming the sign-in and landing pages.
+constexpr char kFormsHeaders[] =
+    "X-Forms_Based_Auth_Required: http://sp.example.com/_login/default.aspx\r\n"
+    "X-Forms_Based_Auth_Return_Url: http://sp.example.com/_layouts/Error.aspx\r\n";
+
+class FormsEngineTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    script_ = std::make_shared<testing::FakePageScript>();
+    browser_ = std::make_unique<testing::FakeBrowserScope>(script_);
+    script_->cookies["http://sp.example.com"] = "FedAuth=abc; rtFa=def";
   }
+  void TearDown() override {
+    browser_.reset();
+    EngineTest::TearDown();
+  }
+
+  // A request refused with the forms headers, as a forms site answers.
+  void RefuseWithFormsHeaders(CBaseWebServices& engine) {
+    transport_->Enqueue(Answer(403, kFormsHeaders));
+    engine.OpenSession(0);
+    ASSERT_EQ(engine.SendRequest(u"POST", u"Content-Type: text/xml\r\n", u"/_vti_bin/Lists.asmx"), 0);
+    ASSERT_TRUE(engine.formsSignInOffered);
+  }
+
+  // The next sign-in: the probe's answer, then the page lands at once.
+  void ExpectSignIn() {
+    transport_->Enqueue(Answer(403, kFormsHeaders));
+    script_->settles.push_back({testing::FakePageScript::TopLevel("http://sp.example.com/_layouts/Error.aspx")});
+  }
+
+  std::shared_ptr<testing::FakePageScript> script_;
+  std::unique_ptr<testing::FakeBrowserScope> browser_;
 };
 
-TEST_F(EngineTest, FormsSignInWithoutBrowserCookiesFailsQuietly) {
+TEST_F(FormsEngineTest, FormsSignInThatIsNotCompletedFailsQuietly) {
+  RefuseWithFormsHeaders(engine_);
+  transport_->Enqueue(Answer(403, kFormsHeaders));  // the probe; the page never lands
   EXPECT_FALSE(engine_.HandleRequestError(403));
   EXPECT_TRUE(engine_.fbaMode);
+  EXPECT_EQ(script_->pagesOpened, 1);
+  EXPECT_EQ(script_->pagesClosed, 1);
   EXPECT_TRUE(shown_.empty());
+  EXPECT_FALSE(ProcessSignInMemory().cookies.Contains(u"http://sp.example.com", 80));
 }
 
-TEST_F(EngineTest, FormsCookieRidesOnEveryRequestAndWindowsCredentialsAreNotApplied) {
-  auto browser = std::make_unique<FakeBrowser>();
-  FakeBrowser* fake = browser.get();
-  fake->signInSucceeds = true;
-  auto previous = platform::browser::InstallBrowser(std::move(browser));
-
+TEST_F(FormsEngineTest, FormsCookieRidesOnEveryRequestAndWindowsCredentialsAreNotApplied) {
+  RefuseWithFormsHeaders(engine_);
+  ExpectSignIn();
   ASSERT_TRUE(engine_.HandleRequestError(403));
-  EXPECT_EQ(fake->signIns, 1);
+  EXPECT_EQ(script_->pagesOpened, 1);
+  EXPECT_EQ(script_->navigations, std::vector<std::string>{"http://sp.example.com/_login/default.aspx"});
   EXPECT_TRUE(engine_.forceFbaLogin);
+  EXPECT_TRUE(ProcessSignInMemory().cookieText.empty());
   transport_->Enqueue(Answer(200));
   EXPECT_EQ(Post(engine_.BuildHeaders(u"Content-Type: text/xml; charset=utf-8\r\n")), 1);
   EXPECT_EQ(Sends().back().headers,
@@ -158,26 +186,57 @@ TEST_F(EngineTest, FormsCookieRidesOnEveryRequestAndWindowsCredentialsAreNotAppl
   EXPECT_NE(Sends().back().autologon, http::AutologonPolicy::kLow);
 
   // A second 403 on the same engine always shows the sign-in page again.
+  RefuseWithFormsHeaders(engine_);
+  ExpectSignIn();
   ASSERT_TRUE(engine_.HandleRequestError(403));
-  EXPECT_EQ(fake->signIns, 2);
+  EXPECT_EQ(script_->pagesOpened, 2);
 
-  // A new engine for the server finds the cached cookie without a sign-in.
+  // A new engine for the server finds the cached cookie without a sign-in;
+  // one for another server does not get it.
   CBaseWebServices other;
   other.SetTarget(u"sp.example.com", u"sp.example.com", u"http://", 80);
+  RefuseWithFormsHeaders(other);
   EXPECT_TRUE(other.HandleRequestError(403));
-  EXPECT_EQ(fake->signIns, 2);
-  platform::browser::InstallBrowser(std::move(previous));
+  EXPECT_EQ(script_->pagesOpened, 2);
+  EXPECT_EQ(other.BuildHeaders(u"X: y\r\n"), u"Cookie:FedAuth=abc; rtFa=def\r\nX: y\r\n");
+  CBaseWebServices elsewhere;
+  elsewhere.SetTarget(u"other.example.com", u"other.example.com", u"http://", 80);
+  elsewhere.fbaMode = true;
+  EXPECT_EQ(elsewhere.BuildHeaders(u"X: y\r\n"), u"X: y\r\n");
 }
 
-TEST_F(EngineTest, BrowserCookiesAreReusedWithoutSignIn) {
-  auto browser = std::make_unique<FakeBrowser>();
-  FakeBrowser* fake = browser.get();
-  fake->stored = u"FedAuth=xyz";
-  auto previous = platform::browser::InstallBrowser(std::move(browser));
+TEST_F(FormsEngineTest, BrowserCookiesAreReusedWithoutSignIn) {
+  browser_->backend().stored = u"FedAuth=xyz";
+  RefuseWithFormsHeaders(engine_);
   EXPECT_TRUE(engine_.HandleRequestError(403));
-  EXPECT_EQ(fake->signIns, 0);
+  EXPECT_EQ(script_->pagesOpened, 0);
   EXPECT_EQ(ProcessSignInMemory().cookies.Lookup(u"http://sp.example.com", 80), u"Cookie:FedAuth=xyz\r\n");
-  platform::browser::InstallBrowser(std::move(previous));
+}
+
+TEST_F(FormsEngineTest, PlainForbiddenIsAccessDeniedAndNothingIsRetried) {
+  transport_->Enqueue(Answer(403));
+  engine_.subject = u"http://sp.example.com/Shared Documents/100% Plan.pdf";
+  EXPECT_EQ(Post(), 0);
+  EXPECT_FALSE(engine_.formsSignInOffered);
+  const std::size_t sendsBefore = Sends().size();
+  EXPECT_FALSE(engine_.HandleRequestError(403));
+  EXPECT_FALSE(engine_.fbaMode);
+  EXPECT_EQ(Sends().size(), sendsBefore);  // no probe, no sign-in
+  EXPECT_EQ(script_->pagesOpened, 0);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_NE(shown_[0].text.find(u"Access to http://sp.example.com/Shared Documents/100% Plan.pdf was denied by "
+                                u"the server http://sp.example.com."),
+            std::u16string::npos);
+
+  // Without a subject the message names the address that was refused.
+  CBaseWebServices site;
+  site.SetTarget(u"sp.example.com", u"sp.example.com:8080", u"http://", 8080);
+  site.OpenSession(0);
+  transport_->Enqueue(Answer(403));
+  site.SendRequest(u"PROPFIND", u"Depth: 1\r\n", u"/sites/team%20a");
+  EXPECT_FALSE(site.HandleRequestError(403));
+  ASSERT_EQ(shown_.size(), 2u);
+  EXPECT_NE(shown_[1].text.find(u"Access to http://sp.example.com:8080/sites/team a was denied"), std::u16string::npos);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "peer_process.h"
 #include "tests/net/engine_fixture.h"
+#include "tests/support/fake_browser.h"
 
 namespace tarnwick {
 namespace {
@@ -114,13 +115,28 @@ TEST_F(EmulatorEngineTest, BasicOnlyServerNeverGetsThePassword) {
   EXPECT_EQ(Log().find("\"Authorization\""), std::string::npos);
 }
 
-TEST_F(EmulatorEngineTest, FormsSiteWithoutBrowserReportsNotSignedIn) {
+TEST_F(EmulatorEngineTest, FormsSiteWithoutABrowserSaysSoAndStops) {
   StartEmulator({"--auth", "forms"});
+  auto script = std::make_shared<testing::FakePageScript>();
+  testing::FakeBrowserScope browser(script);
+  browser.backend().canOpen = false;
   int attempts = 0;
   EXPECT_EQ(GetWithRetries(attempts), 0);
   EXPECT_EQ(engine_.httpStatus, 403u);
   EXPECT_TRUE(engine_.fbaMode);
-  EXPECT_TRUE(shown_.empty());
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_NE(shown_[0].text.find(u"could not be started"), std::u16string::npos);
+}
+
+TEST_F(EmulatorEngineTest, PlainForbiddenUnderWindowsSignInIsAccessDenied) {
+  StartEmulator({"--fault", "path=/sites/demo/*,status=403"});
+  int attempts = 0;
+  EXPECT_EQ(GetWithRetries(attempts), 0);
+  EXPECT_EQ(attempts, 1);
+  EXPECT_EQ(engine_.httpStatus, 403u);
+  EXPECT_FALSE(engine_.fbaMode);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_NE(shown_[0].text.find(u"was denied by the server http://127.0.0.1:"), std::u16string::npos);
 }
 
 TEST_F(EmulatorEngineTest, ProbeCarriesItsExactHeaderBlock) {
