@@ -1,9 +1,13 @@
 #include "host/command_loop.h"
 
-#include <utility>
+#include <algorithm>
+#include <vector>
 
 #include "host/commands.h"
+#include "host/document_closing.h"
 #include "host/message_pump_hook.h"
+#include "platform/dialogs/console_signals.h"
+#include "platform/dialogs/nearest_word.h"
 
 namespace varnex {
 namespace {
@@ -14,30 +18,48 @@ struct CommandEntry {
   std::string_view word;
   CommandFn run;
   std::string_view usage;
+  std::string_view meaning;
 };
 
 constexpr CommandEntry kCommands[] = {
-    {"open", OpenCommand, "open PATH"},
-    {"edit", EditCommand, "edit title TEXT"},
-    {"save", SaveCommand, "save"},
-    {"save-as", SaveAsCommand, "save-as PATH"},
-    {"close", CloseCommand, "close"},
-    {"reload", ReloadCommand, "reload"},
-    {"docs", DocsCommand, "docs"},
-    {"activate", ActivateCommand, "activate N"},
-    {"ui", UiCommand, "ui"},
-    {"run", RunNamedCommand, "run NAME  (NAME or MENU>ITEM>...)"},
-    {"filepage", FilePageCommand, "filepage open|saveas [N] | filepage close"},
-    {"recent", RecentCommand, "recent"},
-    {"open-recent", OpenRecentCommand, "open-recent N"},
-    {"open-url", OpenUrlCommand, "open-url URL"},
-    {"plugin", PluginCommand, "plugin  (what the plug-in registered)"},
-    {"help", HelpCommand, "help"},
+    {"open", OpenCommand, "open PATH", "open a PDF file; it becomes the active document"},
+    {"edit", EditCommand, "edit title TEXT", "change the active document's title"},
+    {"save", SaveCommand, "save", "save the active document"},
+    {"save-as", SaveAsCommand, "save-as PATH", "save the active document under a new path"},
+    {"close", CloseCommand, "close", "close the active document (asks to save changes)"},
+    {"reload", ReloadCommand, "reload", "read the active document's file again"},
+    {"docs", DocsCommand, "docs", "list the open documents (* active, + modified)"},
+    {"activate", ActivateCommand, "activate N", "make document N of docs the active one"},
+    {"ui", UiCommand, "ui", "print the menu bar, the toolbar and the ribbon"},
+    {"run", RunNamedCommand, "run NAME", "run a menu item, ribbon element or button (NAME or MENU>ITEM>...)"},
+    {"filepage", FilePageCommand, "filepage open|saveas [N]", "show a file page and choose entry N"},
+    {"filepage", nullptr, "filepage close", "close the file page"},
+    {"recent", RecentCommand, "recent", "list the recent-file groups"},
+    {"open-recent", OpenRecentCommand, "open-recent N", "open entry N of recent"},
+    {"open-url", OpenUrlCommand, "open-url URL", "hand URL to the plug-in's open-by-address handler"},
+    {"plugin", PluginCommand, "plugin", "what the plug-in registered with the host"},
+    {"help", HelpCommand, "help, ?", "this list"},
+    {"quit", nullptr, "quit, exit", "close the documents (asks to save changes) and end"},
 };
 
+// Words that mean something only inside a dialog or a message box.
+constexpr std::string_view kDialogWords[] = {"click",  "set",      "check", "uncheck", "select",
+                                             "toggle", "dblclick", "key",   "focus",   "ok",
+                                             "cancel", "yes",      "no"};
+
 void HelpCommand(HostSession& session, std::string_view) {
-  for (const CommandEntry& entry : kCommands) session.console().WriteLine("  " + std::string(entry.usage));
-  session.console().WriteLine("  quit");
+  platform::dialogs::Console& console = session.console();
+  console.WriteLine("commands:");
+  for (const CommandEntry& entry : kCommands) {
+    std::string usage(entry.usage);
+    usage.resize(std::max<std::size_t>(usage.size() + 2, 28), ' ');
+    console.WriteLine("  " + usage + std::string(entry.meaning));
+  }
+  console.WriteLine("inside a dialog (help there lists its controls):");
+  console.WriteLine("  click ID, set ID TEXT, check ID, uncheck ID, select ID ROW..., toggle ID ROW,");
+  console.WriteLine("  dblclick ID [ROW], key ID enter|esc, focus ID");
+  console.WriteLine("in a message box: yes, no, ok or cancel, as offered");
+  console.WriteLine("Ctrl-C at the prompt quits as quit does; a second Ctrl-C ends at once");
 }
 
 std::string_view Trim(std::string_view text) {
@@ -45,6 +67,30 @@ std::string_view Trim(std::string_view text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
     text.remove_suffix(1);
   return text;
+}
+
+void ReportUnknown(HostSession& session, std::string_view word) {
+  std::string line = "unknown command " + std::string(word);
+  for (std::string_view dialogWord : kDialogWords) {
+    if (word == dialogWord) {
+      session.console().WriteError(line + " (" + std::string(word) +
+                                   " answers a dialog or a message box; none is open)");
+      return;
+    }
+  }
+  std::vector<std::string_view> words;
+  for (const CommandEntry& entry : kCommands) words.push_back(entry.word);
+  words.push_back("exit");
+  if (auto meant = platform::dialogs::NearestWord(word, words))
+    line += "; did you mean " + std::string(*meant) + "?";
+  session.console().WriteError(line + " (help lists the commands)");
+}
+
+// The status a run ends with.
+int ExitStatus(HostSession& session) {
+  if (const int signal = platform::dialogs::ConsoleEndSignal(); signal != 0) return 128 + signal;
+  const platform::dialogs::Console& console = session.console();
+  return !console.interactive() && console.failures() > 0 ? 1 : 0;
 }
 
 }  // namespace
@@ -57,24 +103,42 @@ CommandOutcome RunCommand(HostSession& session, std::string_view line) {
   const std::string_view args =
       space == std::string_view::npos ? std::string_view() : Trim(line.substr(space));
   if (word == "quit" || word == "exit") return CommandOutcome::kQuit;
+  if (word == "?") {
+    HelpCommand(session, args);
+    return CommandOutcome::kContinue;
+  }
   for (const CommandEntry& entry : kCommands) {
-    if (entry.word == word) {
+    if (entry.word == word && entry.run != nullptr) {
       entry.run(session, args);
       return CommandOutcome::kContinue;
     }
   }
-  session.console().WriteLine("unknown command " + std::string(word) + " (help lists the commands)");
+  ReportUnknown(session, word);
   return CommandOutcome::kContinue;
 }
 
-void RunCommandLoop(HostSession& session) {
+int RunCommandLoop(HostSession& session) {
+  platform::dialogs::Console& console = session.console();
   for (;;) {
-    std::optional<std::string> line = session.console().ReadLine("varnex> ");
-    if (!line || RunCommand(session, *line) == CommandOutcome::kQuit) break;
+    std::string line;
+    const platform::dialogs::ReadResult read = console.ReadCommandLine("varnex> ", line);
+    if (read == platform::dialogs::ReadResult::kEnded) break;
+    const bool quit = read == platform::dialogs::ReadResult::kInterrupted ||
+                      RunCommand(session, line) == CommandOutcome::kQuit;
+    if (quit) {
+      if (read == platform::dialogs::ReadResult::kInterrupted)
+        console.WriteLine("quitting (a second Ctrl-C ends at once)");
+      if (CloseAllDocuments(session)) break;
+      console.WriteLine("quit called off");
+      platform::dialogs::SettleConsoleInterrupts();
+    }
     PumpPostedMessages();
   }
+  // The end of input or a request to end: nothing can be asked any more.
+  CloseAllDocuments(session);
   session.Quit();
-  session.console().WriteLine("bye");
+  console.WriteLine("bye");
+  return ExitStatus(session);
 }
 
 }  // namespace varnex

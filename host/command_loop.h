@@ -4,7 +4,8 @@
 //   edit title TEXT      change the active document's title (marks it modified)
 //   save                 save the active document
 //   save-as PATH         save the active document under a new path
-//   close                close the active document
+//   close                close the active document; unsaved changes are
+//                        asked about (save them, drop them, or keep it open)
 //   reload               read the active document's file again
 //   docs                 list the open documents (* active, + modified)
 //   activate N           make document N of `docs` the active one
@@ -18,8 +19,14 @@
 //   open-recent N        open entry N of `recent`
 //   open-url URL         hand URL to the plug-in's open-by-address handler
 //   plugin               what the plug-in registered with the host
-//   help                 list the commands
-//   quit                 unload the plug-in and end (also at end of input)
+//   help, ?              list the commands (in a dialog: its actions and controls)
+//   quit, exit           close every document as close does (a Cancel calls the
+//                        quit off), unload the plug-in and end
+//
+// At the end of input, and after a second Ctrl-C, SIGTERM or SIGHUP, the
+// documents are closed without questions (unsaved changes are reported as
+// lost) and the run ends. A first Ctrl-C at the prompt is a quit. An
+// unknown command is refused with the nearest command named.
 #pragma once
 
 #include <string>
@@ -35,8 +42,11 @@ enum class CommandOutcome { kContinue, kQuit };
 // and the loop goes on. Empty lines do nothing.
 CommandOutcome RunCommand(HostSession& session, std::string_view line);
 
-// Reads and runs commands until "quit" or the end of input; after every
-// command the posted messages are pumped. Ends with HostSession::Quit().
-void RunCommandLoop(HostSession& session);
+// Reads and runs commands until a quit or the end of input; after every
+// command the posted messages are pumped. Closes the documents and ends
+// with HostSession::Quit(). Returns the process's exit status: 128 + the
+// signal that ended the run; 1 when a script run had a refusal, an error
+// or an error box; else 0.
+int RunCommandLoop(HostSession& session);
 
 }  // namespace varnex

@@ -79,8 +79,33 @@ class ConsolePresenters::Spinner {
 };
 
 struct ConsolePresenters::ProgressLines {
-  std::map<const ProgressBar*, int> tenthsShown;
+  struct Shown {
+    int tenths = 0;
+    std::string name;  // the file the bar is for, when the host knows it
+  };
+  std::map<const ProgressBar*, Shown> bars;
+  bool terminalLineOpen = false;  // a bar drawn in place, its line not ended
 };
+
+namespace {
+
+// The file a transfer is for: the document being saved (an upload), else
+// the newest progress frame, which a plug-in opens for a download.
+std::string TransferName(const platform::host::HostState& state) {
+  const platform::host::DocumentModel& documents = *state.documents;
+  if (const platform::host::Document* saving = documents.saving()) return saving->path.filename().string();
+  if (const platform::host::DocumentFrame* frame = documents.newestFrame()) return Utf8(frame->title);
+  return {};
+}
+
+std::string BarCaption(const ProgressBar& bar, const std::string& name) {
+  std::string caption = Utf8(bar.text);
+  if (!name.empty() && caption.find(name) == std::string::npos)
+    caption += (caption.empty() ? "" : " ") + name;
+  return caption;
+}
+
+}  // namespace
 
 int ProgressTenths(const ProgressBar& bar) {
   const long long span = static_cast<long long>(bar.high) - bar.low;
@@ -99,6 +124,7 @@ ConsolePresenters::ConsolePresenters(platform::dialogs::Console& console, bool t
 
 ConsolePresenters::~ConsolePresenters() {
   spinner_->Stop();
+  console_.SetBeforeRead({});
   if (state_ == nullptr) return;
   state_->messageBox = nullptr;
   state_->progressView = nullptr;
@@ -128,32 +154,47 @@ void ConsolePresenters::Install(platform::host::HostState& state) {
       spinner_->Stop();
     }
   };
-  state.progressView = [this](const ProgressBar& bar, ProgressChange change) {
-    const int tenths = ProgressTenths(bar);
-    if (terminal_) {
-      if (change == ProgressChange::kClosed) {
-        console_.WriteLine("");
-        return;
-      }
-      std::string line = "\r[" + std::string(static_cast<std::size_t>(tenths) * 2, '#') +
-                         std::string(static_cast<std::size_t>(10 - tenths) * 2, ' ') + "] " +
-                         std::to_string(tenths * 10) + "% " + Utf8(bar.text) + "\x1b[K";
-      console_.output() << line;
-      console_.output().flush();
-      return;
-    }
-    auto& shown = progress_->tenthsShown;
-    if (change == ProgressChange::kClosed) {
-      shown.erase(&bar);
-      return;
-    }
-    auto [entry, added] = shown.emplace(&bar, 0);
-    (void)added;
-    for (int step = entry->second + 1; step <= tenths; ++step) {
-      console_.WriteLine("progress " + std::to_string(step * 10) + "% " + Utf8(bar.text));
-    }
-    if (tenths > entry->second) entry->second = tenths;
+  state.progressView = [this, &state](const ProgressBar& bar, ProgressChange change) {
+    ShowProgress(state, bar, change);
   };
+  // Nothing is drawn over a prompt or what is typed after it.
+  console_.SetBeforeRead([this] {
+    spinner_->Stop();
+    EndProgressLine();
+  });
+}
+
+void ConsolePresenters::EndProgressLine() {
+  if (!progress_->terminalLineOpen) return;
+  progress_->terminalLineOpen = false;
+  console_.WriteLine("");
+}
+
+void ConsolePresenters::ShowProgress(const platform::host::HostState& state, const ProgressBar& bar,
+                                     ProgressChange change) {
+  auto& bars = progress_->bars;
+  if (change == ProgressChange::kClosed) {
+    bars.erase(&bar);
+    if (terminal_) EndProgressLine();
+    return;
+  }
+  auto [entry, added] = bars.emplace(&bar, ProgressLines::Shown{});
+  if (added) entry->second.name = TransferName(state);
+  const int tenths = ProgressTenths(bar);
+  const std::string caption = BarCaption(bar, entry->second.name);
+  if (terminal_) {
+    std::string line = "\r[" + std::string(static_cast<std::size_t>(tenths) * 2, '#') +
+                       std::string(static_cast<std::size_t>(10 - tenths) * 2, ' ') + "] " +
+                       std::to_string(tenths * 10) + "% " + caption + "\x1b[K";
+    console_.output() << line;
+    console_.output().flush();
+    progress_->terminalLineOpen = true;
+    return;
+  }
+  for (int step = entry->second.tenths + 1; step <= tenths; ++step) {
+    console_.WriteLine("progress " + std::to_string(step * 10) + "% " + caption);
+  }
+  if (tenths > entry->second.tenths) entry->second.tenths = tenths;
 }
 
 }  // namespace varnex

@@ -2,7 +2,10 @@
 // popped-up menus and its own notices on the process console. On a
 // terminal the progress bar is redrawn in place and the busy cursor is a
 // spinner; otherwise each progress bar writes a line at every 10 % and the
-// busy cursor shows nothing.
+// busy cursor shows nothing. A bar names the file it is for when the host
+// knows it (the document being saved, or the plug-in's download frame).
+// Before every read of the console the spinner stops and a bar drawn in
+// place ends its line, so neither draws over a prompt or typed text.
 #pragma once
 
 #include <memory>
@@ -27,6 +30,10 @@ class ConsolePresenters {
  private:
   class Spinner;
   struct ProgressLines;
+
+  void ShowProgress(const platform::host::HostState& state, const platform::host::ProgressBar& bar,
+                    platform::host::ProgressChange change);
+  void EndProgressLine();
 
   platform::dialogs::Console& console_;
   bool terminal_;

@@ -1,5 +1,6 @@
 // open, edit, save, save-as, close, reload, docs, activate.
 #include "host/commands.h"
+#include "host/document_closing.h"
 #include "platform/host/text_convert.h"
 
 namespace varnex {
@@ -14,18 +15,22 @@ DocumentModel& Documents(HostSession& session) { return *session.state().documen
 // The active document, or a report that there is none.
 Document* ActiveOrReport(HostSession& session) {
   Document* document = Documents(session).active();
-  if (document == nullptr) session.console().WriteLine("no document is open");
+  if (document == nullptr) session.console().WriteError("no document is open");
   return document;
 }
 
 bool NeedArgument(HostSession& session, std::string_view args, const char* usage) {
   if (!args.empty()) return true;
-  session.console().WriteLine(std::string("usage: ") + usage);
+  session.console().WriteError(std::string("usage: ") + usage);
   return false;
 }
 
 void Report(HostSession& session, const DocumentResult& result, const std::string& success) {
-  session.console().WriteLine(result.ok ? success : result.message);
+  if (result.ok) {
+    session.console().WriteLine(success);
+  } else {
+    session.console().WriteError(result.message);
+  }
 }
 
 }  // namespace
@@ -50,7 +55,7 @@ void EditCommand(HostSession& session, std::string_view args) {
   constexpr std::string_view kTitle = "title";
   if (args.substr(0, kTitle.size()) != kTitle ||
       (args.size() > kTitle.size() && args[kTitle.size()] != ' ')) {
-    session.console().WriteLine("usage: edit title TEXT");
+    session.console().WriteError("usage: edit title TEXT");
     return;
   }
   std::string_view text = args.substr(kTitle.size());
@@ -79,9 +84,7 @@ void SaveAsCommand(HostSession& session, std::string_view args) {
 void CloseCommand(HostSession& session, std::string_view) {
   Document* document = ActiveOrReport(session);
   if (document == nullptr) return;
-  const std::string path = document->path.string();
-  Documents(session).Close(*document);
-  session.console().WriteLine("closed " + path);
+  CloseDocument(session, *document);
 }
 
 void ReloadCommand(HostSession& session, std::string_view) {
@@ -109,7 +112,7 @@ void ActivateCommand(HostSession& session, std::string_view args) {
   const auto& documents = Documents(session).documents();
   const std::optional<int> number = ParseNumber(args);
   if (!number || static_cast<std::size_t>(*number) > documents.size()) {
-    session.console().WriteLine("usage: activate N (1 to " + std::to_string(documents.size()) + ")");
+    session.console().WriteError("usage: activate N (1 to " + std::to_string(documents.size()) + ")");
     return;
   }
   Document& document = *documents[static_cast<std::size_t>(*number - 1)];

@@ -39,6 +39,8 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
       if (!value(options.script)) return false;
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
+    } else if (arg == "--version") {
+      options.version = true;
     } else {
       error = "unknown option " + arg;
       return false;
@@ -66,9 +68,13 @@ std::string DefaultPluginsDir(const char* argv0) {
 
 void PrintUsage(std::ostream& out) {
   out << "usage: varnex [--edition reader|editor] [--classic|--ribbon] [--settings DIR] [--plugins DIR]\n"
-         "              [--ViewSPDoc URL] [--script FILE] [--help]\n"
-         "Commands are read from the terminal, from standard input or from the script; \"help\" lists "
-         "them.\n";
+         "              [--ViewSPDoc URL] [--script FILE] [--help] [--version]\n"
+         "Commands are read from the terminal, from standard input or from the script; \"help\" lists\n"
+         "them. Refusals and errors go to standard error. Exit status: 0; 1 when a script run had a\n"
+         "refused command or action, an error or an error message box, or the plug-in did not load;\n"
+         "2 for bad options; 128 + the signal number after a second Ctrl-C, SIGTERM or SIGHUP.\n";
 }
+
+void PrintVersion(std::ostream& out) { out << "varnex " << VARNEX_VERSION << " (Tarnwick plug-in host)\n"; }
 
 }  // namespace varnex

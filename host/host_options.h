@@ -15,6 +15,7 @@ struct HostOptions {
   std::optional<std::string> viewSPDoc;  // --ViewSPDoc URL
   std::string script;                    // --script FILE
   bool help = false;
+  bool version = false;  // --version
 };
 
 // Fills `options` from argv. False with `error` set for an unknown option,
@@ -30,5 +31,8 @@ std::string DefaultSettingsDir();
 std::string DefaultPluginsDir(const char* argv0);
 
 void PrintUsage(std::ostream& out);
+
+// "varnex VERSION ...": the project's version, given by the build.
+void PrintVersion(std::ostream& out);
 
 }  // namespace varnex

@@ -1,7 +1,10 @@
 // varnex: the substitute host application. It loads Tarnwick.vpi, starts
 // it and runs the user's commands against it until "quit".
+#include <langinfo.h>
 #include <unistd.h>
 
+#include <clocale>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 
@@ -12,8 +15,25 @@
 #include "platform/credentials/credential_prompt.h"
 #include "platform/dialogs/backend_credential_prompt.h"
 #include "platform/dialogs/console_backend.h"
+#include "platform/dialogs/console_signals.h"
 #include "platform/dialogs/dialog_backend.h"
 #include "platform/dialogs/window.h"
+
+namespace {
+
+// Typed characters are decoded in the environment's character type (only
+// that: numbers and dates keep their C forms in every library the process
+// loads). A plain ASCII environment falls back to UTF-8, what terminals
+// send today.
+void UseEnvironmentCharacters() {
+  const char* chosen = std::setlocale(LC_CTYPE, "");
+  if (chosen != nullptr && std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") != 0) return;
+  for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
+    if (std::setlocale(LC_CTYPE, name) != nullptr) return;
+  }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   varnex::HostOptions options;
@@ -27,6 +47,12 @@ int main(int argc, char** argv) {
     varnex::PrintUsage(std::cout);
     return 0;
   }
+  if (options.version) {
+    varnex::PrintVersion(std::cout);
+    return 0;
+  }
+  UseEnvironmentCharacters();
+  platform::dialogs::InstallConsoleSignalHandlers();
 
   platform::dialogs::Console& console = platform::dialogs::Console::Process();
   std::ifstream script;
@@ -36,13 +62,14 @@ int main(int argc, char** argv) {
       std::cerr << "varnex: cannot read " << options.script << '\n';
       return 2;
     }
-    console.Configure(&script, &std::cout, false);
+    console.Configure(&script, &std::cout, false, &std::cerr);
   }
 
   // Dialogs, message boxes and the credential prompt read and write the
   // same console as the command loop.
   platform::dialogs::InstallDialogBackend(std::make_unique<platform::dialogs::ConsoleDialogBackend>(console));
-  platform::credentials::InstallCredentialPrompt(std::make_unique<platform::dialogs::BackendCredentialPrompt>());
+  platform::credentials::InstallCredentialPrompt(
+      std::make_unique<platform::dialogs::BackendCredentialPrompt>());
 
   platform::host::HostState& state = platform::host::CurrentHostState();
   varnex::ConsolePresenters presenters(console, isatty(STDOUT_FILENO) != 0);
@@ -59,6 +86,5 @@ int main(int argc, char** argv) {
     std::cerr << "varnex: " << error << '\n';
     return 1;
   }
-  varnex::RunCommandLoop(session);
-  return 0;
+  return varnex::RunCommandLoop(session);
 }

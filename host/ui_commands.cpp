@@ -14,17 +14,21 @@ namespace {
 using namespace platform::host;
 
 void Say(HostSession& session, const std::string& line) { session.console().WriteLine(line); }
+// Refusals and errors: the error stream, counted against the run.
+void Refuse(HostSession& session, const std::string& line) { session.console().WriteError(line); }
 
-std::string RunReport(RunResult result, std::string_view name) {
+void ReportRun(HostSession& session, RunResult result, std::string_view name) {
   switch (result) {
     case RunResult::kRan:
-      return "ran " + std::string(name);
+      Say(session, "ran " + std::string(name));
+      return;
     case RunResult::kDisabled:
-      return std::string(name) + " is disabled";
+      Refuse(session, std::string(name) + " is disabled");
+      return;
     case RunResult::kNoAction:
-      return std::string(name) + " does nothing";
+      Say(session, std::string(name) + " does nothing");
+      return;
   }
-  return {};
 }
 
 // The list-box rows of the host controls created after `serial`.
@@ -90,26 +94,26 @@ void UiCommand(HostSession& session, std::string_view) {
 
 void RunNamedCommand(HostSession& session, std::string_view args) {
   if (args.empty()) {
-    Say(session, "usage: run NAME");
+    Refuse(session, "usage: run NAME");
     return;
   }
   HostState& state = session.state();
   const Runnable target = FindRunnable(*state.ui, args, session.ribbonShown());
   if (target.item != nullptr) {
-    Say(session, RunReport(RunMenuItem(*target.item, state.menuChooser), args));
+    ReportRun(session, RunMenuItem(*target.item, state.menuChooser), args);
   } else if (target.element != nullptr) {
-    Say(session, RunReport(RunRibbonElement(*target.element), args));
+    ReportRun(session, RunRibbonElement(*target.element), args);
   } else if (target.button != nullptr) {
-    Say(session, RunReport(ClickToolButton(*target.button), args));
+    ReportRun(session, ClickToolButton(*target.button), args);
   } else {
-    Say(session, "no item " + std::string(args));
+    Refuse(session, "no item " + std::string(args));
   }
 }
 
 void FilePageCommand(HostSession& session, std::string_view args) {
   HostState& state = session.state();
   if (!session.ribbonShown()) {
-    Say(session, "the classic interface has no file pages");
+    Refuse(session, "the classic interface has no file pages");
     return;
   }
   const std::size_t space = args.find(' ');
@@ -125,7 +129,7 @@ void FilePageCommand(HostSession& session, std::string_view args) {
                    : which == "saveas" ? state.ui->FindFilePage(kSaveAsFilePage)
                                        : nullptr;
   if (page == nullptr) {
-    Say(session, "usage: filepage open|saveas [N] | filepage close");
+    Refuse(session, "usage: filepage open|saveas [N] | filepage close");
     return;
   }
   state.ui->ribbon.filePageOpen = true;
@@ -148,7 +152,7 @@ void FilePageCommand(HostSession& session, std::string_view args) {
   }
   const std::optional<int> choice = ParseNumber(answer);
   if (!choice || *choice > count) {
-    Say(session, "no entry " + answer);
+    Refuse(session, "no entry " + answer);
     return;
   }
   ChooseOnFilePage(session, *page, *choice);
@@ -181,17 +185,17 @@ void OpenRecentCommand(HostSession& session, std::string_view args) {
       }
     }
   }
-  Say(session, "usage: open-recent N (see recent)");
+  Refuse(session, "usage: open-recent N (see recent)");
 }
 
 void OpenUrlCommand(HostSession& session, std::string_view args) {
   if (args.empty()) {
-    Say(session, "usage: open-url URL");
+    Refuse(session, "usage: open-url URL");
     return;
   }
   const auto& handlers = session.state().openUrlHandlers;
   if (handlers.empty()) {
-    Say(session, "no plug-in opens addresses");
+    Refuse(session, "no plug-in opens addresses");
     return;
   }
   const std::u16string address = Utf16(args);

@@ -1,11 +1,13 @@
 #include "platform/dialogs/console.h"
 
-#include "platform/dialogs/line_editor.h"
-
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <iostream>
+
+#include "platform/dialogs/console_signals.h"
+#include "platform/dialogs/line_editor.h"
 
 namespace platform::dialogs {
 namespace {
@@ -31,21 +33,27 @@ class EchoOff {
   bool active_ = false;
 };
 
+constexpr std::string_view kInterruptedNote =
+    "Ctrl-C: answer or cancel what is asked first; a second Ctrl-C ends the program";
+
 }  // namespace
 
 Console& Console::Process() {
   static Console console = [] {
     Console c;
-    c.Configure(&std::cin, &std::cout, isatty(STDIN_FILENO) && isatty(STDOUT_FILENO));
+    c.Configure(&std::cin, &std::cout, isatty(STDIN_FILENO) && isatty(STDOUT_FILENO), &std::cerr);
     return c;
   }();
   return console;
 }
 
-void Console::Configure(std::istream* input, std::ostream* output, bool interactive) {
+void Console::Configure(std::istream* input, std::ostream* output, bool interactive, std::ostream* errors) {
   input_ = input;
   output_ = output;
+  errors_ = errors != nullptr ? errors : output;
   interactive_ = interactive;
+  ended_ = false;
+  pending_.clear();
 }
 
 void Console::WriteLine(std::string_view line) {
@@ -53,31 +61,110 @@ void Console::WriteLine(std::string_view line) {
   output_->flush();
 }
 
-std::optional<std::string> Console::ReadLine(std::string_view prompt) { return ReadRaw(prompt, false); }
+void Console::WriteError(std::string_view line) {
+  ++failures_;
+  output_->flush();
+  *errors_ << line << '\n';
+  errors_->flush();
+}
 
-std::optional<std::string> Console::ReadSecret(std::string_view prompt) { return ReadRaw(prompt, true); }
+bool Console::inputEnded() const { return ended_ || ConsoleEndSignal() != 0; }
 
-std::optional<std::string> Console::ReadRaw(std::string_view prompt, bool secret) {
+std::optional<std::string> Console::ReadLine(std::string_view prompt) {
+  std::string line;
   for (;;) {
-    if (interactive_ && !secret && input_ == &std::cin && output_ == &std::cout) {
+    switch (ReadRaw(prompt, false, line)) {
+      case ReadResult::kLine:
+        return line;
+      case ReadResult::kEnded:
+        return std::nullopt;
+      case ReadResult::kInterrupted:
+        WriteLine(kInterruptedNote);
+        break;
+    }
+  }
+}
+
+ReadResult Console::ReadCommandLine(std::string_view prompt, std::string& line) {
+  return ReadRaw(prompt, false, line);
+}
+
+std::optional<std::string> Console::ReadSecret(std::string_view prompt) {
+  std::string line;
+  for (;;) {
+    switch (ReadRaw(prompt, true, line)) {
+      case ReadResult::kLine:
+        return line;
+      case ReadResult::kEnded:
+        return std::nullopt;
+      case ReadResult::kInterrupted:
+        WriteLine(kInterruptedNote);
+        break;
+    }
+  }
+}
+
+ReadResult Console::ReadRaw(std::string_view prompt, bool secret, std::string& line) {
+  for (;;) {
+    if (beforeRead_) beforeRead_();
+    if (inputEnded()) {
+      ended_ = true;
+      return ReadResult::kEnded;
+    }
+    // A Ctrl-C that came while a command was working.
+    if (TakeConsoleInterrupt()) return ReadResult::kInterrupted;
+    const bool standardInput = input_ == &std::cin;
+    ReadResult result = ReadResult::kEnded;
+    line.clear();
+    if (interactive_ && !secret && standardInput && output_ == &std::cout) {
       output_->flush();
-      return ReadEditedLine(prompt);
-    }
-    if (interactive_) *output_ << prompt;
-    output_->flush();
-    std::string line;
-    bool got = false;
-    if (secret && interactive_) {
-      EchoOff quiet;
-      got = static_cast<bool>(std::getline(*input_, line));
-      *output_ << '\n';
+      result = ReadEditedLine(prompt, line);
     } else {
-      got = static_cast<bool>(std::getline(*input_, line));
+      if (interactive_) *output_ << prompt;
+      output_->flush();
+      if (standardInput) {
+        std::optional<EchoOff> quiet;
+        if (secret && interactive_) quiet.emplace();
+        result = ReadStandardInput(line);
+        if (secret && interactive_) *output_ << '\n';
+      } else if (std::getline(*input_, line)) {
+        result = ReadResult::kLine;
+      }
     }
-    if (!got) return std::nullopt;
+    if (result == ReadResult::kEnded) ended_ = true;
+    if (result != ReadResult::kLine) return result;
+    SettleConsoleInterrupts();
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (!interactive_ && (line.empty() || line[0] == '#')) continue;
-    return line;
+    return ReadResult::kLine;
+  }
+}
+
+// Standard input is read through its descriptor, so that a read can wait
+// for the console signals too; what comes after the line stays pending.
+ReadResult Console::ReadStandardInput(std::string& line) {
+  for (;;) {
+    const std::size_t end = pending_.find('\n');
+    if (end != std::string::npos) {
+      line.assign(pending_, 0, end);
+      pending_.erase(0, end + 1);
+      return ReadResult::kLine;
+    }
+    if (!WaitForInputOrSignal(STDIN_FILENO)) {
+      if (ConsoleEndSignal() != 0) return ReadResult::kEnded;
+      if (TakeConsoleInterrupt()) return ReadResult::kInterrupted;
+      continue;
+    }
+    char chunk[4096];
+    const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      if (pending_.empty()) return ReadResult::kEnded;
+      line = std::move(pending_);
+      pending_.clear();
+      return ReadResult::kLine;
+    }
+    pending_.append(chunk, static_cast<std::size_t>(got));
   }
 }
 

@@ -6,8 +6,15 @@
 // Interactive when standard input is a terminal (a prompt, line editing,
 // secrets not echoed); otherwise lines are read one by one from standard
 // input or a script file, and the transcript is flushed before every read.
+// Reads of the process's standard input also wait for the console signals
+// (console_signals.h): a Ctrl-C interrupts them, a request to end ends the
+// input.
+//
+// Refusals and errors go to the error stream and are counted, so that a
+// script run can end with a failure status.
 #pragma once
 
+#include <functional>
 #include <istream>
 #include <memory>
 #include <optional>
@@ -15,18 +22,21 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dialogs/read_result.h"
+
 namespace platform::dialogs {
 
 class Console {
  public:
-  // The process console; reads standard input and writes standard output
-  // until Configure() says otherwise.
+  // The process console; reads standard input, writes standard output and
+  // standard error until Configure() says otherwise.
   static Console& Process();
 
   // Reads from `input` (not owned; must outlive the console's use) and
-  // writes to `output`. `interactive` turns on the prompt, line editing and
+  // writes to `output`; refusals and errors go to `errors`, or to `output`
+  // when it is null. `interactive` turns on the prompt, line editing and
   // hidden secrets.
-  void Configure(std::istream* input, std::ostream* output, bool interactive);
+  void Configure(std::istream* input, std::ostream* output, bool interactive, std::ostream* errors = nullptr);
 
   // True when input and output are a terminal session.
   bool interactive() const { return interactive_; }
@@ -34,22 +44,47 @@ class Console {
   // One line of transcript, flushed.
   void WriteLine(std::string_view line);
 
+  // A refusal or an error: one line on the error stream, after the
+  // transcript so far. Counted as a failure.
+  void WriteError(std::string_view line);
+
+  // Something failed that was shown elsewhere (an error message box).
+  void NoteFailure() { ++failures_; }
+  int failures() const { return failures_; }
+
   // The next input line without its line end, after flushing the
   // transcript and (interactively) showing `prompt`. Nothing at the end of
-  // input. Script lines that are empty or start with "#" are skipped.
+  // input. Script lines that are empty or start with "#" are skipped. A
+  // Ctrl-C drops what was typed, says how to end and reads again.
   std::optional<std::string> ReadLine(std::string_view prompt);
+
+  // As ReadLine, but a Ctrl-C is given to the caller as kInterrupted.
+  ReadResult ReadCommandLine(std::string_view prompt, std::string& line);
 
   // As ReadLine, but a terminal does not echo what is typed.
   std::optional<std::string> ReadSecret(std::string_view prompt);
 
+  // True once a read met the end of input or the process was asked to end.
+  bool inputEnded() const;
+
+  // Called before every read (to take the busy spinner off the screen);
+  // an empty function removes it.
+  void SetBeforeRead(std::function<void()> hook) { beforeRead_ = std::move(hook); }
+
   std::ostream& output() { return *output_; }
 
  private:
-  std::optional<std::string> ReadRaw(std::string_view prompt, bool secret);
+  ReadResult ReadRaw(std::string_view prompt, bool secret, std::string& line);
+  ReadResult ReadStandardInput(std::string& line);
 
   std::istream* input_ = nullptr;
   std::ostream* output_ = nullptr;
+  std::ostream* errors_ = nullptr;
   bool interactive_ = false;
+  bool ended_ = false;
+  int failures_ = 0;
+  std::string pending_;  // bytes of standard input not yet given out as lines
+  std::function<void()> beforeRead_;
 };
 
 }  // namespace platform::dialogs

@@ -18,6 +18,8 @@ std::string Trimmed(std::string_view text) {
   return std::string(text);
 }
 
+bool IsHelp(std::string_view word) { return word == "help" || word == "?"; }
+
 std::optional<std::int32_t> MessageBoxAnswerOf(std::string_view word) {
   if (word == "ok") return kResultOk;
   if (word == "cancel") return kResultCancel;
@@ -73,16 +75,22 @@ std::optional<DialogAction> ConsoleDialogBackend::NextDialogAction(const DialogV
   for (;;) {
     std::optional<std::string> line = console_.ReadLine(prompt);
     if (!line) return std::nullopt;
+    const std::string text = Trimmed(*line);
+    if (IsHelp(text)) {
+      for (const auto& help : DialogHelpLines(view)) console_.WriteLine(help);
+      continue;
+    }
+    // An empty line on a terminal: nothing to do yet.
+    if (text.empty()) continue;
     std::string error;
-    const std::string typed = Trimmed(*line);
-    auto action = ParseDialogAction(typed, error);
+    auto action = ParseDialogAction(text, error);
     if (!action) {
-      console_.WriteLine("refused: " + error);
+      console_.WriteError("refused: " + error);
       continue;
     }
     // "set N" alone on a page's password, at a terminal: typed unechoed.
     if (action->kind == ActionKind::kSet && console_.interactive() &&
-        typed.find(' ', 4) == std::string::npos && IsPagePassword(view, action->controlId)) {
+        text.find(' ', 4) == std::string::npos && IsPagePassword(view, action->controlId)) {
       std::optional<std::string> secret = console_.ReadSecret("Password: ");
       if (!secret) return std::nullopt;
       action->text = std::move(*secret);
@@ -94,25 +102,34 @@ std::optional<DialogAction> ConsoleDialogBackend::NextDialogAction(const DialogV
 void ConsoleDialogBackend::ShowDialog(const DialogView& view) { Draw(view); }
 
 void ConsoleDialogBackend::RefuseDialogAction(const DialogView&, std::string_view reason) {
-  console_.WriteLine("refused: " + std::string(reason));
+  console_.WriteError("refused: " + std::string(reason));
 }
 
 void ConsoleDialogBackend::DialogEnded(const DialogView& view, std::int32_t) { drawn_.erase(view.instance); }
 
 std::int32_t ConsoleDialogBackend::ShowMessageBox(const MessageBoxView& box) {
-  console_.WriteLine(MessageBoxLine(box));
+  for (const auto& line : MessageBoxLines(box)) console_.WriteLine(line);
+  if ((box.style & kMessageBoxIconMask) == kMessageBoxIconError) console_.NoteFailure();
   const std::string words = MessageBoxButtonWords(box.style);
+  const bool oneButton = (box.style & kMessageBoxButtonMask) == kMessageBoxOk;
   for (;;) {
     std::optional<std::string> line = console_.ReadLine("answer (" + words + ")> ");
     if (!line) return MessageBoxDeclined(box.style);
-    std::optional<std::int32_t> answer = MessageBoxAnswerOf(Trimmed(*line));
+    const std::string text = Trimmed(*line);
+    // Enter presses the only button (scripts skip empty lines).
+    if (text.empty() && oneButton) return kResultOk;
+    if (IsHelp(text)) {
+      console_.WriteLine("answer " + words + (oneButton ? " (or Enter)" : ""));
+      continue;
+    }
+    std::optional<std::int32_t> answer = MessageBoxAnswerOf(text);
     if (answer && MessageBoxOffers(box.style, *answer)) return *answer;
-    console_.WriteLine("refused: answer " + words);
+    console_.WriteError("refused: answer " + words);
   }
 }
 
 CredentialPromptAnswer ConsoleDialogBackend::ShowCredentialPrompt(const CredentialPromptView& prompt) {
-  console_.WriteLine(CredentialPromptLine(prompt));
+  for (const auto& line : CredentialPromptLines(prompt)) console_.WriteLine(line);
   if (console_.interactive()) {
     if (!prompt.errorText.empty()) console_.WriteLine("  " + prompt.errorText);
     if (!prompt.userName.empty()) console_.WriteLine("  user " + prompt.userName);
@@ -144,8 +161,11 @@ CredentialPromptAnswer ConsoleDialogBackend::ShowCredentialPrompt(const Credenti
       return answer;
     } else if (Trimmed(text) == "cancel") {
       break;
+    } else if (IsHelp(Trimmed(text))) {
+      console_.WriteLine(
+          "answer user NAME, password TEXT (or password alone to type it unseen), then ok or cancel");
     } else {
-      console_.WriteLine("refused: answer user NAME, password TEXT, ok or cancel");
+      console_.WriteError("refused: answer user NAME, password TEXT, ok or cancel");
     }
     WipeText(*line);
   }

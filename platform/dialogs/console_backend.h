@@ -4,16 +4,18 @@
 //
 // A dialog is drawn in full when its run starts; after each action the
 // header and the controls that changed are drawn again. Actions follow the
-// grammar of dialog_action.h; a line that is not one, or an action a
-// control refuses, is answered with "refused: REASON" and the next line is
-// read. A message box waits for "yes", "no", "ok" or "cancel" (whichever
-// it offers; an OK-only box too waits for "ok"). The credential prompt
-// takes "user NAME", "password TEXT" (or "password" alone to type it
-// unechoed on a terminal), then "ok" or "cancel"; the password is never
-// written to the transcript. In a web page's form (dialog_transcript.h),
-// "set N" alone on a password input reads it unechoed on a terminal. The
-// end of input cancels what waits (an
-// OK-only box answers OK, a Yes/No box No).
+// grammar of dialog_action.h; "help" or "?" lists them with the dialog's
+// controls. A line that is not an action, or an action a control refuses,
+// is answered with "refused: REASON" on the console's error stream and the
+// next line is read. A message box waits for "yes", "no", "ok" or "cancel"
+// (whichever it offers; an OK-only box too waits for "ok", or an empty
+// line on a terminal); an error box counts as a failure of the run. The
+// credential prompt takes "user NAME", "password TEXT" (or "password"
+// alone to type it unechoed on a terminal), then "ok" or "cancel"; the
+// password is never written to the transcript. In a web page's form
+// (dialog_transcript.h), "set N" alone on a password input reads it
+// unechoed on a terminal. The end of input cancels what waits (an OK-only
+// box answers OK, a Yes/No box No).
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <map>
 
+#include "platform/dialogs/nearest_word.h"
+
 namespace platform::dialogs {
 namespace {
 
@@ -88,6 +90,10 @@ std::optional<DialogAction> ParseDialogAction(std::string_view line, std::string
   auto found = kVerbs.find(verb);
   if (found == kVerbs.end()) {
     error = "not a dialog action: " + std::string(line);
+    std::vector<std::string_view> verbs;
+    for (const auto& [name, kind] : kVerbs) verbs.push_back(name);
+    if (auto meant = NearestWord(verb, verbs)) error += "; did you mean " + std::string(*meant) + "?";
+    error += " (help lists the actions)";
     return std::nullopt;
   }
   std::string_view idWord = NextWord(rest);
@@ -156,20 +162,6 @@ std::string QuoteTranscriptText(std::string_view text) {
     }
   }
   return out + "\"";
-}
-
-std::string OneLineTranscriptText(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-      out += "\\n", ++i;
-    } else if (text[i] == '\n' || text[i] == '\r') {
-      out += "\\n";
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
 }
 
 }  // namespace platform::dialogs

@@ -45,7 +45,4 @@ std::string DecodeActionText(std::string_view text);
 // lone LF and lone CR as \n, tab as \t, and " and \ escaped.
 std::string QuoteTranscriptText(std::string_view text);
 
-// `text` for a one-line transcript entry without quotes: line breaks as \n.
-std::string OneLineTranscriptText(std::string_view text);
-
 }  // namespace platform::dialogs

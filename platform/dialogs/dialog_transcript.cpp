@@ -69,6 +69,22 @@ std::string PageItemLine(std::size_t number, const PageItemView& item) {
          (secret ? std::string("\"\"") : Quoted(item.value));
 }
 
+// `head` followed by the first line of `text`, then its further lines
+// indented. CR LF, LF and CR each end a line.
+std::vector<std::string> BracketedLines(std::string head, std::string_view text) {
+  std::vector<std::string> lines{std::move(head)};
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      lines.push_back("  ");
+    } else {
+      lines.back() += c;
+    }
+  }
+  return lines;
+}
+
 }  // namespace
 
 std::string DialogHeaderLine(const DialogView& view) {
@@ -112,7 +128,7 @@ std::string MessageBoxButtonWords(std::uint32_t style) {
   }
 }
 
-std::string MessageBoxLine(const MessageBoxView& box) {
+std::vector<std::string> MessageBoxLines(const MessageBoxView& box) {
   std::string icon;
   switch (box.style & kMessageBoxIconMask) {
     case kMessageBoxIconError:
@@ -130,12 +146,27 @@ std::string MessageBoxLine(const MessageBoxView& box) {
     default:
       break;
   }
-  return "[" + icon + MessageBoxButtonWords(box.style) + "] " +
-         OneLineTranscriptText(Utf8FromUtf16(box.text));
+  return BracketedLines("[" + icon + MessageBoxButtonWords(box.style) + "] ", Utf8FromUtf16(box.text));
 }
 
-std::string CredentialPromptLine(const CredentialPromptView& prompt) {
-  return "[credentials] " + OneLineTranscriptText(prompt.message);
+std::vector<std::string> CredentialPromptLines(const CredentialPromptView& prompt) {
+  return BracketedLines("[credentials] ", prompt.message);
+}
+
+std::vector<std::string> DialogHelpLines(const DialogView& view) {
+  std::vector<std::string> lines = {
+      "actions (ID is a control's number, ROW counts from 0):",
+      "  click ID              press a button, check box or radio button",
+      "  set ID TEXT           type TEXT into an edit or combo box (\\n: line break; \"TEXT\" keeps spaces)",
+      "  check ID, uncheck ID  tick or untick a check box",
+      "  select ID ROW...      choose rows of a list, combo box or tree; select ID \"TEXT\" by its text",
+      "  toggle ID ROW         tick or untick the check box of a row",
+      "  dblclick ID [ROW]     double-click a control or a row; dblclick ID \"TEXT\" by its text",
+      "  key ID enter, key ID esc   press Enter or Esc in a control",
+      "  focus ID              move the focus to a control",
+      "controls of dialog " + std::to_string(view.templateId) + ":"};
+  for (const auto& block : DialogControlBlocks(view)) lines.insert(lines.end(), block.begin(), block.end());
+  return lines;
 }
 
 }  // namespace platform::dialogs

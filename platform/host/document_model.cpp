@@ -14,6 +14,21 @@ std::filesystem::path Normalised(const std::filesystem::path& path) {
 
 DocumentResult Failure(std::string message) { return DocumentResult{false, std::move(message), nullptr}; }
 
+// Marks a document as being saved for the scope; saves do not nest.
+class SavingScope {
+ public:
+  SavingScope(const Document*& slot, const Document& document) : slot_(slot), previous_(slot) {
+    slot = &document;
+  }
+  ~SavingScope() { slot_ = previous_; }
+  SavingScope(const SavingScope&) = delete;
+  SavingScope& operator=(const SavingScope&) = delete;
+
+ private:
+  const Document*& slot_;
+  const Document* previous_;
+};
+
 }  // namespace
 
 DocumentResult DocumentModel::Open(const std::filesystem::path& requested) {
@@ -38,6 +53,7 @@ DocumentResult DocumentModel::Open(const std::filesystem::path& requested) {
 }
 
 DocumentResult DocumentModel::Save(Document& document) {
+  SavingScope saving(saving_, document);
   if (!events_.BeforeSave(document)) return Failure("the save was stopped by a plug-in");
   std::string error;
   if (!document.pdf->WriteTo(document.path, error))
@@ -53,6 +69,7 @@ DocumentResult DocumentModel::SaveAs(Document& document, const std::filesystem::
     if (other.get() != &document && other->path == path)
       return Failure(path.string() + " is open in another window");
   }
+  SavingScope saving(saving_, document);
   std::string error;
   if (!document.pdf->WriteTo(path, error)) return Failure("cannot save " + path.string() + ": " + error);
   document.path = path;

@@ -81,6 +81,8 @@ class DocumentModel {
   Document* Find(const void* handle) const;
   Document* FindByPdfView(const void* handle) const;
   Document* active() const { return active_; }
+  // The document whose save (and the plug-ins' handlers of it) is running.
+  const Document* saving() const { return saving_; }
   void Activate(Document& document) { active_ = &document; }
   const std::vector<std::unique_ptr<Document>>& documents() const { return documents_; }
 
@@ -100,6 +102,7 @@ class DocumentModel {
   DocumentEvents& events_;
   std::vector<std::unique_ptr<Document>> documents_;
   Document* active_ = nullptr;
+  const Document* saving_ = nullptr;
   std::vector<std::unique_ptr<DocumentFrame>> frames_;
 };
 

@@ -51,6 +51,10 @@ std::int32_t CProgressCalculator::Step(std::uint64_t count) {
   return answer;
 }
 
+void CProgressCalculator::Finish() {
+  if (total != 0 && done < total) Step(total - done);
+}
+
 void CDownloadPrgresCalculator::ShowTitle(const std::u16string*) {
   TheProgressDisplay().SetText(LoadMessage(res::kStrDownloadingProgress));
 }

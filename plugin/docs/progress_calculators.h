@@ -35,6 +35,10 @@ class CProgressCalculator {
   // Adds `count` to the steps done and moves the bar. Once the steps reach
   // the total the display is closed. Returns the host's answer to the move.
   std::int32_t Step(std::uint64_t count);
+  // The transfer ended well: the bar runs to the total and closes, also
+  // when fewer steps came than the total foresaw (a body sent once where
+  // it might have gone twice).
+  void Finish();
 
   std::uint64_t total = 0;
   std::uint64_t done = 0;

@@ -64,7 +64,10 @@ std::uint64_t CHttpUploader::Upload() {
   }
   engine->ClearUpload();
   file.reset();
-  if (engine->uploadResult) return length;
+  if (engine->uploadResult) {
+    if (progress) progress->Finish();
+    return length;
+  }
 
   try {
     engine->ReportFailure(res::kStrUploadNetworkError, res::kStrUploadServerError,

@@ -75,7 +75,7 @@ TEST_F(TranscriptTest, ADialogIsDrawnThenRedrawnWhereItChanges) {
             "dialog 1009 \"Check In\"\n"
             "  1020 radio \"minor\" checked\n"
             "  1011 edit \"first\\nsecond \\\"quoted\\\"\" multiline focused\n"
-            "refused: not a dialog action: bogus\n"
+            "refused: not a dialog action: bogus (help lists the actions)\n"
             "refused: control 1019 (label) does not take clicks (no notify style)\n"
             "dialog 1009 \"Check In\"\n"
             "  1011 edit \"first\\nsecond \\\"quoted\\\"\" multiline\n"
@@ -91,7 +91,7 @@ TEST_F(TranscriptTest, TheEndOfInputCancelsAWaitingDialog) {
   EXPECT_EQ(dialog.comment, u"");
 }
 
-TEST_F(TranscriptTest, AMessageBoxIsOneLineAndWaitsForAnOfferedAnswer) {
+TEST_F(TranscriptTest, AMessageBoxStartsOnItsOwnLineAndWaitsForAnOfferedAnswer) {
   Start("maybe\nok\n  yes  \nok\n");
   EXPECT_EQ(ShowMessageBox(u"Do you want to check in the file?\r\nChanges were uploaded.", u"Varnex Reader",
                            kMessageBoxYesNo | kMessageBoxIconQuestion, nullptr),
@@ -104,12 +104,60 @@ TEST_F(TranscriptTest, AMessageBoxIsOneLineAndWaitsForAnOfferedAnswer) {
   EXPECT_EQ(ShowMessageBox(u"Failed.", u"Varnex Reader", kMessageBoxOk | kMessageBoxIconError, nullptr),
             kResultOk);
   EXPECT_EQ(output.str(),
-            "[question yes/no] Do you want to check in the file?\\nChanges were uploaded.\n"
+            "[question yes/no] Do you want to check in the file?\n"
+            "  Changes were uploaded.\n"
             "refused: answer yes/no\n"
             "refused: answer yes/no\n"
             "[information ok] Saved.\n"
             "[warning ok/cancel] Retry?\n"
             "[error ok] Failed.\n");
+}
+
+TEST_F(TranscriptTest, ErrorsGoToTheirOwnStreamAndErrorBoxesCount) {
+  Start("maybe\nok\n");
+  std::ostringstream errors;
+  console.Configure(&input, &output, false, &errors);
+  EXPECT_EQ(ShowMessageBox(u"Failed.\r\n\r\nTry again later.\n", u"Varnex Reader",
+                           kMessageBoxOk | kMessageBoxIconError, nullptr),
+            kResultOk);
+  EXPECT_EQ(output.str(), "[error ok] Failed.\n  \n  Try again later.\n  \n");
+  EXPECT_EQ(errors.str(), "refused: answer ok\n");
+  EXPECT_EQ(console.failures(), 2);
+}
+
+TEST_F(TranscriptTest, OnATerminalHelpAnswersAndEnterPressesTheOnlyButton) {
+  // Rows: the box, what is typed, the answer.
+  struct Case {
+    std::uint32_t style;
+    const char* typed;
+    std::int32_t answer;
+  } cases[] = {
+      {kMessageBoxOk, "\n", kResultOk},
+      {kMessageBoxOk | kMessageBoxIconInformation, "help\n\n", kResultOk},
+      {kMessageBoxYesNo, "\n?\nno\n", kResultNo},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    output.str("");
+    Start(c.typed, true);
+    EXPECT_EQ(ShowMessageBox(u"Done.", u"Varnex Reader", c.style, nullptr), c.answer);
+  }
+  EXPECT_NE(output.str().find("answer yes/no\n"), std::string::npos) << output.str();
+  EXPECT_NE(output.str().find("refused: answer yes/no\n"), std::string::npos) << output.str();
+}
+
+TEST_F(TranscriptTest, HelpInADialogListsTheActionsAndTheControls) {
+  Start("?\nclik 2\nclick 2\n");
+  CommentDialog dialog;
+  EXPECT_EQ(dialog.DoModal(), kResultCancel);
+  const std::string text = output.str();
+  EXPECT_NE(text.find("\nactions (ID is a control's number"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n  toggle ID ROW "), std::string::npos) << text;
+  EXPECT_NE(text.find("\ncontrols of dialog 1009:\n  1019 label \"Version Type\"\n"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("refused: not a dialog action: clik 2; did you mean click? (help lists the actions)\n"),
+            std::string::npos)
+      << text;
 }
 
 TEST_F(TranscriptTest, InteractivePromptsNameTheDialog) {

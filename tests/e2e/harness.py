@@ -255,12 +255,22 @@ class Transcript:
         return [int(m.group(1)) for m in (re.match(r"dialog (\d+) ", line) for line in self.lines) if m]
 
     def boxes(self):
-        """The message boxes shown, as (kind, text), kind e.g. "question yes/no"."""
+        """The message boxes shown, as (kind, text), kind e.g. "question yes/no".
+        A box's further lines follow its first one indented by two spaces;
+        they are joined to its text with a written \\n, so that a text
+        reads as one line."""
         found = []
+        joining = False
         for line in self.lines:
             m = re.match(r"\[([a-z /]+)\] (.*)$", line)
             if m:
                 found.append((m.group(1), m.group(2)))
+                joining = True
+            elif joining and line.startswith("  "):
+                kind, text = found[-1]
+                found[-1] = (kind, text + "\\n" + line[2:])
+            else:
+                joining = False
         return found
 
     def lines_text(self):

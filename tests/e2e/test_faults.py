@@ -30,7 +30,7 @@ class BrokenDownloadTest(RoadTest):
                 self.emulator.add_fault(path=REPORT, method="GET", **fault)
                 transcript = self.open_doc(REPORT, ["ok", "docs", "ui", "open-url " + self.emulator.url(REPORT),
                                                     "ok", "docs"])
-                self.assertEqual(transcript.returncode, 0, transcript)
+                self.assertEqual(transcript.returncode, 1, transcript)  # an error box was shown
                 self.assertNotIn(1008, transcript.dialogs(), "the check-out prompt came after a failed download")
                 self.assertGreaterEqual(len([b for b in transcript.boxes() if b[0] == "error ok"]), 1, transcript)
                 self.assertEqual(transcript.lines.count("no documents"), 2, transcript)

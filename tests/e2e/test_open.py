@@ -94,7 +94,7 @@ class SaveWithoutCheckOutTest(RoadTest):
 
     def test_cancel_stops_the_save(self):
         transcript = self.open_doc(REPORT, ["click 1", "edit title Unsaved", "save", "key 1024 esc", "docs"])
-        self.assertIn("the save was stopped by a plug-in", transcript.lines)
+        self.assertIn("the save was stopped by a plug-in", transcript.stderr.splitlines())
         self.assertIn("+modified", transcript.lines_text())
         self.assertEqual(self.ops()[5:], [], "requests after a cancelled save")
 
@@ -102,7 +102,7 @@ class SaveWithoutCheckOutTest(RoadTest):
         self.emulator.set_checkout(REPORT, OTHER_USER)
         transcript = self.open_doc(REPORT, ["yes", "edit title Unsaved", "save", "click 1", "ok", "docs"])
         self.assertBox(transcript, CANNOT_CHECK_OUT, times=1)
-        self.assertIn("the save was stopped by a plug-in", transcript.lines)
+        self.assertIn("the save was stopped by a plug-in", transcript.stderr.splitlines())
         self.assertNotIn("PUT", self.ops())
         self.assertNotIn("CheckOutFile", self.ops())
 
@@ -110,7 +110,7 @@ class SaveWithoutCheckOutTest(RoadTest):
         self.emulator.add_fault(op="CheckOutFile", status=500)
         transcript = self.open_doc(REPORT, ["click 1", "edit title Unsaved", "save", "click 1", "ok", "docs"])
         self.assertBox(transcript, "could not be checked out due to a server error")
-        self.assertIn("the save was stopped by a plug-in", transcript.lines)
+        self.assertIn("the save was stopped by a plug-in", transcript.stderr.splitlines())
         self.assertNotIn("PUT", self.ops())
 
 

@@ -2,6 +2,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "plugin/docs/progress_calculators.h"
 #include "plugin/net/http_uploader.h"
 #include "plugin/res/string_ids.h"
@@ -104,17 +106,24 @@ TEST_F(UploadTest, MissingLocalFileShowsTheUnknownError) {
   EXPECT_TRUE(Sends().empty());
 }
 
-TEST_F(UploadTest, BarRunsToTheFileSizeInFormsModeAndHalfwayOtherwise) {
+// Under Windows authentication the total foresees a second send of the
+// body; a body sent once is halfway, and the finished upload fills the bar.
+TEST_F(UploadTest, BarRunsToItsEndWhenTheUploadSucceedsAndNotWhenItFails) {
   const std::string path = WriteLocalFile("bar.pdf", Pattern(12000));
   for (bool forms : {true, false}) {
-    SCOPED_TRACE(forms ? "forms" : "windows");
-    progress_ = ProgressLog{};
-    engine_.fbaMode = forms;
-    transport_->Enqueue(Answer(200));
-    EXPECT_EQ(UploadFile(path), 12000u);
-    EXPECT_EQ(progress_.high, forms ? 12000 : 24000);
-    EXPECT_EQ(progress_.positions.back(), 12000);
-    EXPECT_EQ(progress_.text, LoadMessage(res::kStrUploadingProgress));
+    for (int status : {200, 500}) {
+      SCOPED_TRACE(std::string(forms ? "forms " : "windows ") + std::to_string(status));
+      progress_ = ProgressLog{};
+      engine_.fbaMode = forms;
+      transport_->Enqueue(Answer(status));
+      EXPECT_EQ(UploadFile(path), status == 200 ? 12000u : 0u);
+      EXPECT_EQ(progress_.high, forms ? 12000 : 24000);
+      EXPECT_NE(std::find(progress_.positions.begin(), progress_.positions.end(), 12000),
+                progress_.positions.end());
+      EXPECT_EQ(progress_.positions.back(), status == 200 ? progress_.high : 12000);
+      EXPECT_FALSE(progress_.open);
+      EXPECT_EQ(progress_.text, LoadMessage(res::kStrUploadingProgress));
+    }
   }
 }
 
