@@ -30,6 +30,7 @@ constexpr CommandEntry kCommands[] = {
     {"reload", ReloadCommand, "reload", "read the active document's file again"},
     {"docs", DocsCommand, "docs", "list the open documents (* active, + modified)"},
     {"activate", ActivateCommand, "activate N", "make document N of docs the active one"},
+    {"info", InfoCommand, "info", "the active document's path, title, pages and state"},
     {"ui", UiCommand, "ui", "print the menu bar, the toolbar and the ribbon"},
     {"run", RunNamedCommand, "run NAME", "run a menu item, ribbon element or button (NAME or MENU>ITEM>...)"},
     {"filepage", FilePageCommand, "filepage open|saveas [N]", "show a file page and choose entry N"},

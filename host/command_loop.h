@@ -9,6 +9,8 @@
 //   reload               read the active document's file again
 //   docs                 list the open documents (* active, + modified)
 //   activate N           make document N of `docs` the active one
+//   info                 the active document's path, title (quoted as in
+//                        dialogs), page count and whether it is modified
 //   ui                   print the menu bar, the toolbar and the ribbon
 //   run NAME             run a menu item, ribbon element or toolbar button;
 //                        NAME may be a path of names joined by ">"

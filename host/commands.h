@@ -20,6 +20,7 @@ void CloseCommand(HostSession& session, std::string_view args);
 void ReloadCommand(HostSession& session, std::string_view args);
 void DocsCommand(HostSession& session, std::string_view args);
 void ActivateCommand(HostSession& session, std::string_view args);
+void InfoCommand(HostSession& session, std::string_view args);
 
 void UiCommand(HostSession& session, std::string_view args);
 void RunNamedCommand(HostSession& session, std::string_view args);

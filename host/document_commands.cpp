@@ -1,6 +1,7 @@
-// open, edit, save, save-as, close, reload, docs, activate.
+// open, edit, save, save-as, close, reload, docs, activate, info.
 #include "host/commands.h"
 #include "host/document_closing.h"
+#include "platform/dialogs/dialog_action.h"
 #include "platform/host/text_convert.h"
 
 namespace varnex {
@@ -106,6 +107,17 @@ void DocsCommand(HostSession& session, std::string_view) {
   for (const auto& frame : documents.frames()) {
     session.console().WriteLine("  frame \"" + platform::host::Utf8(frame->title) + "\"");
   }
+}
+
+void InfoCommand(HostSession& session, std::string_view) {
+  Document* document = ActiveOrReport(session);
+  if (document == nullptr) return;
+  platform::dialogs::Console& console = session.console();
+  console.WriteLine("document " + document->path.string());
+  console.WriteLine("  title " +
+                    platform::dialogs::QuoteTranscriptText(platform::host::Utf8(document->pdf->Title())));
+  console.WriteLine("  pages " + std::to_string(document->pdf->PageCount()));
+  console.WriteLine(std::string("  modified ") + (document->modified ? "yes" : "no"));
 }
 
 void ActivateCommand(HostSession& session, std::string_view args) {

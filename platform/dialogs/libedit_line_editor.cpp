@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cwchar>
 #include <memory>
@@ -73,13 +74,14 @@ class LineEditor {
     int count = 0;
     const wchar_t* text = el_wgets(editor_, &count);
     if (text == nullptr) {
-      if (ConsoleEndSignal() != 0) return ReadResult::kEnded;
-      if (TakeConsoleInterrupt()) {
-        std::fputs("^C\n", stdout);
+      // What was typed stays on the screen; the next output starts below.
+      const int endSignal = ConsoleEndSignal();
+      const bool interrupted = endSignal == 0 && TakeConsoleInterrupt();
+      if (interrupted || endSignal != 0) {
+        std::fputs(interrupted || endSignal == SIGINT ? "^C\n" : "\n", stdout);
         std::fflush(stdout);
-        return ReadResult::kInterrupted;
       }
-      return ReadResult::kEnded;
+      return interrupted ? ReadResult::kInterrupted : ReadResult::kEnded;
     }
     std::wstring wide(text);
     while (!wide.empty() && (wide.back() == L'\n' || wide.back() == L'\r')) wide.pop_back();

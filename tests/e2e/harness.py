@@ -410,6 +410,22 @@ class LiveHost:
                     raise AssertionError("no line matching %r in:\n%s" % (pattern, text))
                 self._changed.wait(min(remaining, 0.5))
 
+    def signal(self, number):
+        """Sends signal `number` to varnex."""
+        self._process.send_signal(number)
+
+    def wait_exit(self, timeout=30):
+        """Waits for varnex to end by itself, its input left open; returns
+        the whole Transcript."""
+        try:
+            self._process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            self._process.kill()
+            self._process.wait(10)
+        for reader in self._readers:
+            reader.join(10)
+        return Transcript(self.text(), "".join(self._errors), self._process.returncode)
+
     def finish(self, timeout=30):
         """Ends the input (after "quit") and returns the whole Transcript."""
         try:

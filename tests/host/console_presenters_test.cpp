@@ -64,4 +64,32 @@ TEST_F(ConsolePresentersTest, ProgressWritesALineAtEachTenPercent) {
   EXPECT_EQ(Host<std::int32_t(void*, std::int32_t)>(22, 3)(bar, 5), 0);
 }
 
+TEST_F(ConsolePresentersTest, ABarNamesTheFileOfItsTransfer) {
+  // A download runs inside the plug-in's progress frame, named for the file.
+  state().documents->CreateFrame(u"Report.pdf", nullptr);
+  void* bar = Host<void*(void*, std::int32_t)>(22, 8)(nullptr, 0);
+  Host<void(void*, const char16_t*)>(22, 1)(bar, u"Downloading file...");
+  Host<void(void*, std::int32_t, std::int32_t)>(22, 2)(bar, 0, 10);
+  Host<std::int32_t(void*, std::int32_t)>(22, 3)(bar, 10);
+  Host<void(void*)>(22, 7)(bar);
+  EXPECT_NE(output_.str().find("progress 100% Downloading file... Report.pdf\n"), std::string::npos)
+      << output_.str();
+}
+
+TEST_F(ConsolePresentersTest, OnATerminalABarDrawnInPlaceEndsItsLineBeforeAPrompt) {
+  presenters_.reset();
+  presenters_ = std::make_unique<varnex::ConsolePresenters>(console_, true);
+  presenters_->Install(state());
+  input_.str("answer\n");
+  void* bar = Host<void*(void*, std::int32_t)>(22, 8)(nullptr, 0);
+  Host<void(void*, std::int32_t, std::int32_t)>(22, 2)(bar, 0, 10);
+  Host<std::int32_t(void*, std::int32_t)>(22, 3)(bar, 5);
+  const std::string drawn = output_.str();
+  EXPECT_EQ(drawn.back(), 'K') << drawn;  // still on the bar's line
+  EXPECT_EQ(console_.ReadLine("> "), "answer");
+  EXPECT_EQ(output_.str(), drawn + "\n");
+  Host<void(void*)>(22, 7)(bar);
+  EXPECT_EQ(output_.str(), drawn + "\n");  // no second line end
+}
+
 }  // namespace
