@@ -305,12 +305,12 @@ class MessageBoxLinesTest(RoadTest):
         self.emulator.set_checkout(REPORT, OTHER_USER)
         transcript = self.open_doc(REPORT, ["no"])
         self.assertIn("\n  Would you like to download", transcript.text)
-        first = [line for line in transcript.lines if "has been checked out by another user." in line]
+        first = [line for line in transcript.lines if " has been checked out by " in line]
         self.assertEqual(len(first), 1, transcript)
-        self.assertRegex(first[0], r"^\[question yes/no\] .*has been checked out by another user\.$")
+        self.assertRegex(first[0], r"^\[question yes/no\] http.*/Report\.pdf has been checked out by .*\.$")
         self.assertNotIn("\\n", transcript.text)
         # The harness joins the box back into one text.
-        self.assertBox(transcript, "has been checked out by another user.\\nWould you like to download", times=1)
+        self.assertBox(transcript, ".\\nWould you like to download and open a local copy", times=1)
 
 
 class ProgressTest(RoadTest):
