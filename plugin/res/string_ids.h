@@ -137,4 +137,7 @@ inline constexpr std::uint32_t kStrAccessDenied = 1190;
 // The sign-in page cannot be shown because no browser engine starts.
 inline constexpr std::uint32_t kStrBrowserCannotStart = 1191;
 
+// Shown when a command or document event failed in a way it did not expect.
+inline constexpr std::uint32_t kStrUnexpectedFailure = 1160;
+
 }  // namespace tarnwick::res

@@ -254,6 +254,8 @@ constexpr std::array kStrings{
     StringResource{kStrBrowserCannotStart,
                    u"The sign-in page cannot be shown because the web browser (Chromium) could not be started.\r\n"
                    u"Make sure the chromium package is installed."},
+    StringResource{kStrUnexpectedFailure,
+                   u"The operation could not be completed because of an unexpected error."},
 };
 
 }  // namespace

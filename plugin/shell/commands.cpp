@@ -5,6 +5,7 @@
 #include "plugin/net/http_downloader.h"
 #include "plugin/shell/command_table.h"
 #include "plugin/shell/document_commands.h"
+#include "plugin/shell/host_entry.h"
 #include "plugin/shell/host_text.h"
 #include "plugin/shell/open_and_save_menu.h"
 #include "plugin/shell/png_resource.h"
@@ -35,9 +36,10 @@ void ShowSharePointMenu(void* clientData, std::intptr_t x, std::intptr_t, std::i
 
 void HookRibbonButton(host::RibbonElementHandle element, std::int32_t number) {
   host::RibbonButtonHandle button = host::HostRibbonButton::FromElement(element);
-  host::HostRibbonElement::SetExecuteHandler(button, &ExecuteCommand);
-  host::HostRibbonElement::SetEnableHandler(button, &IsCommandEnabled);
-  host::HostRibbonElement::SetClientData(button, NewCommandNumber(number), &ReleaseCommandNumber);
+  host::HostRibbonElement::SetExecuteHandler(button, &HostUserEntry<&ExecuteCommand>::Call);
+  host::HostRibbonElement::SetEnableHandler(button, &HostEntry<&IsCommandEnabled>::Call);
+  host::HostRibbonElement::SetClientData(button, NewCommandNumber(number),
+                                         &HostEntry<&ReleaseCommandNumber>::Call);
 }
 
 void SetRibbonButtonTexts(host::RibbonButtonHandle button, const CommandInfo& command, bool atCreation) {
@@ -90,8 +92,8 @@ void BuildRibbon() {
 }
 
 void HookMenuItem(host::MenuItemHandle item, std::int32_t number) {
-  host::HostMenuItem::SetExecuteHandler(item, &ExecuteCommand);
-  host::HostMenuItem::SetEnableHandler(item, &IsCommandEnabled);
+  host::HostMenuItem::SetExecuteHandler(item, &HostUserEntry<&ExecuteCommand>::Call);
+  host::HostMenuItem::SetEnableHandler(item, &HostEntry<&IsCommandEnabled>::Call);
   host::HostMenuItem::SetClientData(item, NewCommandNumber(number));
 }
 
@@ -118,7 +120,7 @@ void BuildToolbarButton(CTarnwickApp& app) {
   host::ToolbarHandle toolbar = host::HostApp::FindToolbar(kToolbarName);
   if (toolbar == nullptr) return;
   if (host::ToolButtonHandle existing = FindToolButton(toolbar, kToolbarButtonName)) {
-    host::HostToolButton::SetEnableHandler(existing, &AlwaysEnabled);
+    host::HostToolButton::SetEnableHandler(existing, &HostEntry<&AlwaysEnabled>::Call);
     return;
   }
   host::ToolButtonHandle button = host::HostToolButton::Create(kToolbarButtonName, 0);
@@ -131,7 +133,7 @@ void BuildToolbarButton(CTarnwickApp& app) {
   host::HostToolButton::SetLabel(button, Text(kToolbarLabel).c_str());
   host::HostToolButton::SetTooltip(button, Text(kToolbarTooltip).c_str());
   host::HostToolButton::SetClientData(button, app.sharePointMenu);
-  host::HostToolButton::SetClickHandler(button, &ShowSharePointMenu);
+  host::HostToolButton::SetClickHandler(button, &HostUserEntry<&ShowSharePointMenu>::Call);
 }
 
 void BuildClassicMenu(CTarnwickApp& app) {
