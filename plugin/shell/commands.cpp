@@ -20,9 +20,16 @@ std::int32_t DownloaderState(const CSPDocInfo& session) {
   return session.downloader ? session.downloader->state : 0;
 }
 
-void ReleaseCommandNumber(void* data) { delete static_cast<std::int32_t*>(data); }
+// Client data points at the number in the command table: a host that could
+// not take it leaves nothing behind, and giving it back frees nothing.
+void ReleaseCommandNumber(void*) {}
 
-void* NewCommandNumber(std::int32_t number) { return new std::int32_t(number); }
+void* CommandNumberData(std::int32_t number) {
+  for (const CommandInfo& command : kCommands) {
+    if (command.number == number) return const_cast<std::int32_t*>(&command.number);
+  }
+  return nullptr;
+}
 
 std::u16string Text(std::uint32_t id) { return LoadMessage(id); }
 
@@ -38,7 +45,7 @@ void HookRibbonButton(host::RibbonElementHandle element, std::int32_t number) {
   host::RibbonButtonHandle button = host::HostRibbonButton::FromElement(element);
   host::HostRibbonElement::SetExecuteHandler(button, &HostUserEntry<&ExecuteCommand>::Call);
   host::HostRibbonElement::SetEnableHandler(button, &HostEntry<&IsCommandEnabled>::Call);
-  host::HostRibbonElement::SetClientData(button, NewCommandNumber(number),
+  host::HostRibbonElement::SetClientData(button, CommandNumberData(number),
                                          &HostEntry<&ReleaseCommandNumber>::Call);
 }
 
@@ -94,7 +101,7 @@ void BuildRibbon() {
 void HookMenuItem(host::MenuItemHandle item, std::int32_t number) {
   host::HostMenuItem::SetExecuteHandler(item, &HostUserEntry<&ExecuteCommand>::Call);
   host::HostMenuItem::SetEnableHandler(item, &HostEntry<&IsCommandEnabled>::Call);
-  host::HostMenuItem::SetClientData(item, NewCommandNumber(number));
+  host::HostMenuItem::SetClientData(item, CommandNumberData(number));
 }
 
 void KeepPlaceList(CTarnwickApp& app, host::MenuItemHandle item, std::int32_t number) {
@@ -269,7 +276,6 @@ void RemoveCommandUI() {
     for (const CommandInfo& command : kCommands) {
       host::MenuItemHandle item = host::HostMenu::FindItem(app.sharePointMenu, command.menuName);
       if (item == nullptr) continue;
-      delete static_cast<std::int32_t*>(host::HostMenuItem::GetClientData(item));
       host::HostMenuItem::SetClientData(item, nullptr);
       host::HostMenuItem::Remove(item);
     }

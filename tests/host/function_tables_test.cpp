@@ -28,8 +28,8 @@ TEST(HostFunctionTables, TheNthCallOfTheCategoryFailsOnce) {
   tables.InjectFault(HostCallFault{9, 2});
 
   EXPECT_EQ(CallSeven(tables), 7);
-  reinterpret_cast<void (*)(void*)>(tables.Get(9, 3))(nullptr);  // not counted
-  EXPECT_EQ(reinterpret_cast<int (*)(int)>(tables.Get(10, 0))(0), 7);  // another category
+  reinterpret_cast<void (*)(void*)>(tables.Get(9, 3))(nullptr);           // not counted
+  EXPECT_EQ(reinterpret_cast<int (*)(int)>(tables.Get(10, 0))(0), 7);     // another category
   EXPECT_EQ(reinterpret_cast<void* (*)()>(tables.Get(9, 2))(), nullptr);  // the 2nd: failing form
   EXPECT_EQ(CallSeven(tables), 7);
   EXPECT_EQ(released, 1);

@@ -24,28 +24,56 @@ using platform::host::HostCallFault;
 using platform::http::TransportFault;
 using platform::http::TransportStep;
 
+// What a run achieved, as the user and the server see it.
+struct Outcome {
+  SiteEffects effects;
+  bool documentOpened = false;
+  bool operator==(const Outcome&) const = default;
+};
+
+// One row per scenario: its name, the user's steps, what the run without a
+// fault must achieve, and the host's kind of interface.
 struct Scenario {
   const char* name;
   std::vector<Step> steps;
+  Outcome expected;
+  bool classic = false;  // menus and a toolbar instead of the ribbon
 };
+
+// Server effects: checked out at the end, uploads, check-ins, discards.
+constexpr Outcome kOpened{{false, 0, 0, 0}, true};
+constexpr Outcome kCheckedOut{{true, 0, 0, 0}, true};
+constexpr Outcome kUploaded{{true, 1, 0, 0}, true};
+constexpr Outcome kCheckedIn{{false, 1, 1, 0}, true};
+constexpr Outcome kDiscarded{{false, 0, 0, 1}, true};
 
 const std::vector<Scenario>& Scenarios() {
   static const std::vector<Scenario> kScenarios = {
-      {"open", {{StepKind::kOpen}, {StepKind::kClose}}},
-      {"check_out", {{StepKind::kOpenCheckedOut}, {StepKind::kClose}}},
-      {"save", {{StepKind::kOpenCheckedOut}, {StepKind::kEditAndSave}, {StepKind::kClose}}},
+      {"open", {{StepKind::kOpen}, {StepKind::kClose}}, kOpened},
+      {"check_out", {{StepKind::kOpenCheckedOut}, {StepKind::kClose}}, kCheckedOut},
+      {"save", {{StepKind::kOpenCheckedOut}, {StepKind::kEditAndSave}, {StepKind::kClose}}, kUploaded},
       {"check_in",
        {{StepKind::kOpenCheckedOut},
         {StepKind::kEditAndSave},
         {StepKind::kRunCommand, "Check In"},
-        {StepKind::kClose}}},
+        {StepKind::kClose}},
+       kCheckedIn},
       {"check_in_saving_first",  // the command has the host save the changes
        {{StepKind::kOpenCheckedOut},
         {StepKind::kEdit},
         {StepKind::kRunCommand, "Check In"},
-        {StepKind::kClose}}},
+        {StepKind::kClose}},
+       kCheckedIn},
       {"discard",
-       {{StepKind::kOpenCheckedOut}, {StepKind::kRunCommand, "Discard Check Out"}, {StepKind::kClose}}},
+       {{StepKind::kOpenCheckedOut}, {StepKind::kRunCommand, "Discard Check Out"}, {StepKind::kClose}},
+       kDiscarded},
+      {"check_in_classic",
+       {{StepKind::kOpenCheckedOut},
+        {StepKind::kEditAndSave},
+        {StepKind::kRunCommand, "SPServer>Checkin"},
+        {StepKind::kClose}},
+       kCheckedIn,
+       true},
   };
   return kScenarios;
 }
@@ -81,6 +109,11 @@ const std::vector<FaultFamily>& FaultFamilies() {
       {"host_ribbon_panel", Fault::Kind::kHostCall, {}, 153},
       {"host_ribbon_element", Fault::Kind::kHostCall, {}, 154},
       {"host_ribbon_button", Fault::Kind::kHostCall, {}, 155},
+      {"host_toolbar", Fault::Kind::kHostCall, {}, 23},
+      {"host_toolbar_buttons", Fault::Kind::kHostCall, {}, 24},
+      {"host_menu_bar", Fault::Kind::kHostCall, {}, 27},
+      {"host_menus", Fault::Kind::kHostCall, {}, 28},
+      {"host_menu_items", Fault::Kind::kHostCall, {}, 29},
   };
   return kFamilies;
 }
@@ -99,13 +132,6 @@ Fault FaultFor(const FaultFamily& family, std::uint64_t nth) {
   }
   return fault;
 }
-
-// What a run achieved, as the user and the server see it.
-struct Outcome {
-  SiteEffects effects;
-  bool documentOpened = false;
-  bool operator==(const Outcome&) const = default;
-};
 
 Outcome OutcomeOf(const RunRecord& record) { return {record.effects, record.documentOpened}; }
 
@@ -173,17 +199,19 @@ TEST_P(FaultSweep, EveryFaultKeepsTheRules) {
   const FaultFamily& family = FaultFamilies()[std::get<1>(GetParam())];
   SweepHost& host = Host();
 
-  const RunRecord baseline = host.Run(scenario.steps, Fault{});
+  const RunRecord baseline = host.Run(scenario.steps, Fault{}, scenario.classic);
   ASSERT_TRUE(baseline.problems.empty())
       << scenario.name << " without a fault:\n  " << ::testing::PrintToString(baseline.problems) << "\n"
       << Describe(baseline);
+  ASSERT_EQ(OutcomeOf(baseline), scenario.expected) << scenario.name << " without a fault:\n"
+                                                    << Describe(baseline);
   for (const ShownBox& box : baseline.boxes)
     ASSERT_FALSE(box.IsFailure()) << scenario.name << "\n" << Describe(baseline);
 
   int failedRuns = 0;
   std::uint64_t nth = 1;
   for (; nth <= kMaxRuns; ++nth) {
-    const RunRecord run = host.Run(scenario.steps, FaultFor(family, nth));
+    const RunRecord run = host.Run(scenario.steps, FaultFor(family, nth), scenario.classic);
     if (!run.faultFired) break;
     std::vector<std::string> problems = run.problems;
     if (!(OutcomeOf(run) == OutcomeOf(baseline)) && !ShowedFailure(run) &&

@@ -148,9 +148,9 @@ SweepHost::~SweepHost() {
   std::filesystem::remove_all(tempRoot_, ignored);
 }
 
-RunRecord SweepHost::Run(const std::vector<Step>& steps, const Fault& fault) {
+RunRecord SweepHost::Run(const std::vector<Step>& steps, const Fault& fault, bool classic) {
   RunRecord record;
-  ResetHost(record);
+  ResetHost(record, classic);
   if (fault.kind == Fault::Kind::kTransport) transport_->InjectFault(fault.transport);
   if (fault.kind == Fault::Kind::kHostCall) tables_.InjectFault(fault.host);
   const std::uint64_t failedEntries = tarnwick::FailedHostEntryCount();
@@ -187,7 +187,7 @@ RunRecord SweepHost::Run(const std::vector<Step>& steps, const Fault& fault) {
   return record;
 }
 
-void SweepHost::ResetHost(RunRecord& record) {
+void SweepHost::ResetHost(RunRecord& record, bool classic) {
   HostState& state = CurrentHostState();
   platform::host::ResetHostModels(state);
   state.docEventRecords.clear();
@@ -196,7 +196,7 @@ void SweepHost::ResetHost(RunRecord& record) {
   state.commandLineHandlers.clear();
   state.openUrlHandlers.clear();
   state.events.clear();
-  state.usesRibbon = true;
+  state.usesRibbon = !classic;
   state.messageBox = [&record](const platform::host::MessageBoxRequest& request) {
     record.boxes.push_back({request.text, request.style});
     return AnswerBox(request.text, request.style);
@@ -255,9 +255,12 @@ void SweepHost::TakeStep(const Step& step, RunRecord& record) {
       case StepKind::kRunCommand: {
         platform::host::Runnable runnable =
             platform::host::FindRunnable(*state.ui, step.command, state.usesRibbon);
-        if (runnable.element == nullptr) {
+        platform::host::RunResult result = platform::host::RunResult::kNoAction;
+        if (runnable.element != nullptr) result = platform::host::RunRibbonElement(*runnable.element);
+        if (runnable.item != nullptr) result = platform::host::RunMenuItem(*runnable.item, {});
+        if (!runnable) {
           record.hostNotices.push_back(std::string("no item \"") + step.command + "\"");
-        } else if (platform::host::RunRibbonElement(*runnable.element) != platform::host::RunResult::kRan) {
+        } else if (result != platform::host::RunResult::kRan) {
           record.hostNotices.push_back(std::string("\"") + step.command + "\" is disabled");
         }
         break;

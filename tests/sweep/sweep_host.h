@@ -69,12 +69,13 @@ class SweepHost {
 
   // Runs `steps` from a fresh start to the module's unload and the end of
   // its sessions (the process's exit), with `fault` armed from the start.
-  RunRecord Run(const std::vector<Step>& steps, const Fault& fault);
+  // `classic`: the host shows menus and a toolbar instead of the ribbon.
+  RunRecord Run(const std::vector<Step>& steps, const Fault& fault, bool classic = false);
 
  private:
   class AnsweringBackend;
 
-  void ResetHost(RunRecord& record);
+  void ResetHost(RunRecord& record, bool classic);
   void StartModule(RunRecord& record);
   void TakeStep(const Step& step, RunRecord& record);
   void StopModule(RunRecord& record);
