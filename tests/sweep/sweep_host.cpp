@@ -309,7 +309,14 @@ void SweepHost::CheckSessions(const char* when, RunRecord& record) {
   };
   std::set<const void*> documents;
   std::set<std::u16string> paths;
+  const SiteEffects server = site_->Effects();
   for (const auto& session : tarnwick::DocInfoList::Process().sessions()) {
+    // The module may miss a success (its answer was lost), never invent one.
+    if (session->checkedOut && site_->checkOutsGranted() == 0) {
+      problem("the module holds a check-out the server never gave");
+    }
+    if (session->changesPending && server.uploads == 0)
+      problem("the module counts an upload the server never got");
     const std::u16string path = session->GetLocalPath();
     if (session->hostDocument == nullptr) {
       problem("a session without its document (" + Utf8(path) + ")");

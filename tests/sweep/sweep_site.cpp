@@ -146,6 +146,7 @@ std::optional<ScriptedResponse> SweepSite::Answer(const RecordedSend& send) {
   }
   if (action == "CheckOutFile") {
     effects_.checkedOut = true;
+    ++checkOutsGranted_;
     return SoapResult(action, true);
   }
   if (action == "CheckInFile") {

@@ -37,6 +37,8 @@ class SweepSite {
   // Settles what the last request left open (an upload's entity arrives
   // after its answer was chosen) and returns the server's state.
   SiteEffects Effects();
+  // Check-outs granted so far (a later check-in does not undo the count).
+  int checkOutsGranted() const { return checkOutsGranted_; }
 
  private:
   std::optional<platform::http::ScriptedResponse> Answer(const platform::http::RecordedSend& send);
@@ -46,6 +48,7 @@ class SweepSite {
   platform::http::ScriptedTransport* transport_ = nullptr;
   std::optional<std::size_t> pendingUpload_;  // index of a PUT not yet settled
   SiteEffects effects_;
+  int checkOutsGranted_ = 0;
 };
 
 }  // namespace sweep
