@@ -3,14 +3,32 @@
 // Each category's functions are registered by one file under tables/
 // (app_functions.cpp for 20, language_functions.cpp for 21, ...), all of
 // them called from RegisterAllHostFunctions(). A missing entry is null.
-// Tests may swap a slot for a recording function with Set().
+// Tests may swap a slot for a recording function with Set(), and make the
+// Nth call of a category fail with InjectFault().
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace platform::host {
+
+// What every host operation answers when it fails: a null handle, 0, false
+// or an empty text (an out-text is left as it was, which is empty).
+template <typename Result, typename... Args>
+Result FailedHostCall(Args...) {
+  if constexpr (!std::is_void_v<Result>) return Result{};
+}
+
+// Makes the `nth` call (counted from 1) of a function of `category` fail:
+// that one call runs the operation's failing form instead of the
+// operation. kAnyCategory counts the calls of every category. Fires once.
+struct HostCallFault {
+  static constexpr std::uint32_t kAnyCategory = 0xFFFFFFFF;
+  std::uint32_t category = kAnyCategory;
+  std::uint64_t nth = 0;
+};
 
 class HostFunctionTables {
  public:
@@ -18,24 +36,61 @@ class HostFunctionTables {
 
   // Stores `function` (a plain function pointer cast to void*) under
   // (category, entry), replacing what was there. Null clears the slot.
-  // Categories at or above kCategoryCount are ignored.
+  // Categories at or above kCategoryCount are ignored. A slot set this way
+  // has no failing form: a fault makes it look missing.
   void Set(std::uint32_t category, std::uint32_t entry, void* function);
 
   // The function under (category, entry), or null. Called for every host
-  // call the plug-in makes, so it is two index operations.
+  // call the plug-in makes, so it is two index operations and, while no
+  // fault is armed, one test.
   void* Get(std::uint32_t category, std::uint32_t entry) const {
     if (category >= kCategoryCount) return nullptr;
     const std::vector<void*>& table = categories_[category];
-    return entry < table.size() ? table[entry] : nullptr;
+    void* function = entry < table.size() ? table[entry] : nullptr;
+    if (faultArmed_) [[unlikely]]
+      return RouteArmedCall(category, entry, function);
+    return function;
   }
 
-  template <typename Function>
-  void Add(std::uint32_t category, std::uint32_t entry, Function* function) {
+  template <typename Result, typename... Args>
+  void Add(std::uint32_t category, std::uint32_t entry, Result (*function)(Args...)) {
     Set(category, entry, reinterpret_cast<void*>(function));
+    SetFailingForm(category, entry, reinterpret_cast<void*>(&FailedHostCall<Result, Args...>));
   }
+
+  // For an operation that frees what it is given, or takes it over: its
+  // failure would leave the object without an owner, so it cannot fail and
+  // a fault neither counts nor hits it.
+  template <typename... Args>
+  void AddCannotFail(std::uint32_t category, std::uint32_t entry, void (*function)(Args...)) {
+    Set(category, entry, reinterpret_cast<void*>(function));
+    SetFailingForm(category, entry, reinterpret_cast<void*>(function));
+  }
+
+  // Arms `fault` (replacing an armed one); counting starts now.
+  void InjectFault(HostCallFault fault);
+  // Disarms; the counts stay readable.
+  void ClearFault();
+  // Whether the armed fault has fired, and the call it hit.
+  bool faultFired() const { return faultFired_; }
+  std::uint32_t faultedCategory() const { return faultedCategory_; }
+  std::uint32_t faultedEntry() const { return faultedEntry_; }
+  // Calls of the armed fault's category counted so far.
+  std::uint64_t countedCalls() const { return countedCalls_; }
 
  private:
+  void SetFailingForm(std::uint32_t category, std::uint32_t entry, void* failing);
+  void* RouteArmedCall(std::uint32_t category, std::uint32_t entry, void* function) const;
+
   std::array<std::vector<void*>, kCategoryCount> categories_;
+  std::array<std::vector<void*>, kCategoryCount> failingForms_;
+  bool faultArmed_ = false;
+  HostCallFault fault_;
+  // Lookups are calls: the counts change under const Get.
+  mutable std::uint64_t countedCalls_ = 0;
+  mutable bool faultFired_ = false;
+  mutable std::uint32_t faultedCategory_ = 0;
+  mutable std::uint32_t faultedEntry_ = 0;
 };
 
 // Fills `tables` with every host operation this host offers.

@@ -54,6 +54,11 @@ bool PluginHost::Open(const std::string& path, std::string& error) {
   return true;
 }
 
+void PluginHost::UseEntry(PlugInMainFn entry) {
+  entry_ = entry;
+  state_.Record("linked module");
+}
+
 std::uint32_t PluginHost::CallEntry(std::uint32_t hostVersion) {
   if (entry_ == nullptr) return 0;
   std::uint32_t version = hostVersion;

@@ -30,6 +30,10 @@ class PluginHost {
   // file cannot be loaded or does not export the entry.
   bool Open(const std::string& path, std::string& error);
 
+  // Takes `entry` as the module's PlugInMain, for a module linked into the
+  // host's own program (tests that drive the module in-process).
+  void UseEntry(PlugInMainFn entry);
+
   // Calls PlugInMain offering `hostVersion`; returns the version it answered
   // (0 when it failed) and keeps its handshake callback.
   std::uint32_t CallEntry(std::uint32_t hostVersion);

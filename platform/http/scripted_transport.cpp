@@ -14,6 +14,20 @@ struct ScriptedTransport::Script {
   std::deque<ScriptedResponse> responses;
   std::vector<RecordedSend> sends;
   std::vector<SessionSettings> sessions;
+  ScriptedResponder responder;
+  std::optional<TransportFault> fault;
+  std::uint64_t stepCalls = 0;  // calls of the armed fault's step so far
+  bool faultFired = false;
+  std::optional<std::size_t> faultedSend;
+
+  // Counts a call of `step`; the error to fail it with, or 0.
+  std::uint32_t CountStep(TransportStep step, std::optional<std::size_t> send) {
+    if (!fault || faultFired || fault->step != step) return 0;
+    if (++stepCalls != fault->nth) return 0;
+    faultFired = true;
+    faultedSend = send;
+    return fault->error;
+  }
 };
 
 namespace {
@@ -22,10 +36,14 @@ using Script = ScriptedTransport::Script;
 
 class ScriptedRequest final : public HttpRequest {
  public:
-  ScriptedRequest(std::shared_ptr<Script> script, std::string host, std::uint16_t port,
-                  std::string verb, std::string path, bool secure)
-      : script_(std::move(script)), host_(std::move(host)), port_(port), verb_(std::move(verb)),
-        path_(std::move(path)), secure_(secure) {}
+  ScriptedRequest(std::shared_ptr<Script> script, std::string host, std::uint16_t port, std::string verb,
+                  std::string path, bool secure)
+      : script_(std::move(script)),
+        host_(std::move(host)),
+        port_(port),
+        verb_(std::move(verb)),
+        path_(std::move(path)),
+        secure_(secure) {}
 
   bool AddHeaders(std::string_view block) override {
     if (SplitHeaderBlock(block, headers_)) return true;
@@ -62,6 +80,7 @@ class ScriptedRequest final : public HttpRequest {
   bool SendWithLength(std::uint64_t totalLength) override { return Start(true, totalLength, {}); }
 
   bool WriteData(const void* data, std::size_t length) override {
+    if (std::uint32_t injected = script_->CountStep(TransportStep::kWrite, sendIndex_)) return Fail(injected);
     if (!sendIndex_ || !Record().streamed) return Fail(kErrorIncorrectHandleState);
     RecordedSend& record = Record();
     if (length > record.declaredLength - record.body.size()) return Fail(kErrorInvalidParameter);
@@ -131,6 +150,7 @@ class ScriptedRequest final : public HttpRequest {
 
   bool ReadData(void* buffer, std::size_t capacity, std::size_t& bytesRead) override {
     bytesRead = 0;
+    if (std::uint32_t injected = script_->CountStep(TransportStep::kRead, sendIndex_)) return Fail(injected);
     if (!haveResponse_) return Fail(kErrorIncorrectHandleState);
     Record().readCapacities.push_back(capacity);
     std::size_t left = response_.body.size() - bodyOffset_;
@@ -175,13 +195,24 @@ class ScriptedRequest final : public HttpRequest {
     script_->sends.push_back(std::move(record));
     sendIndex_ = script_->sends.size() - 1;
     haveResponse_ = false;
-    if (script_->responses.empty()) {
+    if (std::uint32_t injected = script_->CountStep(TransportStep::kSend, sendIndex_)) {
+      response_ = ScriptedResponse{};
+      response_.receiveError = injected;
+      return Fail(injected);
+    }
+    std::optional<ScriptedResponse> next;
+    if (!script_->responses.empty()) {
+      next = std::move(script_->responses.front());
+      script_->responses.pop_front();
+    } else if (script_->responder) {
+      next = script_->responder(Record());
+    }
+    if (!next) {
       response_ = ScriptedResponse{};
       response_.receiveError = kErrorCannotConnect;
       return Fail(kErrorCannotConnect);
     }
-    response_ = std::move(script_->responses.front());
-    script_->responses.pop_front();
+    response_ = std::move(*next);
     if (response_.sendError != 0) return Fail(response_.sendError);
     return true;
   }
@@ -249,6 +280,21 @@ const std::vector<RecordedSend>& ScriptedTransport::Sends() const { return scrip
 const std::vector<SessionSettings>& ScriptedTransport::Sessions() const { return script_->sessions; }
 
 std::size_t ScriptedTransport::Pending() const { return script_->responses.size(); }
+
+void ScriptedTransport::SetResponder(ScriptedResponder responder) {
+  script_->responder = std::move(responder);
+}
+
+void ScriptedTransport::InjectFault(TransportFault fault) {
+  script_->fault = fault;
+  script_->stepCalls = 0;
+  script_->faultFired = false;
+  script_->faultedSend.reset();
+}
+
+bool ScriptedTransport::FaultFired() const { return script_->faultFired; }
+
+std::optional<std::size_t> ScriptedTransport::FaultedSend() const { return script_->faultedSend; }
 
 std::unique_ptr<HttpSession> ScriptedTransport::OpenSession(const SessionSettings& settings) {
   script_->sessions.push_back(settings);

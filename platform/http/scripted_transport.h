@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,21 @@ struct RecordedSend {
   std::vector<std::size_t> readCapacities;
 };
 
+// The step of a request that a fault plan makes fail.
+enum class TransportStep { kSend, kWrite, kRead };
+
+// Makes the `nth` call (counted from 1 across every request of the
+// transport) of `step` fail with `error`: Send and SendWithLength count as
+// sends, WriteData as writes, ReadData as reads. Fires once.
+struct TransportFault {
+  TransportStep step = TransportStep::kSend;
+  std::uint64_t nth = 0;
+  std::uint32_t error = kErrorConnectionAborted;
+};
+
+// Answers a Send that finds the script empty; nothing means "cannot connect".
+using ScriptedResponder = std::function<std::optional<ScriptedResponse>(const RecordedSend& send)>;
+
 class ScriptedTransport final : public HttpTransport {
  public:
   ScriptedTransport();
@@ -68,7 +85,17 @@ class ScriptedTransport final : public HttpTransport {
   // Responses still queued.
   std::size_t Pending() const;
 
-  // A Send with an empty script fails with kErrorCannotConnect.
+  // Answers every Send the queue has no response for.
+  void SetResponder(ScriptedResponder responder);
+
+  // Arms `fault` (replacing an armed one); counting starts now.
+  void InjectFault(TransportFault fault);
+  // Whether the armed fault has fired, and the send it hit (its index in
+  // Sends()).
+  bool FaultFired() const;
+  std::optional<std::size_t> FaultedSend() const;
+
+  // A Send with an empty script and no responder fails with kErrorCannotConnect.
   std::unique_ptr<HttpSession> OpenSession(const SessionSettings& settings) override;
 
   struct Script;

@@ -164,6 +164,9 @@ class CSPDocInfo {
   // is removed by StartOpen's caller, not under its own running code.
   bool downloadRunning_ = false;
   bool dropAfterDownload_ = false;
+  // The host called the completion for the current download; a frame the
+  // host could not make or end never does, and StartOpen calls it then.
+  bool completionCalled_ = false;
   std::u16string ServerPathOfFile() const;
   // The file's decoded path below its web: fileUrl without the web's URL
   // (decoded once, like fileUrl), leading "/" trimmed.

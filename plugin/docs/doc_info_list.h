@@ -31,6 +31,8 @@ class DocInfoList {
   // copy and says where; run while the host can still show messages.
   void KeepUnsavedLocalCopies();
   std::size_t size() const { return sessions_.size(); }
+  // The sessions in the order they were registered.
+  const std::vector<std::unique_ptr<CSPDocInfo>>& sessions() const { return sessions_; }
 
  private:
   std::vector<std::unique_ptr<CSPDocInfo>> sessions_;

@@ -10,7 +10,9 @@ void CMainView::Finish() {
   host::WindowHandle frame = frame_;
   // The frame's end runs the completion, which may close this view.
   frame_ = nullptr;
-  EndDownloadFrame(frame);
+  open_ = false;
+  // Without a frame of ours, ending one would end another's.
+  if (frame != nullptr) EndDownloadFrame(frame);
 }
 
 }  // namespace tarnwick

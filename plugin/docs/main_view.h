@@ -10,9 +10,10 @@ namespace tarnwick {
 class CMainView final : public DownloadNotifyWindow {
  public:
   // `frame`: the window of the host document frame the view lives in.
+  // `frame` may be null when the host made none; the view still reports.
   explicit CMainView(host::WindowHandle frame) : frame_(frame) {}
 
-  bool IsWindow() const override { return frame_ != nullptr; }
+  bool IsWindow() const override { return open_; }
   void ReportDownloadError(std::uint32_t errorCode, std::uint32_t httpStatus) override;
   // Ends the host frame; the host then calls the session's completion.
   void Finish() override;
@@ -20,6 +21,7 @@ class CMainView final : public DownloadNotifyWindow {
 
  private:
   host::WindowHandle frame_;
+  bool open_ = true;  // until Finish
 };
 
 }  // namespace tarnwick

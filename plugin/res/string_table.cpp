@@ -241,6 +241,8 @@ constexpr std::array kStrings{
     StringResource{kStrCheckInStoppedNotSaved,
                    u"The document has not been checked in because it could not be saved.\r\n"
                    u"Save it again and then check it in."},
+    StringResource{kStrUnexpectedFailure,
+                   u"The operation could not be completed because of an unexpected error."},
     StringResource{kStrChoicesUnreadable,
                    u"The choices of \u201c%s\u201d could not be read from the server's answer.\r\n"
                    u"Please contact the server administrator."},

@@ -5,6 +5,7 @@
 #include "plugin/net/http_downloader.h"
 #include "plugin/shell/command_table.h"
 #include "plugin/shell/document_commands.h"
+#include "plugin/shell/host_entry.h"
 #include "plugin/shell/host_text.h"
 #include "plugin/shell/open_and_save_menu.h"
 #include "plugin/shell/png_resource.h"
@@ -19,9 +20,16 @@ std::int32_t DownloaderState(const CSPDocInfo& session) {
   return session.downloader ? session.downloader->state : 0;
 }
 
-void ReleaseCommandNumber(void* data) { delete static_cast<std::int32_t*>(data); }
+// Client data points at the number in the command table: a host that could
+// not take it leaves nothing behind, and giving it back frees nothing.
+void ReleaseCommandNumber(void*) {}
 
-void* NewCommandNumber(std::int32_t number) { return new std::int32_t(number); }
+void* CommandNumberData(std::int32_t number) {
+  for (const CommandInfo& command : kCommands) {
+    if (command.number == number) return const_cast<std::int32_t*>(&command.number);
+  }
+  return nullptr;
+}
 
 std::u16string Text(std::uint32_t id) { return LoadMessage(id); }
 
@@ -35,9 +43,10 @@ void ShowSharePointMenu(void* clientData, std::intptr_t x, std::intptr_t, std::i
 
 void HookRibbonButton(host::RibbonElementHandle element, std::int32_t number) {
   host::RibbonButtonHandle button = host::HostRibbonButton::FromElement(element);
-  host::HostRibbonElement::SetExecuteHandler(button, &ExecuteCommand);
-  host::HostRibbonElement::SetEnableHandler(button, &IsCommandEnabled);
-  host::HostRibbonElement::SetClientData(button, NewCommandNumber(number), &ReleaseCommandNumber);
+  host::HostRibbonElement::SetExecuteHandler(button, &HostUserEntry<&ExecuteCommand>::Call);
+  host::HostRibbonElement::SetEnableHandler(button, &HostEntry<&IsCommandEnabled>::Call);
+  host::HostRibbonElement::SetClientData(button, CommandNumberData(number),
+                                         &HostEntry<&ReleaseCommandNumber>::Call);
 }
 
 void SetRibbonButtonTexts(host::RibbonButtonHandle button, const CommandInfo& command, bool atCreation) {
@@ -90,9 +99,9 @@ void BuildRibbon() {
 }
 
 void HookMenuItem(host::MenuItemHandle item, std::int32_t number) {
-  host::HostMenuItem::SetExecuteHandler(item, &ExecuteCommand);
-  host::HostMenuItem::SetEnableHandler(item, &IsCommandEnabled);
-  host::HostMenuItem::SetClientData(item, NewCommandNumber(number));
+  host::HostMenuItem::SetExecuteHandler(item, &HostUserEntry<&ExecuteCommand>::Call);
+  host::HostMenuItem::SetEnableHandler(item, &HostEntry<&IsCommandEnabled>::Call);
+  host::HostMenuItem::SetClientData(item, CommandNumberData(number));
 }
 
 void KeepPlaceList(CTarnwickApp& app, host::MenuItemHandle item, std::int32_t number) {
@@ -118,7 +127,7 @@ void BuildToolbarButton(CTarnwickApp& app) {
   host::ToolbarHandle toolbar = host::HostApp::FindToolbar(kToolbarName);
   if (toolbar == nullptr) return;
   if (host::ToolButtonHandle existing = FindToolButton(toolbar, kToolbarButtonName)) {
-    host::HostToolButton::SetEnableHandler(existing, &AlwaysEnabled);
+    host::HostToolButton::SetEnableHandler(existing, &HostEntry<&AlwaysEnabled>::Call);
     return;
   }
   host::ToolButtonHandle button = host::HostToolButton::Create(kToolbarButtonName, 0);
@@ -131,7 +140,7 @@ void BuildToolbarButton(CTarnwickApp& app) {
   host::HostToolButton::SetLabel(button, Text(kToolbarLabel).c_str());
   host::HostToolButton::SetTooltip(button, Text(kToolbarTooltip).c_str());
   host::HostToolButton::SetClientData(button, app.sharePointMenu);
-  host::HostToolButton::SetClickHandler(button, &ShowSharePointMenu);
+  host::HostToolButton::SetClickHandler(button, &HostUserEntry<&ShowSharePointMenu>::Call);
 }
 
 void BuildClassicMenu(CTarnwickApp& app) {
@@ -267,7 +276,6 @@ void RemoveCommandUI() {
     for (const CommandInfo& command : kCommands) {
       host::MenuItemHandle item = host::HostMenu::FindItem(app.sharePointMenu, command.menuName);
       if (item == nullptr) continue;
-      delete static_cast<std::int32_t*>(host::HostMenuItem::GetClientData(item));
       host::HostMenuItem::SetClientData(item, nullptr);
       host::HostMenuItem::Remove(item);
     }

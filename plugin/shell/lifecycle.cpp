@@ -10,6 +10,7 @@
 #include "plugin/shell/commands.h"
 #include "plugin/shell/doc_event_handlers.h"
 #include "plugin/shell/file_page_places.h"
+#include "plugin/shell/host_entry.h"
 #include "plugin/shell/message_view.h"
 #include "plugin/shell/open_and_save_menu.h"
 #include "plugin/shell/plugin_manager.h"
@@ -28,28 +29,28 @@ int FilterMessage(void* clientData, const platform::dialogs::WindowMessage* mess
 std::unique_ptr<host::DocEventRecord> MakeDocEventRecord(CTarnwickApp& app) {
   auto record = std::make_unique<host::DocEventRecord>();
   record->SetClientData(&app);
-  record->SetHandler(host::doc_event::kDocumentOpened, &OnDocumentOpened);
-  record->SetHandler(host::doc_event::kDocumentSaved, &OnDocumentSaved);
-  record->SetHandler(host::doc_event::kBeforeClose, &OnBeforeClose);
-  record->SetHandler(host::doc_event::kFileClosed, &OnFileClosed);
-  record->SetHandler(host::doc_event::kBeforeSave, &OnBeforeSave);
-  record->SetHandler(host::doc_event::kWillReload, &OnWillReload);
+  record->SetHandler(host::doc_event::kDocumentOpened, &HostEntry<&OnDocumentOpened>::Call);
+  record->SetHandler(host::doc_event::kDocumentSaved, &HostUserEntry<&OnDocumentSaved>::Call);
+  record->SetHandler(host::doc_event::kBeforeClose, &HostUserEntry<&OnBeforeClose>::Call);
+  record->SetHandler(host::doc_event::kFileClosed, &HostEntry<&OnFileClosed>::Call);
+  record->SetHandler(host::doc_event::kBeforeSave, &HostUserEntry<&OnBeforeSave>::Call);
+  record->SetHandler(host::doc_event::kWillReload, &HostEntry<&OnWillReload>::Call);
   return record;
 }
 
 std::unique_ptr<host::MessageFilterRecord> MakeMessageFilterRecord(CTarnwickApp& app) {
   auto record = std::make_unique<host::MessageFilterRecord>();
   record->SetClientData(&app);
-  record->SetHandler(host::message_filter::kFilterMessage, &FilterMessage);
+  record->SetHandler(host::message_filter::kFilterMessage, &HostEntry<&FilterMessage>::Call);
   return record;
 }
 
 std::unique_ptr<host::AppEventRecord> MakeAppEventRecord(CTarnwickApp& app) {
   auto record = std::make_unique<host::AppEventRecord>();
   record->SetClientData(&app);
-  record->SetHandler(host::app_event::kLanguageChanged, &OnLanguageChanged);
-  record->SetHandler(host::app_event::kCommandLine, &OnCommandLine);
-  record->SetHandler(host::app_event::kRecentFilesChanged, &OnRecentFilesChanged);
+  record->SetHandler(host::app_event::kLanguageChanged, &HostEntry<&OnLanguageChanged>::Call);
+  record->SetHandler(host::app_event::kCommandLine, &HostUserEntry<&OnCommandLine>::Call);
+  record->SetHandler(host::app_event::kRecentFilesChanged, &HostEntry<&OnRecentFilesChanged>::Call);
   return record;
 }
 
@@ -72,7 +73,9 @@ int InitCallback() {
   CTarnwickApp& app = TheApp();
   // A new document-event record every time; the host keeps the latest.
   app.docEventRecord = MakeDocEventRecord(app);
-  host::HostApp::RegisterDocEventHandlers(app.docEventRecord.get());
+  // Without the document events no save would reach the server and no
+  // close would end its session: the module must not start.
+  if (host::HostApp::RegisterDocEventHandlers(app.docEventRecord.get()) == 0) return 0;
   if (!app.messageFilterRecord) {
     app.messageFilterRecord = MakeMessageFilterRecord(app);
     host::HostApp::RegisterMessageFilter(app.messageFilterRecord.get());

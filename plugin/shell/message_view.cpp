@@ -4,6 +4,7 @@
 #include "plugin/docs/doc_info_list.h"
 #include "plugin/docs/soap_call.h"
 #include "plugin/shell/current_location.h"
+#include "plugin/shell/host_entry.h"
 #include "plugin/shell/recent_file_store.h"
 #include "plugin/shell/tarnwick_app.h"
 
@@ -18,8 +19,11 @@ bool CMessageView::PostOpenLocalCopy(CSPDocInfo* session) {
   return Post(kOpenLocalCopyMessage, reinterpret_cast<std::uintptr_t>(session), 0);
 }
 
+// Called from the window layer's message pump, inside a host command.
 void CMessageView::HandleMessage(const platform::dialogs::WindowMessage& message) {
-  if (message.message == kOpenLocalCopyMessage) OnOpenLocalCopy(reinterpret_cast<CSPDocInfo*>(message.first));
+  if (message.message != kOpenLocalCopyMessage) return;
+  RunHostEntry(HostEntryKind::kUserAction,
+               [&] { OnOpenLocalCopy(reinterpret_cast<CSPDocInfo*>(message.first)); });
 }
 
 bool EnsureMessageWindow() {

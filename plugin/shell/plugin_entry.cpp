@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "plugin/shell/host_api.h"
+#include "plugin/shell/host_entry.h"
 #include "plugin/shell/lifecycle.h"
 
 namespace tarnwick {
 
-int HandshakeCallback(std::uint32_t version, host::HandshakeInterface* handshake) {
+namespace {
+
+int AcceptHandshake(std::uint32_t version, host::HandshakeInterface* handshake) {
   if (version != kHandshakeVersion || handshake == nullptr) return 0;
   if (handshake->GetFunctionTableManager == nullptr || handshake->GetPluginId == nullptr ||
       handshake->RegisterHandshakeDataCallback == nullptr) {
@@ -18,20 +21,32 @@ int HandshakeCallback(std::uint32_t version, host::HandshakeInterface* handshake
   return 1;
 }
 
-int HandshakeDataCallback(host::HandshakeData* data) {
+int GiveLifecycleCallbacks(host::HandshakeData* data) {
   if (data == nullptr) return 0;
-  data->SetExportCallback(data, &ExportTablesCallback);
-  data->SetImportAndRegisterCallback(data, &ImportAndRegisterCallback);
-  data->SetInitCallback(data, &InitCallback);
-  data->SetUnloadCallback(data, &UnloadCallback);
+  data->SetExportCallback(data, &HostEntry<&ExportTablesCallback>::Call);
+  data->SetImportAndRegisterCallback(data, &HostEntry<&ImportAndRegisterCallback>::Call);
+  data->SetInitCallback(data, &HostEntry<&InitCallback>::Call);
+  data->SetUnloadCallback(data, &HostEntry<&UnloadCallback>::Call);
   data->SetRegistrationNames(data, kRegistrationName, kRegistrationNameWide);
   return 1;
+}
+
+}  // namespace
+
+int HandshakeCallback(std::uint32_t version, host::HandshakeInterface* handshake) {
+  return HostEntry<&AcceptHandshake>::Call(version, handshake);
+}
+
+int HandshakeDataCallback(host::HandshakeData* data) {
+  return HostEntry<&GiveLifecycleCallbacks>::Call(data);
 }
 
 }  // namespace tarnwick
 
 extern "C" int PlugInMain(std::uint32_t* version, tarnwick::HandshakeCallbackFn* callback) {
-  if (version != nullptr) *version = std::min(*version, tarnwick::kHandshakeVersion);
-  if (callback != nullptr) *callback = &tarnwick::HandshakeCallback;
-  return 1;
+  return tarnwick::RunHostEntry(tarnwick::HostEntryKind::kSilent, [&] {
+    if (version != nullptr) *version = std::min(*version, tarnwick::kHandshakeVersion);
+    if (callback != nullptr) *callback = &tarnwick::HandshakeCallback;
+    return 1;
+  });
 }

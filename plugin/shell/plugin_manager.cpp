@@ -1,6 +1,7 @@
 #include "plugin/shell/plugin_manager.h"
 
 #include "plugin/shell/app_event_handlers.h"
+#include "plugin/shell/host_entry.h"
 
 namespace tarnwick {
 
@@ -17,11 +18,11 @@ void RegisterWithPluginManager() {
 
   if (auto registerCommandLine = reinterpret_cast<RegisterCommandLineHandlerFn>(
           host::HostCore::GetExtensionFunction(table, 0))) {
-    registerCommandLine(kModuleFileName, &OnCommandLine);
+    registerCommandLine(kModuleFileName, &HostUserEntry<&OnCommandLine>::Call);
   }
   if (auto registerOpenUrl =
           reinterpret_cast<RegisterOpenUrlHandlerFn>(host::HostCore::GetExtensionFunction(table, 1))) {
-    registerOpenUrl(kModuleFileName, &OpenUrlHandler);
+    registerOpenUrl(kModuleFileName, &HostUserEntry<&OpenUrlHandler>::Call);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/system/module_resources.h"
 #include "plugin/res/module_instance.h"
+#include "plugin/shell/host_entry.h"
 
 namespace tarnwick {
 namespace {
@@ -38,7 +39,8 @@ host::BitmapHandle LoadPngResource(std::uint32_t id) {
   if (!bytes || bytes->data == nullptr || bytes->size == 0) return nullptr;
 
   auto* view = new ResourceView{static_cast<const std::uint8_t*>(bytes->data), bytes->size};
-  const host::HostStreamCallbacks callbacks{20, view, &ReadBytes, &ByteLength, &ReleaseBytes};
+  const host::HostStreamCallbacks callbacks{20, view, &HostEntry<&ReadBytes>::Call,
+                                            &HostEntry<&ByteLength>::Call, &HostEntry<&ReleaseBytes>::Call};
   host::StreamHandle stream = host::HostStream::Create(callbacks);
   if (stream == nullptr) {
     // No stream took the record, so nobody else will release it.

@@ -7,6 +7,7 @@
 #include "plugin/res/string_ids.h"
 #include "plugin/shell/app_event_handlers.h"
 #include "plugin/shell/host_api.h"
+#include "plugin/shell/host_entry.h"
 #include "plugin/shell/png_resource.h"
 #include "plugin/shell/settings_access.h"
 #include "plugin/util/host_edition.h"
@@ -77,7 +78,7 @@ void RecentFileStore::Refresh() {
     const std::u16string& address = entry->second;
     const std::u16string display = RecentItemDisplayText(address, ++number, ribbon);
     host::HostSettings::AddRecentItem(kRecentGroupName, address.c_str(), display.c_str(), address.c_str(),
-                                      &OpenUrlHandler, 0);
+                                      &HostUserEntry<&OpenUrlHandler>::Call, 0);
   }
 }
 

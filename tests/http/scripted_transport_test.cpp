@@ -70,5 +70,42 @@ TEST(ScriptedTransport, ScriptedFailuresHappenAtTheirStep) {
   EXPECT_EQ(LastError(), kErrorCannotConnect);
 }
 
+// The responder answers what the queue does not; a fault fails the Nth call
+// of its step once, across requests, and says which request it hit.
+TEST(ScriptedTransport, InjectedFaultHitsTheNthCallOfItsStepOnce) {
+  ScriptedTransport transport;
+  transport.SetResponder([](const RecordedSend& send) -> std::optional<ScriptedResponse> {
+    if (send.path == "/gone") return std::nullopt;
+    ScriptedResponse answer;
+    answer.body = "abc";
+    return answer;
+  });
+  transport.InjectFault({TransportStep::kRead, 3, kErrorConnectionAborted});
+  auto connection = transport.OpenSession({})->Connect("h", 80);
+  auto readAll = [](HttpRequest& request) {
+    char block[2];
+    std::size_t got = 0;
+    std::string body;
+    while (request.ReadData(block, sizeof block, got)) {
+      if (got == 0) return body;
+      body.append(block, got);
+    }
+    return std::string("failed");
+  };
+  // (path, body read): reads 1-2 fill "ab", the 3rd fails; later reads pass.
+  const std::vector<std::pair<std::string, std::string>> cases = {{"/one", "failed"}, {"/two", "abc"}};
+  for (const auto& [path, expected] : cases) {
+    auto request = connection->OpenRequest("GET", path, 0);
+    ASSERT_TRUE(request->Send(""));
+    ASSERT_TRUE(request->ReceiveResponse());
+    EXPECT_EQ(readAll(*request), expected) << path;
+  }
+  EXPECT_TRUE(transport.FaultFired());
+  EXPECT_EQ(transport.FaultedSend(), std::optional<std::size_t>(0));
+  auto gone = connection->OpenRequest("GET", "/gone", 0);
+  EXPECT_FALSE(gone->Send(""));
+  EXPECT_EQ(LastError(), kErrorCannotConnect);
+}
+
 }  // namespace
 }  // namespace platform::http

@@ -9,6 +9,7 @@
 #include "plugin/res/module_instance.h"
 #include "plugin/res/resource_ids.h"
 #include "plugin/shell/app_event_handlers.h"
+#include "plugin/shell/host_entry.h"
 #include "tests/stores/stores_fixture.h"
 
 namespace tarnwick {
@@ -99,7 +100,7 @@ TEST_F(RecentFileStoreTest, RefreshShowsTheHighestNumberedValuesNewestFirst) {
   for (const auto& item : fake().items) {
     EXPECT_EQ(item.group, "SharePoint");
     EXPECT_EQ(item.argument, item.address);
-    EXPECT_EQ(item.open, &OpenUrlHandler);
+    EXPECT_EQ(item.open, &HostUserEntry<&OpenUrlHandler>::Call);
     EXPECT_EQ(item.zero, 0);
   }
 

@@ -35,7 +35,7 @@ std::int32_t Add(HostPointerArray* handle, void* item) {
 
 void RegisterArrayFunctions(HostFunctionTables& tables) {
   tables.Add(4, 0, Create);
-  tables.Add(4, 1, Destroy);
+  tables.AddCannotFail(4, 1, Destroy);
   tables.Add(4, 2, GetCount);
   tables.Add(4, 6, GetAt);
   tables.Add(4, 9, Add);

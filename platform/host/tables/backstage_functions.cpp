@@ -115,17 +115,17 @@ void RegisterBackstageFunctions(HostFunctionTables& tables) {
   tables.Add(167, 2, ButtonSetAlignment);
   tables.Add(167, 4, ButtonSetImageSpacing);
   tables.Add(167, 5, ButtonGetWindow);
-  tables.Add(167, 6, ButtonDestroy);
+  tables.AddCannotFail(167, 6, ButtonDestroy);
   tables.Add(168, 0, ListAddImage);
   tables.Add(168, 1, ListAddRow);
   tables.Add(168, 4, ListInsertRow);
   tables.Add(168, 7, ListGetWindow);
-  tables.Add(168, 8, ListDestroy);
+  tables.AddCannotFail(168, 8, ListDestroy);
   tables.Add(169, 0, LabelSetIcon);
   tables.Add(169, 1, LabelGetWindow);
   tables.Add(169, 2, LabelSetFont);
   tables.Add(169, 3, LabelSetTextColor);
-  tables.Add(169, 6, LabelDestroy);
+  tables.AddCannotFail(169, 6, LabelDestroy);
 }
 
 }  // namespace platform::host

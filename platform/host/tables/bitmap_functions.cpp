@@ -54,7 +54,7 @@ std::optional<PngSize> ReadPngSize(const unsigned char* bytes, std::size_t size)
 }
 
 void RegisterBitmapFunctions(HostFunctionTables& tables) {
-  tables.Add(2, 2, Release);
+  tables.AddCannotFail(2, 2, Release);
   tables.Add(2, 42, FromStream);
 }
 

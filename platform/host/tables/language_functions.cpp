@@ -67,7 +67,7 @@ std::int32_t LoadString(LanguageResource* language, std::uint32_t id, char16_t* 
 
 void RegisterLanguageFunctions(HostFunctionTables& tables) {
   tables.Add(21, 0, Open);
-  tables.Add(21, 1, Close);
+  tables.AddCannotFail(21, 1, Close);
   tables.Add(21, 2, SelectLanguage);
   tables.Add(21, 3, GetCurrentLanguage);
   tables.Add(21, 5, TranslateDialog);

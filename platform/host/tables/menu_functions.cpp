@@ -136,7 +136,7 @@ void RegisterMenuFunctions(HostFunctionTables& tables) {
   tables.Add(27, 2, FindMenu);
   tables.Add(27, 3, InsertMenu);
   tables.Add(28, 0, CreateMenu);
-  tables.Add(28, 1, DestroyMenu);
+  tables.AddCannotFail(28, 1, DestroyMenu);
   tables.Add(28, 2, GetOwnerItem);
   tables.Add(28, 3, GetItemAt);
   tables.Add(28, 4, FindItem);

@@ -59,7 +59,7 @@ void RegisterProgressFunctions(HostFunctionTables& tables) {
   tables.Add(22, 1, SetText);
   tables.Add(22, 2, SetRange);
   tables.Add(22, 3, SetPosition);
-  tables.Add(22, 7, Close);
+  tables.AddCannotFail(22, 7, Close);
   tables.Add(22, 8, Create);
 }
 

@@ -162,7 +162,7 @@ void RegisterRibbonFunctions(HostFunctionTables& tables) {
   tables.Add(153, 10, CountElements);
   tables.Add(154, 1, SetExecuteHandler);
   tables.Add(154, 2, SetEnableHandler);
-  tables.Add(154, 7, SetClientData);
+  tables.AddCannotFail(154, 7, SetClientData);
   tables.Add(154, 13, SetTooltipTitle);
   tables.Add(154, 15, SetTooltipText);
   tables.Add(154, 17, SetElementLabel);

@@ -29,7 +29,7 @@ void Release(HostStream* handle) {
 
 void RegisterStreamFunctions(HostFunctionTables& tables) {
   tables.Add(14, 0, Create);
-  tables.Add(14, 1, Release);
+  tables.AddCannotFail(14, 1, Release);
 }
 
 }  // namespace platform::host

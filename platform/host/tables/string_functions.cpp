@@ -36,7 +36,7 @@ void WideAssign(HostWideString* text, const char16_t* data, std::size_t length) 
 
 void RegisterStringFunctions(HostFunctionTables& tables) {
   tables.Add(17, 0, ByteCreate);
-  tables.Add(17, 1, ByteDestroy);
+  tables.AddCannotFail(17, 1, ByteDestroy);
   tables.Add(17, 2, ByteData);
   tables.Add(17, 3, ByteLength);
   tables.Add(17, 4, ByteAssign);
@@ -44,7 +44,7 @@ void RegisterStringFunctions(HostFunctionTables& tables) {
   tables.Add(17, 46, ByteToWide);
 
   tables.Add(18, 0, WideCreate);
-  tables.Add(18, 1, WideDestroy);
+  tables.AddCannotFail(18, 1, WideDestroy);
   tables.Add(18, 2, WideData);
   tables.Add(18, 3, WideLength);
   tables.Add(18, 4, WideAssign);

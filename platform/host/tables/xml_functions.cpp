@@ -126,7 +126,7 @@ void RegisterXmlFunctions(HostFunctionTables& tables) {
   tables.Add(126, 0, XmlParse);
   tables.Add(126, 2, XmlCreateChildElement);
   tables.Add(126, 3, XmlCreateElement);
-  tables.Add(126, 5, XmlRelease);
+  tables.AddCannotFail(126, 5, XmlRelease);
   tables.Add(126, 12, XmlHasAttribute);
   tables.Add(126, 13, XmlGetAttribute);
   tables.Add(126, 15, XmlGetAttributeInt);
@@ -136,7 +136,7 @@ void RegisterXmlFunctions(HostFunctionTables& tables) {
   tables.Add(126, 24, XmlGetChildAt);
   tables.Add(126, 25, XmlCountChildren);
   tables.Add(126, 29, XmlSetAttribute);
-  tables.Add(126, 33, XmlAppendChild);
+  tables.AddCannotFail(126, 33, XmlAppendChild);
   tables.Add(126, 34, XmlSetText);
   tables.Add(126, 36, XmlAddText);
   tables.Add(126, 39, XmlSerialize);

@@ -244,6 +244,12 @@ XmlElement CreateElement(const char* name) {
   return HandleOf(node);
 }
 
+std::size_t LiveTreeCount() {
+  TreeRegistry& registry = Registry();
+  std::lock_guard lock(registry.mutex);
+  return registry.parsed.size() + registry.detached_built.size();
+}
+
 void Release(XmlElement element) {
   if (element == nullptr) return;
   std::unique_ptr<pugi::xml_document> freed;  // destroyed after unlocking

@@ -23,6 +23,7 @@
 // Functions that grow a text may throw std::bad_alloc.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -51,6 +52,10 @@ XmlElement CreateElement(const char* name);
 // Frees the tree owned by `element`: a parsed root or a detached built
 // element. Any other handle, and null, is ignored.
 void Release(XmlElement element);
+
+// How many trees are owned and not yet released (parsed roots and detached
+// built elements): what a leak check compares.
+std::size_t LiveTreeCount();
 
 // Whether `element` has the attribute `name`.
 bool HasAttribute(XmlElement element, const char* name);

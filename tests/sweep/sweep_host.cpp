@@ -1,0 +1,373 @@
+#include "tests/sweep/sweep_host.h"
+
+#include <stdlib.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+
+#include "platform/credentials/target_information.h"
+#include "platform/dialogs/dialog_backend.h"
+#include "platform/dialogs/window.h"
+#include "platform/host/host_state.h"
+#include "platform/host/text_convert.h"
+#include "platform/host/ui_actions.h"
+#include "platform/host/xml/xml_service.h"
+#include "plugin/docs/cspdocinfo.h"
+#include "plugin/docs/doc_info_list.h"
+#include "plugin/net/auth_caches.h"
+#include "plugin/res/resource_ids.h"
+#include "plugin/shell/host_entry.h"
+#include "plugin/shell/plugin_entry.h"
+#include "plugin/util/utf8_units.h"
+#include "tests/host/host_test_support.h"
+
+namespace sweep {
+namespace {
+
+namespace dialogs = platform::dialogs;
+using platform::host::CurrentHostState;
+using platform::host::HostState;
+
+constexpr std::u16string_view kKeptCopyText = u"could not be saved to the SharePoint server";
+constexpr std::u16string_view kKeptHereText = u"kept here:\r\n";
+
+bool Contains(std::u16string_view text, std::u16string_view part) { return text.find(part) != text.npos; }
+
+// The answer a user of the sweep gives: keep going wherever the road
+// forks, decline what would end the road early.
+std::int32_t AnswerBox(std::u16string_view text, std::uint32_t style) {
+  const std::uint32_t buttons = style & dialogs::kMessageBoxButtonMask;
+  if (buttons == dialogs::kMessageBoxOk) return dialogs::kResultOk;
+  if (buttons == dialogs::kMessageBoxOkCancel) return dialogs::kResultOk;  // the discard warning
+  // Yes: overwrite the server copy (1013), open a copy checked out by
+  // someone else (1008). No: the check-in offered on close (1020), the
+  // discard offered when leaving the server copy (1019).
+  if (Contains(text, u"overwrite") || Contains(text, u"download and open")) return dialogs::kResultYes;
+  return buttons == dialogs::kMessageBoxYesNoCancel ? dialogs::kResultCancel : dialogs::kResultNo;
+}
+
+std::string Utf8(std::u16string_view text) { return tarnwick::Utf8FromUtf16(std::u16string(text)); }
+
+std::string DescribeSend(const platform::http::RecordedSend& send, std::size_t index) {
+  std::string action;
+  for (const std::string& line : send.headers) {
+    if (line.rfind("SOAPAction:", 0) == 0) action = " " + line.substr(line.rfind('/') + 1);
+  }
+  if (!action.empty() && action.back() == '"') action.pop_back();
+  return "request #" + std::to_string(index + 1) + " " + send.verb + " " + send.path + action;
+}
+
+const char* StepName(StepKind kind) {
+  switch (kind) {
+    case StepKind::kOpen:
+      return "open";
+    case StepKind::kOpenCheckedOut:
+      return "open and check out";
+    case StepKind::kEdit:
+      return "edit";
+    case StepKind::kEditAndSave:
+      return "edit and save";
+    case StepKind::kRunCommand:
+      return "run";
+    case StepKind::kClose:
+      return "close";
+  }
+  return "?";
+}
+
+}  // namespace
+
+bool ShownBox::IsFailure() const {
+  const std::uint32_t icon = style & dialogs::kMessageBoxIconMask;
+  const bool onlyOk = (style & dialogs::kMessageBoxButtonMask) == dialogs::kMessageBoxOk;
+  return icon == dialogs::kMessageBoxIconError || (icon == dialogs::kMessageBoxIconWarning && onlyOk);
+}
+
+// Answers the module's dialogs the way the scenario's user would; a dialog
+// asked a second time for an action is cancelled, so no run can loop.
+class SweepHost::AnsweringBackend final : public dialogs::DialogBackend {
+ public:
+  bool checkOutAtOpen = false;
+
+  std::optional<dialogs::DialogAction> NextDialogAction(const dialogs::DialogView& view) override {
+    if (!answered_.insert(view.instance).second) return std::nullopt;
+    dialogs::DialogAction click;
+    click.kind = dialogs::ActionKind::kClick;
+    switch (view.templateId) {
+      case tarnwick::res::kDlgCheckOutPrompt:
+        click.controlId =
+            checkOutAtOpen ? tarnwick::res::check_out_prompt::kCheckOutAndOpenButton : tarnwick::res::kIdOk;
+        return click;
+      case tarnwick::res::kDlgCheckIn:
+      case tarnwick::res::kDlgCheckOutPromptWhenSave:
+        click.controlId = tarnwick::res::kIdOk;
+        return click;
+      default:
+        return std::nullopt;
+    }
+  }
+  void RefuseDialogAction(const dialogs::DialogView&, std::string_view) override {}
+  void DialogEnded(const dialogs::DialogView&, std::int32_t) override {}
+  std::int32_t ShowMessageBox(const dialogs::MessageBoxView& box) override {
+    return AnswerBox(box.text, box.style);
+  }
+  dialogs::CredentialPromptAnswer ShowCredentialPrompt(const dialogs::CredentialPromptView&) override {
+    return {};
+  }
+
+ private:
+  std::set<std::uint64_t> answered_;
+};
+
+SweepHost::SweepHost() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "tarnwick-sweep-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  tempRoot_ = std::filesystem::canonical(pattern);
+  // The module's local copies go below it.
+  ::setenv("TMPDIR", tempRoot_.c_str(), 1);
+  const std::filesystem::path source = tempRoot_ / "source.pdf";
+  host_test::WriteSamplePdf(source, "Plan");
+  std::ifstream in(source, std::ios::binary);
+  pdf_.assign(std::istreambuf_iterator<char>(in), {});
+  in.close();
+  std::filesystem::remove(source);
+
+  auto backend = std::make_unique<AnsweringBackend>();
+  backend_ = backend.get();
+  dialogs::InstallDialogBackend(std::move(backend));
+  platform::host::RegisterAllHostFunctions(tables_);
+  platform::host::UseHostFunctionTables(&tables_);
+  platform::host::PublishPluginManagerTable(CurrentHostState());
+}
+
+// The process transport and the dialog backend stay: the process ends.
+SweepHost::~SweepHost() {
+  std::error_code ignored;
+  std::filesystem::remove_all(tempRoot_, ignored);
+}
+
+RunRecord SweepHost::Run(const std::vector<Step>& steps, const Fault& fault, bool classic) {
+  RunRecord record;
+  ResetHost(record, classic);
+  if (fault.kind == Fault::Kind::kTransport) transport_->InjectFault(fault.transport);
+  if (fault.kind == Fault::Kind::kHostCall) tables_.InjectFault(fault.host);
+  const std::uint64_t failedEntries = tarnwick::FailedHostEntryCount();
+  treesAtStart_ = platform::host::xml::LiveTreeCount();
+
+  StartModule(record);
+  if (plugin_->started()) {
+    for (const Step& step : steps) {
+      TakeStep(step, record);
+      CheckSessions(StepName(step.kind), record);
+    }
+  }
+  StopModule(record);
+  tables_.ClearFault();
+
+  record.effects = site_->Effects();
+  if (fault.kind == Fault::Kind::kTransport && transport_->FaultFired()) {
+    record.faultFired = true;
+    const auto send = transport_->FaultedSend();
+    record.faultedAt = send ? DescribeSend(transport_->Sends()[*send], *send) : "no request";
+  }
+  if (fault.kind == Fault::Kind::kHostCall && tables_.faultFired()) {
+    record.faultFired = true;
+    record.faultedAt = "host call " + std::to_string(tables_.faultedCategory()) + ":" +
+                       std::to_string(tables_.faultedEntry());
+  }
+  if (tarnwick::FailedHostEntryCount() != failedEntries) {
+    record.problems.push_back("an exception reached the guard of a function the host called");
+  }
+  CheckLocalCopies(record);
+  HostState& state = CurrentHostState();
+  state.messageBox = nullptr;
+  state.notice = nullptr;
+  return record;
+}
+
+void SweepHost::ResetHost(RunRecord& record, bool classic) {
+  HostState& state = CurrentHostState();
+  platform::host::ResetHostModels(state);
+  state.docEventRecords.clear();
+  state.messageFilterRecords.clear();
+  state.appEventRecords.clear();
+  state.commandLineHandlers.clear();
+  state.openUrlHandlers.clear();
+  state.events.clear();
+  state.usesRibbon = !classic;
+  state.messageBox = [&record](const platform::host::MessageBoxRequest& request) {
+    record.boxes.push_back({request.text, request.style});
+    return AnswerBox(request.text, request.style);
+  };
+  state.notice = [&record](const std::string& text) { record.hostNotices.push_back(text); };
+  platform::credentials::TargetInformationStore::Process().Clear();
+  tarnwick::ProcessSignInMemory() = tarnwick::SignInMemory{};
+
+  // A fresh server and a fresh transport: the last run's requests are gone.
+  auto transport = std::make_unique<platform::http::ScriptedTransport>();
+  transport_ = transport.get();
+  // The last run's transport goes here.
+  platform::http::ReplaceProcessTransport(std::move(transport));
+  site_ = std::make_unique<SweepSite>(pdf_);
+  site_->Serve(*transport_);
+}
+
+void SweepHost::StartModule(RunRecord& record) {
+  plugin_ = std::make_unique<platform::host::PluginHost>(CurrentHostState(), tables_);
+  // The module's records are its own types with the same layout.
+  plugin_->UseEntry(reinterpret_cast<platform::host::PlugInMainFn>(&PlugInMain));
+  std::string error;
+  try {
+    // The host tells the user of a module that would not start.
+    if (!plugin_->Start(error)) record.hostNotices.push_back("the module did not start: " + error);
+  } catch (...) {
+    record.problems.push_back("an exception escaped into the host at start-up");
+  }
+}
+
+void SweepHost::TakeStep(const Step& step, RunRecord& record) {
+  HostState& state = CurrentHostState();
+  try {
+    switch (step.kind) {
+      case StepKind::kOpen:
+      case StepKind::kOpenCheckedOut: {
+        backend_->checkOutAtOpen = step.kind == StepKind::kOpenCheckedOut;
+        auto handler = state.openUrlHandlers.find("Tarnwick.vpi");
+        if (handler == state.openUrlHandlers.end()) {
+          record.hostNotices.push_back("no module opens this address");
+          return;
+        }
+        const std::u16string address = platform::host::Utf16(kFileAddress);
+        handler->second(address.c_str());
+        break;
+      }
+      case StepKind::kEdit:
+      case StepKind::kEditAndSave: {
+        platform::host::Document* document = state.documents->active();
+        if (document == nullptr) return;
+        state.documents->EditTitle(*document, u"Edited in the sweep");
+        if (step.kind == StepKind::kEditAndSave && state.documents->Save(*document).ok)
+          record.editsWritten = true;
+        break;
+      }
+      case StepKind::kRunCommand: {
+        platform::host::Runnable runnable =
+            platform::host::FindRunnable(*state.ui, step.command, state.usesRibbon);
+        platform::host::RunResult result = platform::host::RunResult::kNoAction;
+        if (runnable.element != nullptr) result = platform::host::RunRibbonElement(*runnable.element);
+        if (runnable.item != nullptr) result = platform::host::RunMenuItem(*runnable.item, {});
+        if (!runnable) {
+          record.hostNotices.push_back(std::string("no item \"") + step.command + "\"");
+        } else if (result != platform::host::RunResult::kRan) {
+          record.hostNotices.push_back(std::string("\"") + step.command + "\" is disabled");
+        }
+        break;
+      }
+      case StepKind::kClose:
+        while (!state.documents->documents().empty())
+          state.documents->Close(*state.documents->documents().back());
+        break;
+    }
+    dialogs::PumpPostedMessages();
+    for (const auto& document : state.documents->documents()) {
+      if (document->path.string().starts_with(tempRoot_.string())) record.documentOpened = true;
+    }
+  } catch (...) {
+    record.problems.push_back(std::string("an exception escaped into the host during \"") +
+                              StepName(step.kind) + "\"");
+  }
+}
+
+void SweepHost::StopModule(RunRecord& record) {
+  HostState& state = CurrentHostState();
+  try {
+    dialogs::PumpPostedMessages();
+    state.ui->CloseFilePage();
+    plugin_->Unload();
+    // The process ends: the module's sessions go with it.
+    tarnwick::DocInfoList::Process().RemoveAll();
+    // Then the module holds no host object any more.
+    const std::size_t held =
+        state.bitmaps.size() + state.arrays.size() + state.streams.size() + state.progressBars.size();
+    if (held != 0) record.problems.push_back(std::to_string(held) + " host objects never released");
+    if (platform::host::xml::LiveTreeCount() > treesAtStart_) {
+      record.problems.push_back("XML trees never released");
+    }
+    platform::host::ResetHostModels(state);
+  } catch (...) {
+    record.problems.push_back("an exception escaped into the host at unload");
+  }
+  plugin_.reset();
+}
+
+void SweepHost::CheckSessions(const char* when, RunRecord& record) {
+  HostState& state = CurrentHostState();
+  auto problem = [&](const std::string& what) {
+    record.problems.push_back(std::string("after \"") + when + "\": " + what);
+  };
+  std::set<const void*> documents;
+  std::set<std::u16string> paths;
+  const SiteEffects server = site_->Effects();
+  for (const auto& session : tarnwick::DocInfoList::Process().sessions()) {
+    // The module may miss a success (its answer was lost), never invent one.
+    if (session->checkedOut && site_->checkOutsGranted() == 0) {
+      problem("the module holds a check-out the server never gave");
+    }
+    if (session->changesPending && server.uploads == 0)
+      problem("the module counts an upload the server never got");
+    const std::u16string path = session->GetLocalPath();
+    if (session->hostDocument == nullptr) {
+      problem("a session without its document (" + Utf8(path) + ")");
+      continue;
+    }
+    const platform::host::Document* document = state.documents->Find(session->hostDocument);
+    if (document == nullptr) {
+      problem("a session bound to a document the host no longer has");
+      continue;
+    }
+    if (platform::host::Utf16(document->path.string()) != path)
+      problem("a session bound to another file's document");
+    if (!documents.insert(session->hostDocument).second) problem("two sessions bound to one document");
+    if (!paths.insert(path).second) problem("two sessions share a local copy");
+  }
+  for (const auto& document : state.documents->documents()) {
+    if (!document->path.string().starts_with(tempRoot_.string())) continue;
+    if (documents.count(document.get()) == 0) problem("a local copy open in the host without its session");
+  }
+}
+
+std::vector<std::filesystem::path> SweepHost::LocalCopies() const {
+  std::vector<std::filesystem::path> found;
+  std::error_code error;
+  for (auto it = std::filesystem::recursive_directory_iterator(tempRoot_, error);
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    if (it->is_regular_file()) found.push_back(it->path());
+  }
+  return found;
+}
+
+void SweepHost::CheckLocalCopies(RunRecord& record) {
+  std::set<std::filesystem::path> kept;
+  for (const ShownBox& box : record.boxes) {
+    if (!Contains(box.text, kKeptCopyText)) continue;
+    const std::size_t at = box.text.find(kKeptHereText);
+    if (at == std::u16string::npos) continue;
+    kept.insert(tarnwick::Utf8FromUtf16(box.text.substr(at + kKeptHereText.size())));
+  }
+  if (record.editsWritten && record.effects.uploads == 0 && kept.empty()) {
+    record.problems.push_back("the edits never reached the server and no kept copy was named (message 1132)");
+  }
+  for (const std::filesystem::path& path : kept) {
+    if (!std::filesystem::exists(path))
+      record.problems.push_back("the kept copy named is gone: " + path.string());
+  }
+  record.leftFiles = LocalCopies();
+  for (const std::filesystem::path& path : record.leftFiles) {
+    if (kept.count(path) == 0) record.problems.push_back("a local copy was left behind: " + path.string());
+    std::filesystem::remove(path);
+  }
+}
+
+}  // namespace sweep

@@ -1,0 +1,96 @@
+// The substitute host with the module linked in, for the fault sweep: each
+// run starts the module afresh on a fresh host model, drives it through a
+// scenario's steps against the sweep site, and records what the user was
+// shown and what the module left behind.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/host/function_tables.h"
+#include "platform/host/plugin_host.h"
+#include "platform/http/scripted_transport.h"
+#include "tests/sweep/sweep_site.h"
+
+namespace sweep {
+
+// One message box as the user saw it.
+struct ShownBox {
+  std::u16string text;
+  std::uint32_t style = 0;
+  bool IsFailure() const;  // the error icon, or the warning icon with OK alone
+};
+
+// A step of a scenario, as the user takes it.
+enum class StepKind {
+  kOpen,            // open the file by its address; the check-out prompt answers "Open"
+  kOpenCheckedOut,  // the same, answering "Check Out and Open"
+  kEdit,            // change the active document
+  kEditAndSave,     // change the active document and save it
+  kRunCommand,      // run a ribbon element by name
+  kClose,           // close every open document
+};
+
+struct Step {
+  StepKind kind;
+  const char* command = nullptr;  // kRunCommand: the element's name
+};
+
+// The fault a run is given: none, a transport step, or a host call.
+struct Fault {
+  enum class Kind { kNone, kTransport, kHostCall };
+  Kind kind = Kind::kNone;
+  platform::http::TransportFault transport;
+  platform::host::HostCallFault host;
+};
+
+// What one run showed and left.
+struct RunRecord {
+  bool faultFired = false;
+  std::string faultedAt;  // the call the fault hit, for the failure output
+  std::vector<ShownBox> boxes;
+  std::vector<std::string> hostNotices;
+  SiteEffects effects;
+  bool documentOpened = false;                   // the local copy was open in the host at some point
+  bool editsWritten = false;                     // the host wrote edits to the local copy
+  std::vector<std::string> problems;             // broken rules, one line each
+  std::vector<std::filesystem::path> leftFiles;  // local copies left at the end
+};
+
+class SweepHost {
+ public:
+  SweepHost();
+  ~SweepHost();
+  SweepHost(const SweepHost&) = delete;
+  SweepHost& operator=(const SweepHost&) = delete;
+
+  // Runs `steps` from a fresh start to the module's unload and the end of
+  // its sessions (the process's exit), with `fault` armed from the start.
+  // `classic`: the host shows menus and a toolbar instead of the ribbon.
+  RunRecord Run(const std::vector<Step>& steps, const Fault& fault, bool classic = false);
+
+ private:
+  class AnsweringBackend;
+
+  void ResetHost(RunRecord& record, bool classic);
+  void StartModule(RunRecord& record);
+  void TakeStep(const Step& step, RunRecord& record);
+  void StopModule(RunRecord& record);
+  void CheckSessions(const char* when, RunRecord& record);
+  void CheckLocalCopies(RunRecord& record);
+  std::vector<std::filesystem::path> LocalCopies() const;
+
+  std::filesystem::path tempRoot_;
+  std::string pdf_;
+  platform::host::HostFunctionTables tables_;
+  platform::http::ScriptedTransport* transport_ = nullptr;  // the run's, owned by the process
+  AnsweringBackend* backend_ = nullptr;
+  std::unique_ptr<SweepSite> site_;
+  std::unique_ptr<platform::host::PluginHost> plugin_;
+  std::size_t treesAtStart_ = 0;
+};
+
+}  // namespace sweep
