@@ -110,7 +110,9 @@ LocalCopies& LocalCopies::Process() {
 
 LocalCopies::LocalCopies() = default;
 
-std::u16string LocalCopies::Utf16Path(const std::string& path) { return Utf16FromUtf8(path); }
+std::u16string LocalCopies::CopiesFolder(std::uint32_t& error) {
+  return Utf16FromUtf8(ProcessFolderPath(error));
+}
 
 LocalCopies::~LocalCopies() = default;
 

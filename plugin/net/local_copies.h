@@ -69,7 +69,7 @@ class LocalCopies {
 
   // This process's folder of local copies (ending in "/"), made and locked
   // on first use; empty with `error` set when it cannot be had.
-  std::u16string CopiesFolder(std::uint32_t& error) { return Utf16Path(ProcessFolderPath(error)); }
+  std::u16string CopiesFolder(std::uint32_t& error);
 
   // The folder refused last for being unsafe, ending in "/".
   const std::u16string& UnsafeFolder() const { return unsafeFolder_; }
@@ -77,7 +77,6 @@ class LocalCopies {
   void ReleaseProcessFolder();
 
  private:
-  static std::u16string Utf16Path(const std::string& path);
   std::string UserFolder(std::uint32_t& error);
   std::string KeptFolder(std::uint32_t& error);
   std::string ProcessFolderPath(std::uint32_t& error);
