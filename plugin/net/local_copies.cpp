@@ -228,12 +228,6 @@ std::vector<KeptCopy> LocalCopies::KeptCopies() {
   return copies;
 }
 
-std::vector<KeptCopy> LocalCopies::KeptCopiesOf(const std::u16string& url) {
-  std::vector<KeptCopy> copies = KeptCopies();
-  std::erase_if(copies, [&](const KeptCopy& copy) { return copy.url != url; });
-  return copies;
-}
-
 std::u16string LocalCopies::Reclaim(const std::u16string& keptPath, std::uint32_t& error) {
   error = 0;
   const std::string folder = ProcessFolderPath(error);

@@ -59,7 +59,6 @@ class LocalCopies {
   // Every kept copy, newest first. The first call of the process first
   // moves what ended processes left into the kept folder.
   std::vector<KeptCopy> KeptCopies();
-  std::vector<KeptCopy> KeptCopiesOf(const std::u16string& url);
   // Takes a kept copy back as a local copy of this process; returns its
   // new path. Empty when it could not be moved (another process took it
   // first), or with `error` set when this process has no usable folder.

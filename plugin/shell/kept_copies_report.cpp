@@ -1,5 +1,6 @@
 #include "plugin/shell/kept_copies_report.h"
 
+#include "plugin/docs/cspdocinfo.h"
 #include "plugin/net/local_copies.h"
 #include "plugin/res/string_ids.h"
 #include "plugin/util/messages.h"
@@ -15,7 +16,7 @@ void ReportKeptLocalCopies() {
   std::u16string list;
   for (const KeptCopy& copy : kept) {
     list += copy.path + u"\r\n";
-    if (!copy.url.empty()) list += u"    from " + copy.url + u"\r\n";
+    if (!copy.url.empty()) list += u"    from " + DecodedDocumentUrl(copy.url) + u"\r\n";
   }
   ShowMessageBox(FormatWithText(LoadMessage(res::kStrKeptCopiesAtStart), list), {}, kMbIconExclamation,
                  nullptr);

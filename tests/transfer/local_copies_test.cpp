@@ -77,10 +77,9 @@ TEST_F(LocalCopiesTest, KeptCopiesMoveWithTheirRecordAndAreNeverOverwritten) {
   EXPECT_EQ(ReadWholeFile(keptFirst), "first edits");
   EXPECT_EQ(ReadWholeFile(keptSecond), "second edits");
 
-  const std::vector<KeptCopy> kept = copies.KeptCopiesOf(kReportUrl);
+  const std::vector<KeptCopy> kept = copies.KeptCopies();
   ASSERT_EQ(kept.size(), 2u);
   for (const KeptCopy& copy : kept) EXPECT_EQ(copy.url, kReportUrl);
-  EXPECT_TRUE(copies.KeptCopiesOf(u"http://sp/sites/demo/Shared Documents/Other.pdf").empty());
 }
 
 TEST_F(LocalCopiesTest, AKeptCopyIsReclaimedOnceAndRemovedOnlyWhenAsked) {
