@@ -1,11 +1,13 @@
 #include "platform/system/temp_directory.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -35,15 +37,20 @@ void SetError(std::uint32_t* out, std::uint32_t value) {
 bool CheckOwnDirectory(const std::string& directory, std::uint32_t* error) {
   const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
-    SetError(error, errno == ELOOP || errno == ENOTDIR ? kErrorAccessDenied : ErrorFromErrno(errno));
+    SetError(error, errno == ELOOP || errno == ENOTDIR ? kErrorUnsafeFolder : ErrorFromErrno(errno));
     return false;
   }
   struct stat info {};
   bool ok = fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid();
   if (ok && (info.st_mode & 077) != 0) ok = fchmod(fd, 0700) == 0;
   close(fd);
-  if (!ok) SetError(error, kErrorAccessDenied);
+  if (!ok) SetError(error, kErrorUnsafeFolder);
   return ok;
+}
+
+std::string WithoutTrailingSlash(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
 }
 
 }  // namespace
@@ -68,14 +75,20 @@ std::uint32_t ErrorFromErrno(int errnoValue) {
   }
 }
 
+std::string UserTempDirectoryPath() { return TempBase() + "/tarnwick-" + std::to_string(geteuid()) + "/"; }
+
 std::string UserTempDirectory(std::uint32_t* error) {
-  const std::string directory = TempBase() + "/tarnwick-" + std::to_string(geteuid());
+  const std::string directory = UserTempDirectoryPath();
+  return MakePrivateDirectory(directory, error) ? directory : std::string();
+}
+
+bool MakePrivateDirectory(const std::string& path, std::uint32_t* error) {
+  const std::string directory = WithoutTrailingSlash(path);
   if (mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST) {
     SetError(error, ErrorFromErrno(errno));
-    return {};
+    return false;
   }
-  if (!CheckOwnDirectory(directory, error)) return {};
-  return directory + "/";
+  return CheckOwnDirectory(directory, error);
 }
 
 bool PathExists(const std::string& path) {
@@ -84,6 +97,50 @@ bool PathExists(const std::string& path) {
 }
 
 bool RemoveFile(const std::string& path) { return unlink(path.c_str()) == 0; }
+
+bool RemoveEmptyDirectory(const std::string& path) { return rmdir(WithoutTrailingSlash(path).c_str()) == 0; }
+
+std::vector<std::string> DirectoryEntries(const std::string& path) {
+  std::vector<std::string> names;
+  const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return names;
+  DIR* directory = fdopendir(fd);
+  if (directory == nullptr) {
+    close(fd);
+    return names;
+  }
+  while (const dirent* entry = readdir(directory)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  closedir(directory);
+  return names;
+}
+
+bool MoveWithoutReplacing(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without the flag: a hard link fails when the name is
+  // taken, and only one of two movers can remove the old name.
+  if (link(from.c_str(), to.c_str()) != 0) return false;
+  if (unlink(from.c_str()) == 0) return true;
+  unlink(to.c_str());
+  return false;
+}
+
+std::int64_t ModifiedTime(const std::string& path) {
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0) return 0;
+  return static_cast<std::int64_t>(info.st_mtim.tv_sec);
+}
+
+bool SetFileMode(const std::string& path, unsigned mode) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = fchmod(fd, static_cast<mode_t>(mode)) == 0;
+  close(fd);
+  return ok;
+}
 
 // --- OutputFile ---------------------------------------------------------
 

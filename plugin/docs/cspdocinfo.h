@@ -7,6 +7,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,11 @@ class CSPDocInfo {
  private:
   static int CompleteThunk(CSPDocInfo* owner, std::intptr_t unused);
   int OfferCheckOutAtOpen();
+  // Before a download: offers a kept copy of the document when there is
+  // one. Nothing when the download is to go on, else StartOpen's result.
+  std::optional<int> OfferKeptCopy();
+  // Takes the kept copy at `keptPath` as the local copy, as if downloaded.
+  int OpenKeptCopy(const std::u16string& keptPath);
   // The completion runs inside StartOpen's download: a session dropped then
   // is removed by StartOpen's caller, not under its own running code.
   bool downloadRunning_ = false;

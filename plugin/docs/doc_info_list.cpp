@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "plugin/docs/cspdocinfo.h"
-#include "plugin/net/temp_file_names.h"
+#include "plugin/net/local_copies.h"
 
 namespace tarnwick {
 
@@ -12,13 +12,14 @@ DocInfoList& DocInfoList::Process() {
   return list;
 }
 
-DocInfoList::DocInfoList() {
-  // A local copy that a session still uses must never be replaced.
-  SetLocalCopyInUseHook([](const std::u16string& path) { return Process().FindByLocalPath(path) != nullptr; });
-}
+DocInfoList::DocInfoList() = default;
 
-// Sessions still open at process exit go without contacting the server.
-DocInfoList::~DocInfoList() = default;
+// Sessions still open at process exit go without contacting the server;
+// then this process's folder of local copies can go too.
+DocInfoList::~DocInfoList() {
+  RemoveAll();
+  LocalCopies::Process().ReleaseProcessFolder();
+}
 
 void DocInfoList::Register(std::unique_ptr<CSPDocInfo> session) {
   if (!session || session->discardOnRegister) return;

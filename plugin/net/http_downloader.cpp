@@ -4,7 +4,7 @@
 #include "plugin/docs/progress_calculators.h"
 #include "plugin/docs/progress_display.h"
 #include "plugin/net/doc_web_services.h"
-#include "plugin/net/temp_file_names.h"
+#include "plugin/net/local_copies.h"
 #include "plugin/res/string_ids.h"
 #include "plugin/util/messages.h"
 #include "plugin/util/url_parts.h"
@@ -34,7 +34,12 @@ void DeleteIfPresent(const std::u16string& path) {
 }  // namespace
 
 void ShowDownloadError(std::uint32_t errorCode, std::uint32_t httpStatus) {
-  if (errorCode != 0) {
+  if (errorCode == platform::system::kErrorUnsafeFolder) {
+    // A number would only hide what the user can mend: the folder.
+    ShowMessageBox(
+        FormatWithText(LoadMessage(res::kStrLocalFolderUnsafe), LocalCopies::Process().UnsafeFolder()), {},
+        kMbIconError, nullptr);
+  } else if (errorCode != 0) {
     ShowErrorCode(res::kStrDownloadNetworkError, errorCode);
   } else if (httpStatus != 0) {
     ShowErrorCode(res::kStrDownloadServerError, httpStatus);
@@ -65,7 +70,7 @@ CSPHttpDownloaderEx::CSPHttpDownloaderEx(DownloadNotifyWindow* window, CDocWebSe
 CSPHttpDownloaderEx::~CSPHttpDownloaderEx() {
   file.reset();
   if (keepLocalFile_) localPath.clear();
-  DeleteIfPresent(localPath);
+  LocalCopies::Process().Discard(localPath);
   localPath.clear();
   notifyWindow = nullptr;
   progress.reset();
@@ -109,11 +114,12 @@ bool CSPHttpDownloaderEx::BeginDownload(std::uint64_t length) {
   if (progress) progress->Start();
   // A second download into this object replaces the first local copy.
   file.reset();
-  DeleteIfPresent(localPath);
-  localPath = TempFilePathForUrl(url, fileError);
+  LocalCopies::Process().Discard(localPath);
+  localPath = LocalCopies::Process().NewCopyPath(url, fileError);
   if (localPath.empty()) return false;
   file = platform::system::OutputFile::Create(Utf8FromUtf16(localPath), fileError);
   if (!file) {
+    LocalCopies::Process().Discard(localPath);
     localPath.clear();
     return false;
   }
@@ -151,7 +157,7 @@ void CSPHttpDownloaderEx::FailDownload(std::uint32_t errorCode, std::uint32_t ht
   state = kDownloadFailed;
   CloseFile();
   // What arrived of a failed download is of no use to anyone.
-  DeleteIfPresent(localPath);
+  LocalCopies::Process().Discard(localPath);
   localPath.clear();
   if (notifyWindow != nullptr && notifyWindow->IsWindow()) {
     notifyWindow->ReportDownloadError(errorCode, httpStatus);

@@ -11,12 +11,6 @@ namespace {
 // A file name may have 255 bytes; room is left for "(n).pdf".
 constexpr std::size_t kMaxStemBytes = 200;
 constexpr int kMaxNumberedNames = 9999;
-constexpr std::uint32_t kErrorFileExists = 80;
-
-LocalCopyInUseHook& InUseHook() {
-  static LocalCopyInUseHook hook;
-  return hook;
-}
 
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 
@@ -41,9 +35,9 @@ void ShortenToFileNameLimit(std::u16string& stem) {
 
 bool IsUnsafeUnit(char16_t unit) { return unit == u'/' || unit < 0x20 || unit == 0x7F; }
 
-bool IsInUse(const std::u16string& path) {
-  const LocalCopyInUseHook& hook = InUseHook();
-  return hook && hook(path);
+bool IsTaken(const std::u16string& path) {
+  return platform::system::PathExists(Utf8FromUtf16(path)) ||
+         platform::system::PathExists(Utf8FromUtf16(path + kSourceRecordSuffix));
 }
 
 }  // namespace
@@ -66,25 +60,17 @@ std::u16string TempFileStem(const std::u16string& url) {
   return stem;
 }
 
-void SetLocalCopyInUseHook(LocalCopyInUseHook hook) { InUseHook() = std::move(hook); }
-
-std::u16string ChooseTempFilePath(const std::u16string& directory, const std::u16string& url) {
-  const std::u16string stem = directory + TempFileStem(url);
-  std::u16string candidate = stem + u".pdf";
-  for (int n = 1; platform::system::PathExists(Utf8FromUtf16(candidate)); ++n) {
-    if (!IsInUse(candidate) && platform::system::RemoveFile(Utf8FromUtf16(candidate))) break;
+std::u16string FreeLocalCopyPath(const std::u16string& directory, const std::u16string& stem) {
+  std::u16string candidate = directory + stem + u".pdf";
+  for (int n = 1; IsTaken(candidate); ++n) {
     if (n > kMaxNumberedNames) return {};
-    candidate = stem + u"(" + Utf16FromUtf8(std::to_string(n)) + u").pdf";
+    candidate = directory + stem + u"(" + Utf16FromUtf8(std::to_string(n)) + u").pdf";
   }
   return candidate;
 }
 
-std::u16string TempFilePathForUrl(const std::u16string& url, std::uint32_t& error) {
-  const std::string directory = platform::system::UserTempDirectory(&error);
-  if (directory.empty()) return {};
-  std::u16string path = ChooseTempFilePath(Utf16FromUtf8(directory), url);
-  if (path.empty()) error = kErrorFileExists;
-  return path;
+std::u16string ChooseTempFilePath(const std::u16string& directory, const std::u16string& url) {
+  return FreeLocalCopyPath(directory, TempFileStem(url));
 }
 
 }  // namespace tarnwick

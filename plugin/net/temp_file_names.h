@@ -1,8 +1,6 @@
 // Names of the local copies of downloaded documents.
 #pragma once
 
-#include <cstdint>
-#include <functional>
 #include <string>
 
 namespace tarnwick {
@@ -16,20 +14,18 @@ namespace tarnwick {
 // the name never leaves the directory it is put in.
 std::u16string TempFileStem(const std::u16string& url);
 
-// Whether `path` is the local file of a document session that is open, so
-// that it must not be replaced. Filled in by the session list; without a
-// hook no file is in use.
-using LocalCopyInUseHook = std::function<bool(const std::u16string& path)>;
-void SetLocalCopyInUseHook(LocalCopyInUseHook hook);
+// The record beside a local copy that names the document it came from:
+// the copy's path followed by this.
+inline constexpr char16_t kSourceRecordSuffix[] = u".source";
 
-// A free path for the local copy of `url` in `directory` (which ends in
-// "/"): directory + stem + ".pdf". An existing file of that name that is
-// not in use is deleted and its name taken; otherwise "(1)", "(2)", ... is
-// put before ".pdf". Empty when no name is free.
+// A free path in `directory` (which ends in "/") for a local copy with the
+// file name stem `stem`: directory + stem + ".pdf", or with "(1)", "(2)",
+// ... put before ".pdf" while that name or its record is taken. Nothing
+// that exists is ever removed or reused: an old copy may hold the only
+// record of a user's edits. Empty when no name is free.
+std::u16string FreeLocalCopyPath(const std::u16string& directory, const std::u16string& stem);
+
+// FreeLocalCopyPath for the document at `url` (stem TempFileStem(url)).
 std::u16string ChooseTempFilePath(const std::u16string& directory, const std::u16string& url);
-
-// ChooseTempFilePath in the user's temporary directory. Empty with `error`
-// set when there is no usable temporary directory or no free name.
-std::u16string TempFilePathForUrl(const std::u16string& url, std::uint32_t& error);
 
 }  // namespace tarnwick

@@ -138,6 +138,27 @@ constexpr ControlTemplate kCheckOutWhenSaveControls[] = {
     CancelButton(71, 47, kButton | kHidden | pd::kStyleDisabled),
 };
 
+namespace kc = kept_copy;
+constexpr ControlTemplate kKeptCopyControls[] = {
+    Control(kc::kQuestionIcon, ControlKind::kIcon, u"1009", 14, 14, 20, 20, pd::kStyleCentreImage),
+    Control(kc::kIntroLabel, ControlKind::kLabel,
+            u"Changes to this document that never reached the server are kept in a local copy.", 41,
+            14, 250, 16, kNone),
+    Control(kc::kFileNameLabel, ControlKind::kLabel, u"File Name:", 41, 36, 41, 8, kNone),
+    Control(kc::kFileNameEdit, ControlKind::kEdit, u"", 86, 35, 205, 12, kReadOnlyLineEdit),
+    Control(kc::kKeptCopyLabel, ControlKind::kLabel, u"Kept Copy:", 41, 52, 41, 8, kNone),
+    Control(kc::kKeptCopyEdit, ControlKind::kEdit, u"", 86, 51, 205, 12, kReadOnlyLineEdit),
+    Control(kc::kChoicesLabel, ControlKind::kLabel,
+            u"Open the Server's Copy removes the kept copy. Keep Both opens the server's copy and "
+            u"keeps yours for later.",
+            41, 70, 250, 16, kNone),
+    Control(kIdOk, ControlKind::kButton, u"Open My Kept Copy", 14, 93, 70, 14, kDefaultButton),
+    Control(kc::kOpenServerCopyButton, ControlKind::kButton, u"Open the Server's Copy", 90, 93, 86,
+            14, kButton),
+    Control(kc::kKeepBothButton, ControlKind::kButton, u"Keep Both", 182, 93, 50, 14, kButton),
+    CancelButton(241, 93),
+};
+
 namespace as = add_service;
 constexpr ControlTemplate kAddServiceControls[] = {
     Control(as::kRibbonHeading, ControlKind::kLabel, u"Add a service", 14, 14, 180, 27, kNone),
@@ -249,6 +270,7 @@ constexpr DialogTemplate kDialogs[] = {
     Dialog(kDlgEditTerms, u"Edit", 251, 272, kModalDialog, kEditTermsControls),
     Dialog(kDlgEditUserGroup, u"Edit", 290, 258, kModalDialog, kEditUserGroupControls),
     Dialog(kDlgSiteEntryPage, u"", 357, 326, pd::kDialogChild, kSiteEntryPageControls),
+    Dialog(kDlgKeptCopy, u"", 305, 117, kModalDialog, kKeptCopyControls),
 };
 
 }  // namespace

@@ -21,6 +21,7 @@ inline constexpr std::uint32_t kDlgEditMultiList = 1059;
 inline constexpr std::uint32_t kDlgEditTerms = 1060;
 inline constexpr std::uint32_t kDlgEditUserGroup = 1061;
 inline constexpr std::uint32_t kDlgSiteEntryPage = 1062;
+inline constexpr std::uint32_t kDlgKeptCopy = 1133;
 
 // PNG images (ResourceType::kPng).
 inline constexpr std::uint32_t kPngToolbarButton = 1035;      // 24 x 24
@@ -93,6 +94,18 @@ inline constexpr std::uint32_t kNumberEdit = 1032;
 inline constexpr std::uint32_t kPercentLabel = 1033;
 inline constexpr std::uint32_t kChoiceList = 1044;
 }  // namespace edit_property
+
+namespace kept_copy {
+inline constexpr std::uint32_t kQuestionIcon = 1000;
+inline constexpr std::uint32_t kIntroLabel = 1001;
+inline constexpr std::uint32_t kFileNameLabel = 1002;
+inline constexpr std::uint32_t kFileNameEdit = 1003;
+inline constexpr std::uint32_t kKeptCopyLabel = 1004;
+inline constexpr std::uint32_t kKeptCopyEdit = 1005;
+inline constexpr std::uint32_t kChoicesLabel = 1006;
+inline constexpr std::uint32_t kOpenServerCopyButton = 1007;
+inline constexpr std::uint32_t kKeepBothButton = 1008;
+}  // namespace kept_copy
 
 namespace check_out_when_save {
 inline constexpr std::uint32_t kInformationIcon = 1000;

@@ -115,6 +115,17 @@ inline constexpr std::uint32_t kStrAddServiceHeading = 1131;
 // Shown when a session ends whose local copy holds edits the server never
 // received: the file name, then where the copy was kept.
 inline constexpr std::uint32_t kStrLocalCopyKept = 1132;
+// At start-up, when kept local copies exist: the list of them, one
+// document address and its copy's path each.
+inline constexpr std::uint32_t kStrKeptCopiesAtStart = 1134;
+// A download refused because the local folder for its copy is a link,
+// someone else's, or open to others: the folder.
+inline constexpr std::uint32_t kStrLocalFolderUnsafe = 1135;
+// The kept copy the user chose to open could not be taken (another
+// process took it first): its path.
+inline constexpr std::uint32_t kStrKeptCopyGone = 1136;
+// The kept copy the user chose to discard could not be removed: its path.
+inline constexpr std::uint32_t kStrKeptCopyNotRemoved = 1137;
 // Follows the document's address when the check-out discovery named the
 // user who holds the check-out (%s).
 inline constexpr std::uint32_t kStrCheckedOutByNamedUserAskLocalCopy = 1155;

@@ -232,6 +232,18 @@ constexpr std::array kStrings{
     StringResource{kStrLocalCopyKept,
                    u"The changes to %s could not be saved to the SharePoint server.\r\n"
                    u"Your local copy has been kept here:\r\n%s"},
+    StringResource{kStrKeptCopiesAtStart,
+                   u"These local copies hold changes that never reached the SharePoint server:\r\n%s"
+                   u"They are kept until you choose what to do with each when you open its document "
+                   u"again."},
+    StringResource{kStrLocalFolderUnsafe,
+                   u"The document could not be downloaded: the local folder for its copy is not safe "
+                   u"to use.\r\n"
+                   u"It must be a folder of your own, not a link, that no one else can open:\r\n%s"},
+    StringResource{kStrKeptCopyGone,
+                   u"The kept copy could not be opened; another window may have opened it:\r\n%s"},
+    StringResource{kStrKeptCopyNotRemoved,
+                   u"The kept copy could not be removed and is still kept:\r\n%s"},
     StringResource{kStrCheckedOutByNamedUserAskLocalCopy,
                    u" has been checked out by %s.\r\n"
                    u"Would you like to download and open a local copy of the document?"},

@@ -11,6 +11,7 @@
 #include "plugin/shell/doc_event_handlers.h"
 #include "plugin/shell/file_page_places.h"
 #include "plugin/shell/host_entry.h"
+#include "plugin/shell/kept_copies_report.h"
 #include "plugin/shell/message_view.h"
 #include "plugin/shell/open_and_save_menu.h"
 #include "plugin/shell/plugin_manager.h"
@@ -89,6 +90,7 @@ int InitCallback() {
   RegisterFilePagePlaces();
   LoadRecentFilesIntoHost();
   BuildCommandUI();
+  ReportKeptLocalCopies();
   return 1;
 }
 

@@ -442,6 +442,11 @@ class LiveHost:
             reader.join(10)
         return Transcript(self.text(), "".join(self._errors), self._process.returncode)
 
+    def kill(self):
+        """Ends the process at once with SIGKILL, as a crash would."""
+        self._process.kill()
+        self._process.wait(10)
+
     def __enter__(self):
         return self
 

@@ -2,6 +2,8 @@
 // subsections, deletes, any UTF-16 text, and what survives a reopen.
 #include "platform/host/settings/settings_store.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "platform/host/host_strings.h"
@@ -120,6 +122,48 @@ TEST_F(SettingsStoreTest, GarbageDatabaseIsRefusedAndLeftAlone) {
   EXPECT_FALSE(error.empty());
   std::ifstream in(file, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
+}
+
+unsigned ModeOf(const std::filesystem::path& path) {
+  struct stat info {};
+  EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
+  return info.st_mode & 0777;
+}
+
+// The store names the user's sites and files: nobody else may read it,
+// whatever the umask, and folders and files an older run left open are
+// closed.
+TEST_F(SettingsStoreTest, FolderAndFilesArePrivate) {
+  const mode_t previous = umask(022);
+  struct Case {
+    const char* name;
+    bool existedOpen;
+  };
+  for (const Case c : {Case{"new", false}, Case{"left open", true}}) {
+    SCOPED_TRACE(c.name);
+    const auto parent = folder_.path() / c.name;
+    const auto directory = parent / "config" / "varnex";
+    if (c.existedOpen) {
+      std::filesystem::create_directories(directory);
+      chmod(directory.c_str(), 0755);
+      for (const char* file : {"settings.db", "settings.db-wal", "settings.db-shm"}) {
+        std::ofstream(directory / file);
+        chmod((directory / file).c_str(), 0644);
+      }
+    }
+    std::string error;
+    auto store = OpenSqliteSettings(directory, error);
+    ASSERT_NE(store, nullptr) << error;
+    ASSERT_TRUE(store->WriteValue("SharePoint\\Sites", "1@http://sp", u"http://sp"));
+    EXPECT_EQ(ModeOf(directory), 0700u);
+    if (!c.existedOpen) {
+      EXPECT_EQ(ModeOf(parent / "config"), 0700u);
+    }
+    for (const char* file : {"settings.db", "settings.db-wal", "settings.db-shm"}) {
+      EXPECT_EQ(ModeOf(directory / file), 0600u) << file;
+    }
+  }
+  umask(previous);
 }
 
 class SettingsTablesTest : public host_test::HostStateTest {

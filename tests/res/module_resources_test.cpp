@@ -138,6 +138,7 @@ constexpr std::array kDialogIds = {
     res::kDlgEditTerms,
     res::kDlgEditUserGroup,
     res::kDlgSiteEntryPage,
+    res::kDlgKeptCopy,
 };
 
 TEST(ModuleDialogs, EveryTemplateIsPresentUnderItsOwnId) {

@@ -343,7 +343,8 @@ std::vector<std::filesystem::path> SweepHost::LocalCopies() const {
   std::error_code error;
   for (auto it = std::filesystem::recursive_directory_iterator(tempRoot_, error);
        !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-    if (it->is_regular_file()) found.push_back(it->path());
+    // Lock files and the records beside kept copies are not copies.
+    if (it->is_regular_file() && it->path().extension() == ".pdf") found.push_back(it->path());
   }
   return found;
 }

@@ -1,7 +1,5 @@
 // Downloads through the document engine into CSPHttpDownloaderEx, on the
 // scripted transport.
-#include <set>
-
 #include "plugin/res/string_ids.h"
 #include "plugin/util/messages.h"
 #include "tests/transfer/transfer_fixture.h"
@@ -31,7 +29,7 @@ TEST_F(DownloadTest, BodyLandsInANamedLocalCopyAndTheWindowIsFinished) {
   EXPECT_EQ(downloader->Download(kReportUrl), 1);
 
   EXPECT_EQ(downloader->state, kDownloadCompleted);
-  EXPECT_EQ(downloader->GetLocalPath(), TempDirectory16() + u"Report.pdf");
+  EXPECT_EQ(downloader->GetLocalPath(), CopyDirectory16() + u"Report.pdf");
   EXPECT_EQ(ReadWholeFile(downloader->GetLocalPath()), body);
   EXPECT_EQ(downloader->bytesReceived, body.size());
   EXPECT_EQ(window_.finishes, 1);
@@ -112,7 +110,8 @@ TEST_F(DownloadTest, FailuresAreReportedToTheWindowAndRaised) {
               FormatWithNumber(LoadMessage(c.messageId), c.errorCode != 0 ? c.errorCode : c.status));
     EXPECT_EQ(engine_.downloadSink, nullptr);
     EXPECT_TRUE(downloader->GetLocalPath().empty());
-    EXPECT_FALSE(platform::system::PathExists(tempDirectory_ + "Report.pdf"));
+    EXPECT_FALSE(platform::system::PathExists(copyDirectory_ + "Report.pdf"));
+    EXPECT_FALSE(platform::system::PathExists(copyDirectory_ + "Report.pdf.source"));
     EXPECT_FALSE(progress_.open);
   }
 }
@@ -133,17 +132,14 @@ TEST_F(DownloadTest, LengthsAboveFourGigabytesAreNotTruncated) {
 }
 
 TEST_F(DownloadTest, SecondDocumentOfTheSameNameGetsANumberedCopy) {
-  std::set<std::u16string> open;
-  SetLocalCopyInUseHook([&open](const std::u16string& path) { return open.count(path) != 0; });
   transport_->Enqueue(Answer(200, WithLength(5), "first"));
   transport_->Enqueue(Answer(200, WithLength(6), "second"));
   auto first = NewDownloader();
   first->Download(kReportUrl);
-  open.insert(first->GetLocalPath());
   auto second = NewDownloader();
   second->Download(u"http://sp.example.com/sites/other/Docs/Report.pdf");
 
-  EXPECT_EQ(second->GetLocalPath(), TempDirectory16() + u"Report(1).pdf");
+  EXPECT_EQ(second->GetLocalPath(), CopyDirectory16() + u"Report(1).pdf");
   EXPECT_EQ(ReadWholeFile(first->GetLocalPath()), "first");
   EXPECT_EQ(ReadWholeFile(second->GetLocalPath()), "second");
 }
@@ -153,7 +149,7 @@ TEST_F(DownloadTest, EncodedSlashesInTheNameStayInTheTemporaryDirectory) {
   auto downloader = NewDownloader();
   downloader->Download(u"http://sp.example.com/lib/..%2F..%2F..%2Ftmp%2Fescape.pdf");
   const std::filesystem::path local(Utf8FromUtf16(downloader->GetLocalPath()));
-  EXPECT_EQ(local.parent_path().string() + "/", tempDirectory_);
+  EXPECT_EQ(local.parent_path().string() + "/", copyDirectory_);
   EXPECT_EQ(local.filename().string().find('/'), std::string::npos);
   EXPECT_EQ(ReadWholeFile(downloader->GetLocalPath()), "pdf");
 }
@@ -164,8 +160,10 @@ TEST_F(DownloadTest, LocalCopyGoesWithTheDownloaderUnlessKept) {
   auto dropped = NewDownloader();
   dropped->Download(kReportUrl);
   const std::string droppedPath = Utf8FromUtf16(dropped->GetLocalPath());
+  EXPECT_EQ(ReadWholeFile(dropped->GetLocalPath() + kSourceRecordSuffix), EncodeSourceRecord(kReportUrl));
   dropped.reset();
   EXPECT_FALSE(platform::system::PathExists(droppedPath));
+  EXPECT_FALSE(platform::system::PathExists(droppedPath + ".source"));
 
   auto kept = NewDownloader();
   kept->Download(kReportUrl);

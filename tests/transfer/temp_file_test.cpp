@@ -50,20 +50,18 @@ TEST(TempFileStemTest, LongNamesAreShortenedToAFileNameAtACharacterBoundary) {
 
 class TempNameTest : public TransferTest {};
 
-TEST_F(TempNameTest, ExistingCopyIsReplacedUnlessASessionUsesIt) {
-  const std::u16string directory = TempDirectory16();
+// An old copy may be the only record of a user's edits: its name, and the
+// name of a record without its copy, are skipped, never taken over.
+TEST_F(TempNameTest, ExistingCopiesAndRecordsAreNeverReplaced) {
+  const std::u16string directory = CopyDirectory16();
   const std::u16string url = u"http://sp/lib/Report.pdf";
-  WriteLocalFile("tarnwick-" + std::to_string(geteuid()) + "/Report.pdf", "stale");
   EXPECT_EQ(ChooseTempFilePath(directory, url), directory + u"Report.pdf");
-  EXPECT_FALSE(platform::system::PathExists(tempDirectory_ + "Report.pdf"));
 
-  std::vector<std::u16string> inUse = {directory + u"Report.pdf", directory + u"Report(1).pdf"};
-  SetLocalCopyInUseHook(
-      [&](const std::u16string& path) { return std::find(inUse.begin(), inUse.end(), path) != inUse.end(); });
-  for (const std::u16string& path : inUse)
-    WriteLocalFile(Utf8FromUtf16(path).substr(tempRoot_.size() + 1), "open");
+  WriteLocalFile(copyDirectory_.substr(tempRoot_.size() + 1) + "Report.pdf", "kept edits");
+  WriteLocalFile(copyDirectory_.substr(tempRoot_.size() + 1) + "Report(1).pdf.source", "record");
   EXPECT_EQ(ChooseTempFilePath(directory, url), directory + u"Report(2).pdf");
-  EXPECT_EQ(ReadWholeFile(inUse[0]), "open");
+  EXPECT_EQ(ReadWholeFile(directory + u"Report.pdf"), "kept edits");
+  EXPECT_EQ(ReadWholeFile(directory + u"Report(1).pdf.source"), "record");
 }
 
 TEST_F(TempNameTest, DirectoryIsPrivateAndALinkInItsPlaceIsRefused) {
@@ -87,16 +85,21 @@ TEST_F(TempNameTest, DirectoryIsPrivateAndALinkInItsPlaceIsRefused) {
   ASSERT_EQ(symlink(elsewhere.c_str(), directory.c_str()), 0);
   std::uint32_t error = 0;
   EXPECT_EQ(platform::system::UserTempDirectory(&error), "");
-  EXPECT_EQ(error, platform::system::kErrorAccessDenied);
+  EXPECT_EQ(error, platform::system::kErrorUnsafeFolder);
+  // The new copy is refused, and the folder to blame is named.
+  LocalCopies copies;
   std::uint32_t nameError = 0;
-  EXPECT_EQ(TempFilePathForUrl(u"http://sp/lib/Report.pdf", nameError), u"");
-  EXPECT_NE(nameError, 0u);
+  EXPECT_EQ(copies.NewCopyPath(u"http://sp/lib/Report.pdf", nameError), u"");
+  EXPECT_EQ(nameError, platform::system::kErrorUnsafeFolder);
+  EXPECT_EQ(copies.UnsafeFolder(), TempDirectory16());
 }
 
 TEST_F(TempNameTest, DirectoryOwnedBySomeoneElseIsRefused) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to hand the directory to another user";
   ASSERT_EQ(chown(tempDirectory_.c_str(), 12345, 12345), 0);
-  EXPECT_EQ(platform::system::UserTempDirectory(), "");
+  std::uint32_t error = 0;
+  EXPECT_EQ(platform::system::UserTempDirectory(&error), "");
+  EXPECT_EQ(error, platform::system::kErrorUnsafeFolder);
 }
 
 TEST_F(TempNameTest, LocalCopyIsNotWrittenThroughALink) {

@@ -18,6 +18,7 @@
 #include "plugin/net/auth_caches.h"
 #include "plugin/net/doc_web_services.h"
 #include "plugin/net/http_downloader.h"
+#include "plugin/net/local_copies.h"
 #include "plugin/net/temp_file_names.h"
 #include "plugin/util/utf8_units.h"
 #include "tests/support/bound_host.h"
@@ -105,6 +106,9 @@ class TransferTest : public BoundHostTest {
     setenv("TMPDIR", tempRoot_.c_str(), 1);
     tempDirectory_ = platform::system::UserTempDirectory();
     ASSERT_FALSE(tempDirectory_.empty());
+    std::uint32_t error = 0;
+    copyDirectory_ = Utf8FromUtf16(LocalCopies::Process().CopiesFolder(error));
+    ASSERT_FALSE(copyDirectory_.empty()) << error;
 
     UseScriptedTransport();
     ProcessSignInMemory() = SignInMemory{};
@@ -113,7 +117,7 @@ class TransferTest : public BoundHostTest {
   }
 
   void TearDown() override {
-    SetLocalCopyInUseHook(nullptr);
+    LocalCopies::Process().ReleaseProcessFolder();
     TheProgressDisplay().Close();
     platform::http::ReplaceProcessTransport(std::move(previousTransport_));
     if (hadTmpdir_) {
@@ -175,6 +179,8 @@ class TransferTest : public BoundHostTest {
   }
 
   std::u16string TempDirectory16() const { return Utf16FromUtf8(tempDirectory_); }
+  // Where this process puts its local copies, inside TempDirectory16().
+  std::u16string CopyDirectory16() const { return Utf16FromUtf8(copyDirectory_); }
 
   const std::vector<platform::http::RecordedSend>& Sends() const { return transport_->Sends(); }
 
@@ -184,6 +190,7 @@ class TransferTest : public BoundHostTest {
   bool replacedOnce_ = false;
   std::string tempRoot_;
   std::string tempDirectory_;
+  std::string copyDirectory_;
   bool hadTmpdir_ = false;
   std::string previousTmpdir_;
   CDocWebServices engine_;

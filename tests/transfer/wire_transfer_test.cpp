@@ -54,7 +54,7 @@ TEST_F(WireTest, AnswersWithoutContentLengthAreWrittenWhole) {
     Connect(server);
     CSPHttpDownloaderEx downloader(&window_, engine_);
     EXPECT_EQ(downloader.Download(FileUrl(server)), 1);
-    EXPECT_EQ(downloader.GetLocalPath(), TempDirectory16() + u"Wire Report.pdf");
+    EXPECT_EQ(downloader.GetLocalPath(), CopyDirectory16() + u"Wire Report.pdf");
     EXPECT_EQ(ReadWholeFile(downloader.GetLocalPath()), body);
   }
 }
@@ -68,7 +68,7 @@ TEST_F(WireTest, BodyCutShortFailsWith12029AndMessage1030) {
   EXPECT_EQ(engine_.lastError, 12029u);
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_[0].text, FormatWithNumber(LoadMessage(res::kStrDownloadNetworkError), 12029));
-  EXPECT_FALSE(platform::system::PathExists(tempDirectory_ + "Wire Report.pdf"));
+  EXPECT_FALSE(platform::system::PathExists(copyDirectory_ + "Wire Report.pdf"));
 }
 
 TEST_F(WireTest, PutCarriesTheWholeFileWithItsLength) {

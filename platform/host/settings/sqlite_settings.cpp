@@ -3,8 +3,12 @@
 // returned survives the process being killed, and a second host on the same
 // directory waits for the lock instead of interleaving half a write. Every
 // statement is prepared with bound parameters.
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -234,13 +238,41 @@ bool SwitchToWal(sqlite3* db, std::string& error) {
   }
 }
 
+// The settings name the user's sites and files: only the user may read
+// them. Missing folders are made 0700, the settings folder is narrowed to
+// 0700 and its files to 0600, also when an older run made them wider.
+void MakePrivateFolders(const std::filesystem::path& directory) {
+  std::filesystem::path level;
+  for (const std::filesystem::path& part : directory) {
+    level /= part;
+    if (mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) return;
+  }
+  chmod(directory.c_str(), 0700);
+}
+
+// SQLite gives its -wal and -shm files the mode of the database file, so
+// the database is made first, private, and old files are narrowed. Paths,
+// not descriptors: closing a descriptor of an open database would drop the
+// POSIX locks another connection of this process holds on it.
+void MakePrivateFiles(const std::filesystem::path& file) {
+  const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd >= 0) close(fd);
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    const std::string path = file.string() + suffix;
+    struct stat info {};
+    if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 077) != 0) {
+      chmod(path.c_str(), info.st_mode & 0700);
+    }
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<SettingsStore> OpenSqliteSettings(const std::filesystem::path& directory,
                                                   std::string& error) {
-  std::error_code created;
-  std::filesystem::create_directories(directory, created);
+  MakePrivateFolders(directory);
   const std::filesystem::path file = directory / "settings.db";
+  MakePrivateFiles(file);
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
     error = Describe(db, "cannot open " + file.string());

@@ -1,0 +1,92 @@
+// The local copies of downloaded documents: where they are made, and the
+// copies kept because they hold changes the server never received.
+//
+// Each process makes its copies in its own locked folder inside the user's
+// private temporary folder, so one process never touches another's open
+// documents. Beside each copy, before the copy itself, goes a small record
+// that names the document it came from. A copy the program keeps moves
+// with its record into the folder "kept"; so does every copy that an ended
+// process left behind (a crash), at the next start. Nothing in "kept" is
+// removed or overwritten except at the user's word.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::system {
+class ProcessFolder;
+}
+
+namespace tarnwick {
+
+struct KeptCopy {
+  std::u16string path;
+  std::u16string url;         // the document it came from; empty when unknown
+  std::int64_t modified = 0;  // last change, seconds since 1970
+};
+
+// The text of the record for a copy of the document at `url`, and back:
+// the url of a record's text, nothing when the text is not such a record.
+// Control characters and "%" in the url are escaped, so a record is always
+// two lines whatever the url holds.
+std::string EncodeSourceRecord(const std::u16string& url);
+std::optional<std::u16string> DecodeSourceRecord(std::string_view text);
+
+class LocalCopies {
+ public:
+  static LocalCopies& Process();
+  LocalCopies();
+  ~LocalCopies();
+  LocalCopies(const LocalCopies&) = delete;
+  LocalCopies& operator=(const LocalCopies&) = delete;
+
+  // A new, free path for a local copy of the document at `url` in this
+  // process's folder, with its record already written. Empty with `error`
+  // set when there is no usable folder or no free name; after
+  // kErrorUnsafeFolder, UnsafeFolder() says which folder was refused.
+  std::u16string NewCopyPath(const std::u16string& url, std::uint32_t& error);
+  // Removes a local copy and its record.
+  void Discard(const std::u16string& path);
+  // Moves a local copy and its record into the kept folder and returns
+  // where the copy is now. When it cannot be moved it stays where it is
+  // (and its folder with it, for the next start to find).
+  std::u16string Keep(const std::u16string& path);
+
+  // Every kept copy, newest first. The first call of the process first
+  // moves what ended processes left into the kept folder.
+  std::vector<KeptCopy> KeptCopies();
+  // Takes a kept copy back as a local copy of this process; returns its
+  // new path. Empty when it could not be moved (another process took it
+  // first), or with `error` set when this process has no usable folder.
+  std::u16string Reclaim(const std::u16string& keptPath, std::uint32_t& error);
+  // Removes a kept copy; only when the user said so.
+  bool DiscardKept(const std::u16string& keptPath);
+
+  // This process's folder of local copies (ending in "/"), made and locked
+  // on first use; empty with `error` set when it cannot be had.
+  std::u16string CopiesFolder(std::uint32_t& error);
+
+  // The folder refused last for being unsafe, ending in "/".
+  const std::u16string& UnsafeFolder() const { return unsafeFolder_; }
+  // Ends this process's folder: called once every session is gone.
+  void ReleaseProcessFolder();
+
+ private:
+  std::string UserFolder(std::uint32_t& error);
+  std::string KeptFolder(std::uint32_t& error);
+  std::string ProcessFolderPath(std::uint32_t& error);
+  void SweepEndedProcesses(const std::string& userFolder);
+  // Moves `path` and its record into `directory` under a free name;
+  // returns the new path, empty when it was not moved.
+  std::u16string MoveCopy(const std::u16string& path, const std::string& directory);
+
+  std::unique_ptr<platform::system::ProcessFolder> processFolder_;
+  std::u16string unsafeFolder_;
+  std::string sweptFolder_;  // the user folder already swept
+};
+
+}  // namespace tarnwick

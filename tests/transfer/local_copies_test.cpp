@@ -1,0 +1,165 @@
+// Local copies: each process's own folder, kept copies and their records,
+// and what ended processes left behind.
+#include "plugin/net/local_copies.h"
+
+#include <algorithm>
+#include <map>
+
+#include "platform/system/process_folder.h"
+#include "tests/transfer/transfer_fixture.h"
+
+namespace tarnwick {
+namespace {
+
+namespace sys = platform::system;
+
+const char16_t kReportUrl[] = u"http://sp/sites/demo/Shared Documents/Report.pdf";
+
+TEST(SourceRecordTest, AnyUrlComesBackAndOddTextIsNoRecord) {
+  const std::u16string urls[] = {
+      kReportUrl,
+      u"http://sp/lib/100% Plan #2.pdf",
+      u"http://sp/lib/two\nlines\r\tand\x7f.pdf",
+      u"http://sp/lib/R\u00e9sum\u00e9 \u4e2d.pdf",
+      u"",
+  };
+  for (const std::u16string& url : urls) {
+    const std::string text = EncodeSourceRecord(url);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
+    EXPECT_EQ(DecodeSourceRecord(text), url) << text;
+  }
+  const char* const notRecords[] = {
+      "",
+      "source http://sp/x.pdf\n",
+      "Tarnwick local copy\nsource http://sp/x.pdf",
+      "Tarnwick local copy\nsource http://sp/%4\n",
+      "Tarnwick local copy\nsource http://sp/%G0.pdf\n",
+      "Tarnwick local copy\nurl http://sp/x.pdf\n",
+  };
+  for (const char* text : notRecords) EXPECT_EQ(DecodeSourceRecord(text), std::nullopt) << text;
+}
+
+class LocalCopiesTest : public TransferTest {
+ protected:
+  static void WriteFile(const std::u16string& path, const std::string& bytes) {
+    std::ofstream(Utf8FromUtf16(path), std::ios::binary) << bytes;
+  }
+  static bool Exists(const std::u16string& path) { return sys::PathExists(Utf8FromUtf16(path)); }
+
+  // A new local copy of `url` holding `bytes`.
+  std::u16string NewCopy(LocalCopies& copies, const std::u16string& url, const std::string& bytes) {
+    std::uint32_t error = 0;
+    const std::u16string path = copies.NewCopyPath(url, error);
+    EXPECT_FALSE(path.empty()) << error;
+    WriteFile(path, bytes);
+    return path;
+  }
+
+  std::u16string KeptDirectory16() const { return TempDirectory16() + u"kept/"; }
+};
+
+TEST_F(LocalCopiesTest, KeptCopiesMoveWithTheirRecordAndAreNeverOverwritten) {
+  LocalCopies& copies = LocalCopies::Process();
+  const std::u16string first = NewCopy(copies, kReportUrl, "first edits");
+  EXPECT_EQ(first, CopyDirectory16() + u"Report.pdf");
+  EXPECT_EQ(ReadWholeFile(first + kSourceRecordSuffix), EncodeSourceRecord(kReportUrl));
+
+  const std::u16string keptFirst = copies.Keep(first);
+  EXPECT_EQ(keptFirst, KeptDirectory16() + u"Report.pdf");
+  EXPECT_FALSE(Exists(first));
+  EXPECT_FALSE(Exists(first + kSourceRecordSuffix));
+  EXPECT_EQ(ReadWholeFile(keptFirst), "first edits");
+
+  // The same document again: its kept copy keeps its name and bytes.
+  const std::u16string second = NewCopy(copies, kReportUrl, "second edits");
+  const std::u16string keptSecond = copies.Keep(second);
+  EXPECT_EQ(keptSecond, KeptDirectory16() + u"Report(1).pdf");
+  EXPECT_EQ(ReadWholeFile(keptFirst), "first edits");
+  EXPECT_EQ(ReadWholeFile(keptSecond), "second edits");
+
+  const std::vector<KeptCopy> kept = copies.KeptCopies();
+  ASSERT_EQ(kept.size(), 2u);
+  for (const KeptCopy& copy : kept) EXPECT_EQ(copy.url, kReportUrl);
+}
+
+TEST_F(LocalCopiesTest, AKeptCopyIsReclaimedOnceAndRemovedOnlyWhenAsked) {
+  LocalCopies& copies = LocalCopies::Process();
+  const std::u16string kept = copies.Keep(NewCopy(copies, kReportUrl, "edits"));
+  ASSERT_EQ(kept.rfind(KeptDirectory16(), 0), 0u);
+
+  std::uint32_t error = 0;
+  const std::u16string reclaimed = copies.Reclaim(kept, error);
+  EXPECT_EQ(reclaimed, CopyDirectory16() + u"Report.pdf");
+  EXPECT_EQ(ReadWholeFile(reclaimed), "edits");
+  EXPECT_TRUE(Exists(reclaimed + kSourceRecordSuffix));
+  // Taken already (as by another process): gone, not an error.
+  EXPECT_EQ(copies.Reclaim(kept, error), u"");
+  EXPECT_EQ(error, 0u);
+
+  const std::u16string again = copies.Keep(reclaimed);
+  EXPECT_TRUE(copies.DiscardKept(again));
+  EXPECT_FALSE(Exists(again));
+  EXPECT_FALSE(Exists(again + kSourceRecordSuffix));
+  EXPECT_TRUE(copies.KeptCopies().empty());
+}
+
+// Two processes of one user: each has its own folder, and one ending does
+// not take the other's open document with it.
+TEST_F(LocalCopiesTest, EachProcessKeepsItsOwnFolder) {
+  LocalCopies other;
+  const std::u16string mine = NewCopy(LocalCopies::Process(), kReportUrl, "mine");
+  const std::u16string theirs = NewCopy(other, kReportUrl, "theirs");
+  EXPECT_NE(mine, theirs);
+  other.Discard(theirs);
+  other.ReleaseProcessFolder();
+  EXPECT_EQ(ReadWholeFile(mine), "mine");
+  EXPECT_FALSE(Exists(theirs));
+  // The ended one's folder went with it.
+  const std::u16string theirFolder = theirs.substr(0, theirs.rfind(u'/'));
+  EXPECT_FALSE(Exists(theirFolder));
+}
+
+TEST_F(LocalCopiesTest, WhatEndedProcessesLeftIsKeptAndRunningOnesAreLeftAlone) {
+  const std::u16string dead = TempDirectory16() + u"process-1-ended/";
+  const std::u16string unlocked = TempDirectory16() + u"process-2-nolock/";
+  for (const std::u16string& folder : {dead, unlocked}) {
+    std::filesystem::create_directory(Utf8FromUtf16(folder));
+  }
+  WriteFile(dead + u"lock", "");
+  WriteFile(dead + u"Report.pdf", "crashed during an upload");
+  WriteFile(dead + u"Report.pdf.source", EncodeSourceRecord(kReportUrl));
+  WriteFile(dead + u"Gone.pdf.source", EncodeSourceRecord(u"http://sp/lib/Gone.pdf"));
+  WriteFile(unlocked + u"Plan.pdf", "no record");
+
+  std::uint32_t error = 0;
+  auto running = sys::ProcessFolder::Create(tempDirectory_, error);
+  ASSERT_NE(running, nullptr) << error;
+  const std::u16string live = Utf16FromUtf8(running->path()) + u"Live.pdf";
+  WriteFile(live, "open elsewhere");
+  const std::u16string mine = NewCopy(LocalCopies::Process(), kReportUrl, "open here");
+
+  LocalCopies nextStart;
+  const std::vector<KeptCopy> kept = nextStart.KeptCopies();
+  ASSERT_EQ(kept.size(), 2u);
+  std::map<std::u16string, KeptCopy> byName;
+  for (const KeptCopy& copy : kept) byName[copy.path.substr(copy.path.rfind(u'/') + 1)] = copy;
+  EXPECT_EQ(ReadWholeFile(byName[u"Report.pdf"].path), "crashed during an upload");
+  EXPECT_EQ(byName[u"Report.pdf"].url, kReportUrl);
+  EXPECT_EQ(ReadWholeFile(byName[u"Plan.pdf"].path), "no record");
+  EXPECT_EQ(byName[u"Plan.pdf"].url, u"");
+  EXPECT_FALSE(Exists(dead));
+  EXPECT_FALSE(Exists(unlocked));
+  EXPECT_EQ(ReadWholeFile(live), "open elsewhere");
+  EXPECT_EQ(ReadWholeFile(mine), "open here");
+
+  // A folder that ended with a copy in it waits for the next sweep.
+  const std::string runningPath = running->path();
+  running.reset();
+  EXPECT_TRUE(sys::PathExists(runningPath + "Live.pdf"));
+  LocalCopies later;
+  EXPECT_EQ(later.KeptCopies().size(), 3u);
+  EXPECT_FALSE(sys::PathExists(runningPath));
+}
+
+}  // namespace
+}  // namespace tarnwick
