@@ -82,7 +82,11 @@ class CSPDocInfo {
   void ReadVersioningSettings();
   bool IsRequiredMetadataMissing();
   int UploadChanges();
-  int PutFile(const std::u16string& serverPath, const std::u16string& localPath);
+  // Uploads `localPath` to `serverPath`. With `ifMatch` (an ETag) the server
+  // may only replace that version; when it refuses because the file changed
+  // meanwhile (412), nothing is shown and `changedMeanwhile` is set.
+  int PutFile(const std::u16string& serverPath, const std::u16string& localPath,
+              const std::u16string& ifMatch = {}, bool* changedMeanwhile = nullptr);
 
   // --- List queries and item updates (list_queries.cpp) -------------------
   int LoadListFields(host::ArrayHandle fields);
@@ -159,6 +163,8 @@ class CSPDocInfo {
 
  private:
   static int CompleteThunk(CSPDocInfo* owner, std::intptr_t unused);
+  // Message 1013; true on Yes.
+  bool AskOverwriteServerVersion();
   int OfferCheckOutAtOpen();
   // The completion runs inside StartOpen's download: a session dropped then
   // is removed by StartOpen's caller, not under its own running code.

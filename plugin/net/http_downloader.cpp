@@ -33,9 +33,11 @@ void DeleteIfPresent(const std::u16string& path) {
 
 }  // namespace
 
-void ShowDownloadError(std::uint32_t errorCode, std::uint32_t httpStatus) {
+void ShowDownloadError(std::uint32_t errorCode, std::uint32_t httpStatus, const std::u16string& failureLine) {
   if (errorCode != 0) {
-    ShowErrorCode(res::kStrDownloadNetworkError, errorCode);
+    std::u16string text = FormatWithNumber(LoadMessage(res::kStrDownloadNetworkError), errorCode);
+    if (!failureLine.empty()) text += u"\r\n" + failureLine;
+    ShowMessageBox(text, {}, kMbIconError, nullptr);
   } else if (httpStatus != 0) {
     ShowErrorCode(res::kStrDownloadServerError, httpStatus);
   }
@@ -154,7 +156,9 @@ void CSPHttpDownloaderEx::FailDownload(std::uint32_t errorCode, std::uint32_t ht
   DeleteIfPresent(localPath);
   localPath.clear();
   if (notifyWindow != nullptr && notifyWindow->IsWindow()) {
-    notifyWindow->ReportDownloadError(errorCode, httpStatus);
+    const bool engineFailure = errorCode != 0 && errorCode == engine_.lastError;
+    notifyWindow->ReportDownloadFailure(errorCode, httpStatus,
+                                        engineFailure ? engine_.FailureInWords() : std::u16string());
     notifyWindow->Finish();
   }
 }

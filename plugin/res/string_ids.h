@@ -115,6 +115,23 @@ inline constexpr std::uint32_t kStrAddServiceHeading = 1131;
 // Shown when a session ends whose local copy holds edits the server never
 // received: the file name, then where the copy was kept.
 inline constexpr std::uint32_t kStrLocalCopyKept = 1132;
+// A line added under a network error: the server ("%s") and what went wrong.
+// The answer-too-large line also takes the limit in bytes ("%d").
+inline constexpr std::uint32_t kStrAnswerTooLarge = 1140;
+inline constexpr std::uint32_t kStrReasonNameNotResolved = 1141;
+inline constexpr std::uint32_t kStrReasonConnectionRefused = 1142;
+inline constexpr std::uint32_t kStrReasonUnreachable = 1143;
+inline constexpr std::uint32_t kStrReasonTimedOut = 1144;
+inline constexpr std::uint32_t kStrReasonCertificateNotTrusted = 1145;
+inline constexpr std::uint32_t kStrReasonConnectionBroken = 1146;
+// An answer that is empty, malformed or not of the form asked for (also the
+// line under an invalid HTTP answer); "%s" is the server.
+inline constexpr std::uint32_t kStrAnswerUnreadable = 1147;
+// A server whose only sign-in method is Basic; "%s" is the server.
+inline constexpr std::uint32_t kStrBasicSignInOnly = 1148;
+// Before the credential prompt comes again: the server ("%s") refused the
+// user name and password entered.
+inline constexpr std::uint32_t kStrCredentialsRefused = 1149;
 // Follows the document's address when the check-out discovery named the
 // user who holds the check-out (%s).
 inline constexpr std::uint32_t kStrCheckedOutByNamedUserAskLocalCopy = 1155;

@@ -83,7 +83,9 @@ TEST_F(UploadTest, AnswersAndTheirMessages) {
       {"204 No Content", Answer(204), false, FormatWithNumber(LoadMessage(res::kStrUploadServerError), 204)},
       {"409 not checked out", Answer(409), false, LoadMessage(res::kStrUploadNeedsCheckOut)},
       {"500", Answer(500), false, FormatWithNumber(LoadMessage(res::kStrUploadServerError), 500)},
-      {"unreachable", unreachable, false, FormatWithNumber(LoadMessage(res::kStrUploadNetworkError), 12029)},
+      {"unreachable", unreachable, false,
+       FormatWithNumber(LoadMessage(res::kStrUploadNetworkError), 12029) +
+           u"\r\nThe server sp.example.com could not be reached."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
