@@ -28,12 +28,19 @@ SMALL_BOUND = 8 * 1024 * 1024
 ADDRESS_SPACE_GUARD = 3 * 1024 * 1024 * 1024
 
 
+def assertScriptFits(test, transcript):
+    """Every line of the script was taken where it was meant to go."""
+    test.assertFalse([line for line in transcript.lines if line.startswith(("refused", "unknown command"))],
+                     transcript)
+
+
 class SizeAndVersionTest(RoadTest):
     def test_head_without_length_is_no_size(self):
         # Every HEAD of the file answers without Content-Length: no size is
         # known, so nothing can differ and nothing is asked.
         self.emulator.add_fault(path=REPORT, method="HEAD", no_length=True)
         transcript = self.open_doc(REPORT, [CHECK_OUT_AND_OPEN, "edit title Sized", "save", "close", "no"])
+        assertScriptFits(self, transcript)
         self.assertNoBox(transcript, OVERWRITE_QUESTION)
         self.assertGreaterEqual(len(self.file_requests("HEAD", REPORT)), 3)
         puts = self.file_requests("PUT", REPORT)
@@ -52,8 +59,9 @@ class SizeAndVersionTest(RoadTest):
                     _, _, original = self.emulator.fetch("GET", REPORT)
                     theirs = original[:-8] + b"%THEIRS\n"
                     self.assertEqual(len(theirs), len(original))
-                    status, _, _ = self.emulator.fetch("PUT", REPORT, body=theirs)
+                    status, stored, _ = self.emulator.fetch("PUT", REPORT, body=theirs)
                     self.assertEqual(status, 200)
+                    their_tag = stored["ETag"]
                     mark = self.emulator.mark()
                     host.send("edit title Mine", "save")
                     host.expect(r'^  1 button "Check Out and Save"')
@@ -68,10 +76,9 @@ class SizeAndVersionTest(RoadTest):
                 _, _, now = self.emulator.fetch("GET", REPORT)
                 if uploaded:
                     self.assertIn(b"Mine", now)
-                    # The user agreed to replace the version they were shown.
-                    head = [r for r in self.file_requests("HEAD", REPORT, mark)][-1]
-                    self.assertIsNotNone(puts[0].header("If-Match"))
-                    self.assertEqual(puts[0].status, 200, head)
+                    # The user agreed to replace their version, and only that one.
+                    self.assertEqual(puts[0].header("If-Match"), their_tag)
+                    self.assertEqual(puts[0].status, 200)
                 else:
                     self.assertEqual(now, theirs)
 
@@ -80,6 +87,7 @@ class SizeAndVersionTest(RoadTest):
         etag = headers["ETag"]
         transcript = self.open_doc(REPORT, [CHECK_OUT_AND_OPEN, "edit title One", "save",
                                             "edit title Two", "save", "close", "no"])
+        assertScriptFits(self, transcript)
         puts = self.file_requests("PUT", REPORT)
         self.assertEqual([p.status for p in puts], [200, 200], transcript)
         self.assertEqual(puts[0].header("If-Match"), etag)
@@ -91,12 +99,16 @@ class SizeAndVersionTest(RoadTest):
     def test_change_between_check_and_upload_is_412(self):
         # The file changes on the server while the PUT is on its way: the
         # server refuses it with 412 and the user is asked.
-        for answer, puts_expected in [("no", [412]), ("yes", [412, 200])]:
+        # answer, what closing asks then, the PUTs and their statuses
+        cases = [("no", ["ok"], [412]),  # the local copy is kept
+                 ("yes", ["no"], [412, 200])]  # no check-in on close
+        for answer, closing, puts_expected in cases:
             with self.subTest(answer=answer):
                 self.reset()
                 self.emulator.add_fault(path=REPORT, method="PUT", touch=True, times=1)
                 transcript = self.open_doc(REPORT, [CHECK_OUT_AND_OPEN, "edit title Late", "save", answer,
-                                                    "close", "no", "ok"])
+                                                    "close"] + closing)
+                assertScriptFits(self, transcript)
                 puts = self.file_requests("PUT", REPORT)
                 self.assertEqual([p.status for p in puts], puts_expected, transcript)
                 self.assertIsNotNone(puts[0].header("If-Match"))
@@ -112,6 +124,7 @@ class SignInRefusalTest(RoadTest):
         self.auth = "basic"
         self.reset()
         transcript = self.open_doc(REPORT, ["ok", "docs"])
+        assertScriptFits(self, transcript)
         self.assertBox(transcript, BASIC_ONLY, times=1)
         self.assertNotIn("[credentials]", transcript.text)
         self.assertIn("no documents", transcript.lines)
@@ -129,6 +142,7 @@ class SignInRefusalTest(RoadTest):
                     "ok",
                     "user TARNWICK\\bob", "password bob-demo-password", "ok",
                     "click 2"])
+                assertScriptFits(self, transcript)
                 lines = transcript.lines
                 prompts = [i for i, line in enumerate(lines) if line.startswith("[credentials] ")]
                 told = [i for i, line in enumerate(lines) if WRONG_PASSWORD in line]
@@ -156,6 +170,7 @@ class ProbeBodyTest(RoadTest):
             "user TARNWICK\\bob", "password bob-demo-password", "ok",
             "user TARNWICK\\bob", "password bob-demo-password", "ok",
             "click 2"])
+        assertScriptFits(self, transcript)
         requests = self.emulator.requests()
         options = [r for r in requests if r.method == "OPTIONS"]
         self.assertGreaterEqual(len([r for r in options if r.status == 200]), 2, transcript)
@@ -180,10 +195,11 @@ class AnswerBoundTest(RoadTest):
                 self.reset()
                 # The same road, ended by an ordinary failure at the same step.
                 self.emulator.add_fault(op=operation, status=500)
-                _, baseline = self.run_measured(["ok", "ok", "docs"])
+                _, baseline = self.run_measured(["ok", "docs"])
                 self.emulator.clear_faults()
                 self.emulator.add_fault(**fault)
-                transcript, peak = self.run_measured(["ok", "ok", "docs"])
+                transcript, peak = self.run_measured(["ok", "docs"])
+                assertScriptFits(self, transcript)
                 self.assertBox(transcript, TOO_LARGE % SMALL_BOUND, times=1)
                 self.assertBox(transcript, "TARNWICK_HTTP_MAX_ANSWER_BYTES", times=1)
                 self.assertIn("no documents", transcript.lines)
@@ -256,6 +272,7 @@ class FailureInWordsTest(RoadTest):
                     self.emulator.add_fault(path=REPORT, method="GET", **fault)
                 env = dict(os.environ, **settings)
                 transcript = self.varnex.run(["ok", "docs"], url=url or self.emulator.url(REPORT), env=env)
+                assertScriptFits(self, transcript)
                 boxes = [text for kind, text in transcript.boxes() if kind == "error ok"]
                 self.assertEqual(len(boxes), 1, transcript)
                 self.assertTrue(boxes[0].endswith("\\n" + words), boxes[0])
@@ -266,6 +283,7 @@ class FailureInWordsTest(RoadTest):
     def test_malformed_check_in_answer_says_it_could_not_be_read(self):
         self.emulator.add_fault(op="CheckInFile", malformed=True)
         transcript = self.open_doc(REPORT, [CHECK_OUT_AND_OPEN, "run Check In", "click 1", "ok"])
+        assertScriptFits(self, transcript)
         self.assertBox(transcript, UNREADABLE, times=1)
         self.assertNoBox(transcript, "Please make sure the document has been checked out")
 
