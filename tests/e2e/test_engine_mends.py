@@ -30,8 +30,8 @@ ADDRESS_SPACE_GUARD = 3 * 1024 * 1024 * 1024
 
 def assertScriptFits(test, transcript):
     """Every line of the script was taken where it was meant to go."""
-    test.assertFalse([line for line in transcript.lines if line.startswith(("refused", "unknown command"))],
-                     transcript)
+    said = transcript.lines + transcript.stderr.splitlines()
+    test.assertFalse([line for line in said if line.startswith(("refused", "unknown command"))], transcript)
 
 
 class SizeAndVersionTest(RoadTest):
