@@ -5,7 +5,11 @@ import fnmatch
 import threading
 
 RULE_KEYS = {"path", "method", "op", "status", "delay", "close_after",
-             "wrong_length", "malformed", "times", "body"}
+             "wrong_length", "malformed", "times", "body", "no_length",
+             "answer_bytes", "endless", "touch"}
+
+# An endless answer still ends somewhere, so that no run can hang on it.
+ENDLESS_CAP = 4 * 1024 * 1024 * 1024
 
 
 class FaultRule:
@@ -14,8 +18,14 @@ class FaultRule:
     (answer with it instead), `delay` (seconds before answering),
     `close_after` (close the connection after that many body bytes),
     `wrong_length` (declare that many bytes more than sent, then close),
-    `malformed` (cut the XML answer in half).  `times` limits how often
-    the rule fires (unlimited when absent)."""
+    `malformed` (cut the XML answer in half), `no_length` (send no
+    Content-Length; the connection closes after the body), `answer_bytes`
+    (pad the answer with blanks to that many bytes, declared), `endless`
+    (the answer, then blanks without end and without a length, until the
+    client leaves), `touch` (before answering, the file at the path changes
+    as another client's save would change it: new ETag and Last-Modified,
+    same bytes).  `times` limits how often the rule fires (unlimited when
+    absent)."""
 
     def __init__(self, fields):
         unknown = set(fields) - RULE_KEYS
@@ -30,6 +40,10 @@ class FaultRule:
         self.wrong_length = _int_or_none(fields.get("wrong_length"))
         self.malformed = _truthy(fields.get("malformed", False))
         self.body = fields.get("body")
+        self.no_length = _truthy(fields.get("no_length", False))
+        self.answer_bytes = _int_or_none(fields.get("answer_bytes"))
+        self.endless = _truthy(fields.get("endless", False))
+        self.touch = _truthy(fields.get("touch", False))
         self.times = _int_or_none(fields.get("times"))
 
     def matches(self, request):
@@ -108,4 +122,23 @@ def reshape(rule, response):
     if rule.close_after is not None:
         response.close_after = rule.close_after
         response.close = True
+    if rule.no_length:
+        response.no_length = True
+        response.close = True
+    if rule.answer_bytes is not None:
+        response.pad_to = rule.answer_bytes
+    if rule.endless:
+        response.pad_to = ENDLESS_CAP
+        response.no_length = True
+        response.close = True
     return response
+
+
+def touch(store, path):
+    """The file at `path` changes as another client's save of the same
+    bytes would change it."""
+    from .store import now_iso
+    item = store.item_by_path(path)
+    if item is not None and not item["is_folder"]:
+        store.update_item(item["id"], etag_no=item["etag_no"] + 1,
+                          modified=now_iso())

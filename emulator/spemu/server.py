@@ -382,6 +382,8 @@ class Handler(BaseHTTPRequestHandler):
             rule = farm.faults.take(request)
             if rule is not None and rule.delay:
                 time.sleep(rule.delay)
+            if rule is not None and rule.touch:
+                faults.touch(farm.store, request.path)
             if rule is not None and rule.status is not None:
                 response = self._fault_answer(request, rule)
             else:
@@ -411,9 +413,13 @@ class Handler(BaseHTTPRequestHandler):
         names = {name.lower() for name, _ in response.headers}
         for name, value in response.headers:
             self.send_header(name, value)
-        self.send_header("Content-Length", str(
-            response.declared_length if response.declared_length is not None
-            else len(body)))
+        if response.pad_to is not None:
+            body = body[:response.pad_to]
+        if not response.no_length:
+            self.send_header("Content-Length", str(
+                response.declared_length if response.declared_length
+                is not None else response.pad_to
+                if response.pad_to is not None else len(body)))
         if "cache-control" not in names:
             self.send_header("Cache-Control", "private, max-age=0")
         self.send_header("SPRequestGuid", str(uuid.uuid4()))
@@ -430,6 +436,8 @@ class Handler(BaseHTTPRequestHandler):
             body = body[:response.close_after]
         try:
             self.wfile.write(body)
+            if response.pad_to is not None:
+                self._write_blanks(response.pad_to - len(body))
             self.wfile.flush()
         except (BrokenPipeError, ConnectionResetError):
             self.close_connection = True
@@ -438,6 +446,13 @@ class Handler(BaseHTTPRequestHandler):
                 self.connection.shutdown(socket.SHUT_RDWR)
             except OSError:
                 pass
+
+    def _write_blanks(self, count):
+        """Blanks after an answer, in pieces, never held whole."""
+        piece = b" " * 65536
+        while count > 0:
+            self.wfile.write(piece[:min(count, len(piece))])
+            count -= len(piece)
 
     do_GET = do_HEAD = do_POST = do_PUT = do_OPTIONS = do_PROPFIND = \
         do_DELETE = do_MKCOL = do_PROPPATCH = do_LOCK = do_UNLOCK = \

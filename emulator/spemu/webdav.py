@@ -3,6 +3,7 @@
 import calendar
 import html
 import mimetypes
+import re
 import time
 
 from .docstate import DocError
@@ -41,6 +42,18 @@ class Resource:
     @property
     def is_folder(self):
         return self.kind != "file"
+
+
+def etag_of(item):
+    return '"{%s},%d"' % (item["guid"], item["etag_no"])
+
+
+def add_version_tags(response, item):
+    """ETag and Last-Modified of a file, as GET, HEAD and PUT answer."""
+    if item is None or item["is_folder"]:
+        return
+    response.add_header("ETag", etag_of(item))
+    response.add_header("Last-Modified", http_date(item["modified"]))
 
 
 def content_type_of(name):
@@ -133,9 +146,7 @@ class WebDav:
         item = resource.item
         body = self.farm.rules.content_for(item, request.user) or b""
         response = Response(200, body, content_type_of(item["leaf"]))
-        response.add_header("ETag", '"{%s},%d"' % (item["guid"],
-                                                   item["etag_no"]))
-        response.add_header("Last-Modified", http_date(item["modified"]))
+        add_version_tags(response, item)
         response.add_header("Accept-Ranges", "bytes")
         return response
 
@@ -154,6 +165,10 @@ class WebDav:
         return Response(200, body, "text/html; charset=utf-8")
 
     def put(self, request):
+        condition = request.header("If-Match", "").strip()
+        if condition and not self._matches(request.path, condition):
+            return html_page(412, "412 PRECONDITION FAILED",
+                             "The file has changed on the server.")
         try:
             created = self.farm.rules.put_file(request.path, request.body,
                                                request.user)
@@ -161,7 +176,19 @@ class WebDav:
             reason = "BAD REQUEST" if error.http == 400 else "CONFLICT"
             return html_page(error.http, "%d %s" % (error.http, reason),
                              html.escape(error.message))
-        return Response(201 if created else 200, b"")
+        response = Response(201 if created else 200, b"")
+        add_version_tags(response, self.store.item_by_path(request.path))
+        return response
+
+    def _matches(self, path, condition):
+        """If-Match: "*" or one of the listed tags is the file's own."""
+        item = self.store.item_by_path(path)
+        if item is None or item["is_folder"]:
+            return False
+        if condition == "*":
+            return True
+        # The tags hold commas themselves: take the quoted strings.
+        return etag_of(item) in re.findall(r'"[^"]*"', condition)
 
     def propfind(self, request):
         depth = request.header("Depth", "infinity").strip().lower()
@@ -210,8 +237,7 @@ class WebDav:
             prop.add("D:getcontenttype", text=content_type_of(entry.name))
             prop.add("D:getcontentlength", text=str(size))
             prop.add("D:resourcetype")
-            prop.add("D:getetag", text='"{%s},%d"' % (entry.item["guid"],
-                                                      entry.item["etag_no"]))
+            prop.add("D:getetag", text=etag_of(entry.item))
         prop.add("D:getlastmodified", text=http_date(entry.modified))
         prop.add("D:creationdate", text=entry.created)
         prop.add("Z:Win32FileAttributes", text=entry.attributes)

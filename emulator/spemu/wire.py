@@ -41,6 +41,8 @@ class Response:
         self.declared_length = None
         self.close_after = None
         self.close = False
+        self.no_length = False  # no Content-Length header
+        self.pad_to = None  # blanks after the body up to this many bytes
 
     def add_header(self, name, value):
         self.headers.append((name, value))

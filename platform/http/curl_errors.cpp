@@ -1,5 +1,7 @@
 #include "platform/http/curl_errors.h"
 
+#include <cerrno>
+
 #include "platform/http/http_layer.h"
 
 namespace platform::http {
@@ -52,6 +54,22 @@ std::uint32_t ErrorFromCurl(CURLcode code) {
     default:
       return kErrorInternal;
   }
+}
+
+void SetTransferFailure(CURLcode code, CURL* easy) {
+  const std::uint32_t error = ErrorFromCurl(code);
+  FailureReason reason = ReasonForError(error);
+  if (code == CURLE_COULDNT_CONNECT) {
+    long osError = 0;
+    if (easy != nullptr && curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &osError) == CURLE_OK &&
+        osError == ECONNREFUSED) {
+      reason = FailureReason::kConnectionRefused;
+    }
+  } else if (code == CURLE_COULDNT_RESOLVE_PROXY || code == CURLE_PROXY) {
+    // The server's own name was never looked up.
+    reason = FailureReason::kUnknown;
+  }
+  SetLastFailure(error, reason);
 }
 
 }  // namespace platform::http

@@ -638,7 +638,7 @@ bool CurlRequest::FlushUpload() {
 bool CurlRequest::TransferFailed() const { return done_ && result_ != CURLE_OK; }
 
 bool CurlRequest::FailWithTransferError() {
-  SetLastError(ErrorFromCurl(result_));
+  SetTransferFailure(result_, easy_);
   return false;
 }
 

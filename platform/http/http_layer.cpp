@@ -1,5 +1,6 @@
 #include "platform/http/http_layer.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <utility>
 
@@ -7,6 +8,7 @@ namespace platform::http {
 namespace {
 
 thread_local std::uint32_t lastError = 0;
+thread_local FailureReason lastReason = FailureReason::kUnknown;
 
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);
@@ -39,7 +41,45 @@ std::unique_ptr<HttpTransport>& ReplacedTransport() {
 
 std::uint32_t LastError() { return lastError; }
 
-void SetLastError(std::uint32_t error) { lastError = error; }
+void SetLastError(std::uint32_t error) { SetLastFailure(error, ReasonForError(error)); }
+
+void SetLastFailure(std::uint32_t error, FailureReason reason) {
+  lastError = error;
+  lastReason = reason;
+}
+
+FailureReason LastFailureReason() { return lastReason; }
+
+FailureReason ReasonForError(std::uint32_t error) {
+  switch (error) {
+    case kErrorNameNotResolved:
+      return FailureReason::kNameNotResolved;
+    case kErrorCannotConnect:
+      return FailureReason::kUnreachable;
+    case kErrorTimeout:
+      return FailureReason::kTimedOut;
+    case kErrorSecureFailure:
+      return FailureReason::kCertificateNotTrusted;
+    case kErrorConnectionAborted:
+      return FailureReason::kConnectionBroken;
+    case kErrorInvalidServerResponse:
+      return FailureReason::kInvalidAnswer;
+    case kErrorAnswerTooLarge:
+      return FailureReason::kAnswerTooLarge;
+    default:
+      return FailureReason::kUnknown;
+  }
+}
+
+std::uint64_t MaxAnswerBytes() {
+  const std::string text = Environment("TARNWICK_HTTP_MAX_ANSWER_BYTES");
+  if (text.empty() || text[0] < '0' || text[0] > '9') return kDefaultMaxAnswerBytes;
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long value = std::strtoull(text.c_str(), &end, 10);
+  if (*end != '\0' || errno == ERANGE || value == 0) return kDefaultMaxAnswerBytes;
+  return value;
+}
 
 ProxySettings CurrentUserProxySettings() {
   ProxySettings settings;

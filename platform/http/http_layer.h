@@ -37,6 +37,24 @@ inline constexpr std::uint32_t kErrorHeaderNotFound = 12150;
 inline constexpr std::uint32_t kErrorInvalidServerResponse = 12152;
 inline constexpr std::uint32_t kErrorRedirectFailed = 12156;
 inline constexpr std::uint32_t kErrorSecureFailure = 12175;
+// An answer larger than the caller is willing to hold (WinHTTP's number for
+// an answer past its own size limit).
+inline constexpr std::uint32_t kErrorAnswerTooLarge = 12184;
+
+// What went wrong, finer than the error number and in terms a user can be
+// told: 12029 covers both a refused connection and an unreachable host, and
+// a download that ended early keeps 12029 too.
+enum class FailureReason : std::uint32_t {
+  kUnknown = 0,
+  kNameNotResolved,
+  kConnectionRefused,
+  kUnreachable,
+  kTimedOut,
+  kCertificateNotTrusted,
+  kConnectionBroken,
+  kInvalidAnswer,
+  kAnswerTooLarge,
+};
 
 // Authentication scheme bits, as offered by a 401/407 and as passed to
 // SetCredentials.
@@ -65,8 +83,19 @@ inline constexpr std::uint32_t kSecurityIgnoreCertDateInvalid = 0x2000;
 // The error number of the last failed call on this thread; 0 when none.
 std::uint32_t LastError();
 
-// Sets LastError(); backends call it on every failure.
+// Sets LastError(); backends call it on every failure. LastFailureReason()
+// becomes the usual reason for that number (ReasonForError).
 void SetLastError(std::uint32_t error);
+
+// Sets LastError() and LastFailureReason() together, for a failure whose
+// number alone does not tell the reason.
+void SetLastFailure(std::uint32_t error, FailureReason reason);
+
+// The reason of the last failed call on this thread; kUnknown when none.
+FailureReason LastFailureReason();
+
+// The reason an error number stands for when nothing finer is known.
+FailureReason ReasonForError(std::uint32_t error);
 
 // A proxy in use: "host:port" or "scheme://[user:password@]host:port" for
 // plain and for secure requests, and the hosts that bypass it (comma or
@@ -96,6 +125,13 @@ struct Timeouts {
 // TARNWICK_HTTP_CONNECT_TIMEOUT_MS, TARNWICK_HTTP_SEND_TIMEOUT_MS or
 // TARNWICK_HTTP_RECEIVE_TIMEOUT_MS when that holds a positive number.
 Timeouts DefaultTimeouts();
+
+// The most bytes of one answer that is held in memory (web-service, RPC and
+// listing answers; streamed downloads are not bounded): the environment
+// setting TARNWICK_HTTP_MAX_ANSWER_BYTES when it holds a positive number,
+// else 64 MiB.
+inline constexpr std::uint64_t kDefaultMaxAnswerBytes = 64ull * 1024 * 1024;
+std::uint64_t MaxAnswerBytes();
 
 struct SessionSettings {
   std::string userAgent;

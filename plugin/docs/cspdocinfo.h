@@ -83,7 +83,11 @@ class CSPDocInfo {
   void ReadVersioningSettings();
   bool IsRequiredMetadataMissing();
   int UploadChanges();
-  int PutFile(const std::u16string& serverPath, const std::u16string& localPath);
+  // Uploads `localPath` to `serverPath`. With `ifMatch` (an ETag) the server
+  // may only replace that version; when it refuses because the file changed
+  // meanwhile (412), nothing is shown and `changedMeanwhile` is set.
+  int PutFile(const std::u16string& serverPath, const std::u16string& localPath,
+              const std::u16string& ifMatch = {}, bool* changedMeanwhile = nullptr);
 
   // --- List queries and item updates (list_queries.cpp) -------------------
   int LoadListFields(host::ArrayHandle fields);
@@ -160,6 +164,8 @@ class CSPDocInfo {
 
  private:
   static int CompleteThunk(CSPDocInfo* owner, std::intptr_t unused);
+  // Message 1013; true on Yes.
+  bool AskOverwriteServerVersion();
   int OfferCheckOutAtOpen();
   // Before a download: offers a kept copy of the document when there is
   // one. Nothing when the download is to go on, else StartOpen's result.

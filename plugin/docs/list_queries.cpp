@@ -69,7 +69,7 @@ int CSPDocInfo::LoadListFields(host::ArrayHandle fields) {
     return 0;
   }
   if (!webServices.ReadFields(fields, false)) {
-    ShowError(res::kStrListItemsUnknownError);
+    ShowAnswerFailure(webServices, res::kStrListItemsUnknownError);
     return 0;
   }
   return 1;
@@ -111,7 +111,7 @@ int CSPDocInfo::LoadItemMetadata(host::ArrayHandle fields, std::u16string* conte
   }
   ListItemRequest request{fields, contentTypeOut, contentTypeIdOut, itemIdOut, lastModifiedOut, checkoutUserOut};
   const int read = webServices.ReadListItem(request);
-  if (!read && reportErrors) ShowError(res::kStrListItemsUnknownError);
+  if (!read && reportErrors) ShowAnswerFailure(webServices, res::kStrListItemsUnknownError);
   return read;
 }
 
@@ -131,13 +131,18 @@ int CSPDocInfo::UpdateItemMetadata(host::ArrayHandle fields, const std::u16strin
       Caml("Batch", {{"OnError", u"Continue"}}, {Caml("Method", {{"Cmd", u"Update"}, {"ID", u"1"}}, std::move(changes))});
   const int sent = SendSoapCall(webServices, kUpdateListItems, {{"listName", listId}, {"updates", {}, BuildCaml(batch)}},
                                 WebServicePath(u"Lists.asmx"));
-  if (sent && webServices.ReadUpdateResult()) return 1;
+  if (sent && webServices.ReadUpdateResult()) {
+    // The item's tags moved on by our own hand; while the file is checked
+    // out to us, nobody else's change can hide in the next ones.
+    if (checkedOut != 0) webServices.adoptNextFileVersion = true;
+    return 1;
+  }
   // The server's values are reloaded next time; what failed is not kept.
   ReleaseMetadata();
   if (!sent) {
     ShowRequestFailure(webServices, res::kStrUpdateItemsNetworkError, res::kStrUpdateItemsServerError);
   } else {
-    ShowError(res::kStrUpdateItemsUnknownError);
+    ShowAnswerFailure(webServices, res::kStrUpdateItemsUnknownError);
   }
   return 0;
 }

@@ -6,6 +6,11 @@ void CMainView::ReportDownloadError(std::uint32_t errorCode, std::uint32_t httpS
   ShowDownloadError(errorCode, httpStatus);
 }
 
+void CMainView::ReportDownloadFailure(std::uint32_t errorCode, std::uint32_t httpStatus,
+                                      const std::u16string& failureLine) {
+  ShowDownloadError(errorCode, httpStatus, failureLine);
+}
+
 void CMainView::Finish() {
   host::WindowHandle frame = frame_;
   // The frame's end runs the completion, which may close this view.

@@ -1,5 +1,6 @@
 #include "plugin/docs/soap_call.h"
 
+#include "plugin/res/string_ids.h"
 #include "plugin/util/messages.h"
 
 namespace tarnwick {
@@ -20,9 +21,18 @@ int SendSoapCall(CDocWebServices& engine, SoapOperation operation, std::initiali
 
 void ShowRequestFailure(const CBaseWebServices& engine, std::uint32_t networkId, std::uint32_t serverId) {
   if (engine.lastError != 0) {
-    ShowErrorCode(networkId, engine.lastError);
+    engine.ShowNetworkError(networkId);
   } else if (engine.httpStatus != 0) {
     ShowErrorCode(serverId, engine.httpStatus);
+  }
+}
+
+void ShowAnswerFailure(const CBaseWebServices& engine, std::uint32_t messageId) {
+  if (engine.answerUnreadable) {
+    ShowMessageBox(FormatWithText(LoadMessage(res::kStrAnswerUnreadable), engine.host), {}, kMbIconError,
+                   nullptr);
+  } else {
+    ShowError(messageId);
   }
 }
 

@@ -22,9 +22,15 @@ struct SoapParameter {
 int SendSoapCall(CDocWebServices& engine, SoapOperation operation, std::initializer_list<SoapParameter> parameters,
                  const std::u16string& path);
 
-// Shows `networkId` with lastError or `serverId` with httpStatus, owned by
-// the host's main window. Nothing when neither is set.
+// Shows `networkId` with lastError (and the server and reason in words) or
+// `serverId` with httpStatus, owned by the host's main window. Nothing when
+// neither is set.
 void ShowRequestFailure(const CBaseWebServices& engine, std::uint32_t networkId, std::uint32_t serverId);
+
+// After a reader failed on a request that went through: that the server's
+// answer could not be read when it was malformed, else message `messageId`
+// (the answer said no).
+void ShowAnswerFailure(const CBaseWebServices& engine, std::uint32_t messageId);
 
 // The busy cursor for the lifetime of the object, then the normal one.
 class BusyCursor {

@@ -58,13 +58,21 @@ void CBaseWebServices::ApplyServerCredentials(http::HttpRequest& request) const 
   }
 }
 
-int CBaseWebServices::HandleServerChallenge(http::HttpRequest& request, std::uint32_t previousStatus) const {
-  if (previousStatus == 401) return 1;
+int CBaseWebServices::HandleServerChallenge(http::HttpRequest& request, std::uint32_t previousStatus) {
+  if (previousStatus == 401) {
+    // The pair the user entered went out with this request and was turned down.
+    storedCredentialsRefused_ = !fbaMode && ProcessSignInMemory().credentials.Contains(AuthorityUrl());
+    return 1;
+  }
   std::uint32_t supported = 0, first = 0;
   http::AuthTarget target = http::AuthTarget::kServer;
   if (!request.QueryAuthSchemes(supported, first, target)) return 1;
   const std::uint32_t scheme = ChooseAuthScheme(supported);
-  if (scheme == 0) return 1;
+  if (scheme == 0) {
+    // Only Basic, which is never answered: no prompt can help.
+    onlyUnusableSignIn_ = true;
+    return 1;
+  }
   if (auto stored = ProcessSignInMemory().credentials.Find(AuthorityUrl())) {
     return SetStoredCredentials(request, target, scheme, *stored) ? 0 : 1;
   }

@@ -1,5 +1,7 @@
 #include "plugin/net/base_web_services.h"
 
+#include <algorithm>
+
 #include "plugin/net/auth_caches.h"
 #include "plugin/net/request_failure.h"
 #include "plugin/shell/host_text.h"
@@ -65,15 +67,33 @@ std::unique_ptr<http::HttpRequest> CBaseWebServices::StartRequest(const std::u16
   lastError = 0;
   lastRequestPath = path;
   formsSignInOffered = false;
+  failureReason = http::FailureReason::kUnknown;
+  answerVersion = {};
+  answerUnreadable = false;
+  onlyUnusableSignIn_ = false;
+  storedCredentialsRefused_ = false;
+  answerHasBody_ = verb != u"HEAD";
   std::unique_ptr<http::HttpRequest> request =
       connection ? connection->OpenRequest(Utf8FromUtf16(verb), Utf8FromUtf16(path), flags) : nullptr;
   if (!request) {
-    const std::uint32_t error = http::LastError();
-    lastError = error != 0 ? error : http::kErrorCannotConnect;
+    TakeTransportFailure(http::kErrorCannotConnect);
     return nullptr;
   }
   ApplyCertificateOptions(*request);
   return request;
+}
+
+void CBaseWebServices::TakeTransportFailure(std::uint32_t fallbackError) {
+  const std::uint32_t error = http::LastError();
+  lastError = error != 0 ? error : fallbackError;
+  failureReason = error != 0 ? http::LastFailureReason() : http::ReasonForError(fallbackError);
+}
+
+void CBaseWebServices::RecordAnswerVersion(http::HttpRequest& request) {
+  std::string value;
+  answerVersion = {};
+  if (request.QueryHeader("ETag", value)) answerVersion.etag = Utf16FromUtf8(value);
+  if (request.QueryHeader("Last-Modified", value)) answerVersion.lastModified = Utf16FromUtf8(value);
 }
 
 int CBaseWebServices::SendRequest(const std::u16string& verb, const std::u16string& headers,
@@ -87,31 +107,57 @@ int CBaseWebServices::SendRequest(const std::u16string& verb, const std::u16stri
 
 int CBaseWebServices::ReadResponse(http::HttpRequest& request, bool* ok) {
   std::uint64_t length = 0;
-  if (request.QueryContentLength(length)) contentLength = length;
+  const bool lengthKnown = request.QueryContentLength(length);
+  // No header means no size: an earlier answer's must not stand for this one.
+  contentLength = lengthKnown ? length : 0;
   responseBytes.clear();
-  char block[kReadBlock];
-  bool complete = true;
-  for (;;) {
-    std::size_t got = 0;
-    if (!request.ReadData(block, sizeof block, got)) {
-      // A broken answer is a failure, not a shorter answer.
-      complete = false;
-      break;
-    }
-    if (got == 0) break;
-    responseBytes.append(block, got);
-  }
-  ConvertResponseText();
+  responseText.clear();
+  const bool complete = ReadBoundedAnswer(request, lengthKnown, length);
+  // SOAP answers are parsed from the bytes; only the others are searched as
+  // text, and the text would double what the answer costs.
+  if (complete && bodyKind != kBodySoap) ConvertResponseText();
   if (ok != nullptr) *ok = complete;
   return 1;
 }
 
+bool CBaseWebServices::ReadBoundedAnswer(http::HttpRequest& request, bool lengthKnown, std::uint64_t length) {
+  const std::uint64_t limit = http::MaxAnswerBytes();
+  auto refuse = [this] {
+    responseBytes.clear();
+    responseBytes.shrink_to_fit();
+    http::SetLastError(http::kErrorAnswerTooLarge);
+    return false;
+  };
+  // A HEAD answer declares the size of an entity it does not carry.
+  if (answerHasBody_ && lengthKnown && length > limit) return refuse();
+  if (answerHasBody_ && lengthKnown) responseBytes.reserve(static_cast<std::size_t>(length));
+  char block[kReadBlock];
+  for (;;) {
+    std::size_t got = 0;
+    // A broken answer is a failure, not a shorter answer.
+    if (!request.ReadData(block, sizeof block, got)) return false;
+    if (got == 0) return true;
+    const std::uint64_t total = responseBytes.size() + got;
+    if (total > limit) return refuse();
+    if (total > responseBytes.capacity()) {
+      // Grows as append would, but never past the limit.
+      const std::uint64_t doubled =
+          std::max<std::uint64_t>(total, 2 * std::uint64_t(responseBytes.capacity()));
+      responseBytes.reserve(static_cast<std::size_t>(std::min(limit, doubled)));
+    }
+    responseBytes.append(block, got);
+  }
+}
+
 void CBaseWebServices::ConvertResponseText() {
   if (host::HostByteString::ToWide.Available()) {
-    host::HostByteText bytes;
-    bytes.Assign(responseBytes);
     host::HostWideText text;
-    host::HostByteString::ToWide(bytes.handle(), text.handle());
+    {
+      // The host's copy of the bytes goes before the text is copied out.
+      host::HostByteText bytes;
+      bytes.Assign(responseBytes);
+      host::HostByteString::ToWide(bytes.handle(), text.handle());
+    }
     responseText = text.Value();
   } else {
     responseText = Utf16FromUtf8(responseBytes);
@@ -136,6 +182,8 @@ void CBaseWebServices::ProbeServer(const std::u16string& url) {
   if (!CrackUrl(folder, nullptr, &path, nullptr, nullptr)) return;
   const std::u16string headers =
       BuildHeaders(u"\r\nAccept: */*\r\nX-FORMS_BASED_AUTH_ACCEPTED: t\r\nCache-Control: no-cache\r\n");
+  // The probe has no entity of its own; the last request's must not ride on it.
+  SetRawBody({});
   if (!SendRequest(u"OPTIONS", headers, path)) throw RequestFailure(httpStatus);
 }
 

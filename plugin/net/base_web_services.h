@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/http/http_layer.h"
+#include "plugin/net/file_version_tags.h"
 #include "plugin/shell/host_api.h"
 
 namespace tarnwick {
@@ -49,14 +50,17 @@ class CBaseWebServices {
   virtual int HasUpload() const { return 0; }
   virtual std::uint64_t UploadLength() const { return 0; }
   // Reads the answer of a successful request. Returns 1 when reading is
-  // finished; `ok` (optional) tells whether the whole entity arrived.
+  // finished; `ok` (optional) tells whether the whole entity arrived. An
+  // answer larger than MaxAnswerBytes() is not held: reading stops there and
+  // the request fails with kErrorAnswerTooLarge.
   virtual int ReadResponse(platform::http::HttpRequest& request, bool* ok);
 
   // The cookie line (forms authentication only) followed by `extraHeaders`.
   std::u16string BuildHeaders(const std::u16string& extraHeaders) const;
   // `bytes` becomes the raw request entity.
   void SetRawBody(const std::string& bytes);
-  // OPTIONS probe of the folder of `url`; raises RequestFailure on failure.
+  // OPTIONS probe of the folder of `url`, without an entity; raises
+  // RequestFailure on failure.
   void ProbeServer(const std::u16string& url);
 
   // --- SOAP calls (soap_envelope.cpp) ----------------------------------
@@ -71,7 +75,8 @@ class CBaseWebServices {
   int AddElementParameter(const char* name, host::XmlElement element);
   // The XML declaration and the serialised envelope into requestBody.
   int FinishEnvelope();
-  // Parses the SOAP answer into `holder`; 1 when it now holds a root.
+  // Parses the SOAP answer into `holder`; 1 when it now holds a root. An
+  // empty or malformed answer sets answerUnreadable.
   int ParseResponse(class XmlResponseHolder& holder) const;
 
   // --- Failures and retries -------------------------------------------
@@ -82,6 +87,12 @@ class CBaseWebServices {
   // the server status when `rethrow`.
   void ReportFailure(std::uint32_t networkMessageId, std::uint32_t serverMessageId, bool rethrow,
                      host::WindowHandle owner);
+  // Message `networkMessageId` with lastError for its "%d", followed by a
+  // line naming the server and the reason in words when one is known.
+  void ShowNetworkError(std::uint32_t networkMessageId, host::WindowHandle owner = nullptr) const;
+  // The line naming the server and why the last transport failure happened;
+  // empty for failures that are not the network's (a local file, say).
+  std::u16string FailureInWords() const;
   bool ConfirmUntrustedCertificate();
   // Message 1190 naming `subject` (or the last request's address) and the server.
   void ShowAccessDenied() const;
@@ -89,12 +100,15 @@ class CBaseWebServices {
 
   // --- Authentication ---------------------------------------------------
   void ApplyServerCredentials(platform::http::HttpRequest& request) const;
-  // 0: credentials set, send again; 1: the request ends with 401.
-  int HandleServerChallenge(platform::http::HttpRequest& request, std::uint32_t previousStatus) const;
+  // 0: credentials set, send again; 1: the request ends with 401. Notes a
+  // server that offers only schemes never used, and a refused stored pair.
+  int HandleServerChallenge(platform::http::HttpRequest& request, std::uint32_t previousStatus);
   // 0: send again with `proxyScheme` set; 1: the request ends with 407.
   int HandleProxyChallenge(platform::http::HttpRequest& request, std::uint32_t previousStatus,
                            std::uint32_t& proxyScheme) const;
   bool PromptCredentials();
+  // Says the entered user name or password was refused, then prompts.
+  bool TellRefusedThenPrompt();
   bool EnsureFbaCookie();
   // True when `request`'s answer asks for a forms sign-in (carries the
   // sign-in page header); a 403 without it is plain "access denied".
@@ -118,7 +132,13 @@ class CBaseWebServices {
   std::int32_t bodyKind = kBodyNone;
   std::uint32_t httpStatus = 0;
   std::uint32_t lastError = 0;
+  // Why lastError happened, in terms a user can be told.
+  platform::http::FailureReason failureReason = platform::http::FailureReason::kUnknown;
   std::uint64_t contentLength = 0;
+  // ETag and Last-Modified of the last successful answer; empty when absent.
+  FileVersionTags answerVersion;
+  // The last answer parsed was empty, malformed or not of the expected form.
+  mutable bool answerUnreadable = false;
   bool targetSet = false;
   bool secure = false;
   bool fbaMode = false;
@@ -147,15 +167,26 @@ class CBaseWebServices {
   // Result and failure fields after an exchange.
   template <typename IsSuccess>
   int FinishRequest(const ExchangeOutcome& outcome, IsSuccess&& isSuccess);
-  // Starts a request: clears httpStatus and lastError, then opens it with
-  // `flags` and the certificate options. Null, with lastError set, when
+  // Starts a request: clears httpStatus, lastError and what was noted about
+  // the last answer, then opens it with `flags` and the certificate options. Null, with lastError set, when
   // there is no connection or the request cannot be opened.
   std::unique_ptr<platform::http::HttpRequest> StartRequest(const std::u16string& verb, const std::u16string& path,
                                                             std::uint32_t flags);
   void ConvertResponseText();
+  // Notes the validators of a successful answer in answerVersion.
+  void RecordAnswerVersion(platform::http::HttpRequest& request);
+  // Takes the layer's last error (and its reason) as lastError.
+  void TakeTransportFailure(std::uint32_t fallbackError);
 
  private:
+  // Reads the entity into responseBytes, at most MaxAnswerBytes(); false
+  // (the layer's error set) when it broke or was refused as too large.
+  bool ReadBoundedAnswer(platform::http::HttpRequest& request, bool lengthKnown, std::uint64_t length);
+
   int consecutivePrompts_ = 0;
+  bool answerHasBody_ = true;              // false for HEAD
+  bool onlyUnusableSignIn_ = false;        // the last 401 offered only Basic
+  bool storedCredentialsRefused_ = false;  // the last 401 refused the cached pair
 };
 
 // Negotiate, else NTLM, else Passport, else Digest; 0 when none is offered.

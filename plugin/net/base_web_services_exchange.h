@@ -41,6 +41,7 @@ CBaseWebServices::ExchangeOutcome CBaseWebServices::Exchange(platform::http::Htt
     if (status == 403) formsSignInOffered = OffersFormsSignIn(request);
     bool done = true;
     if (isSuccess(status)) {
+      RecordAnswerVersion(request);
       done = ReadResponse(request, &outcome.readOk) != 0;
       if (!outcome.readOk) outcome.transportFailed = true;
     } else if (status == 401) {
@@ -55,10 +56,7 @@ CBaseWebServices::ExchangeOutcome CBaseWebServices::Exchange(platform::http::Htt
 
 template <typename IsSuccess>
 int CBaseWebServices::FinishRequest(const ExchangeOutcome& outcome, IsSuccess&& isSuccess) {
-  if (outcome.transportFailed) {
-    const std::uint32_t error = platform::http::LastError();
-    lastError = error != 0 ? error : platform::http::kErrorConnectionAborted;
-  }
+  if (outcome.transportFailed) TakeTransportFailure(platform::http::kErrorConnectionAborted);
   if (!isSuccess(outcome.finalStatus)) {
     httpStatus = outcome.finalStatus;
     return 0;

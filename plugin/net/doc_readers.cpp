@@ -13,12 +13,16 @@ namespace {
 
 constexpr std::int32_t kMaxPeopleRows = 101;
 
-// 1 when the element on `path` below the root holds the text "true".
+// 1 when the element on `path` below the root holds the text "true". An
+// answer without that element is not an answer to the call.
 int ReadTrueResult(const CDocWebServices& engine, std::initializer_list<const char*> path) {
   XmlResponseHolder answer;
   if (!engine.ParseResponse(answer)) return 0;
   host::XmlElement result = FindPath(answer.root(), path);
-  if (result == nullptr) return 0;
+  if (result == nullptr) {
+    engine.answerUnreadable = true;
+    return 0;
+  }
   XmlTextReader reader;
   return reader.TextEquals(result, u"true") ? 1 : 0;
 }

@@ -35,6 +35,13 @@ std::uint32_t IncompleteBodyError() {
   return error == http::kErrorTimeout ? error : http::kErrorCannotConnect;
 }
 
+// 12029 for an entity that ended early does not mean the server was never
+// reached.
+http::FailureReason ReasonOfDownloadFailure(std::uint32_t error) {
+  return error == http::kErrorCannotConnect ? http::FailureReason::kConnectionBroken
+                                            : http::ReasonForError(error);
+}
+
 }  // namespace
 
 CDocWebServices::CDocWebServices() = default;
@@ -126,7 +133,12 @@ int CDocWebServices::ReadResponse(http::HttpRequest& request, bool* ok) {
   }
   if (failure == 0 && lengthKnown && sink.bytesReceived != contentLength) failure = http::kErrorCannotConnect;
   sink.EndDownload();
-  if (failure != 0) http::SetLastError(failure);
+  if (failure != 0) http::SetLastFailure(failure, ReasonOfDownloadFailure(failure));
+  // The local copy is this version of the file.
+  if (failure == 0) {
+    fileVersion = answerVersion;
+    adoptNextFileVersion = false;
+  }
   if (ok != nullptr) *ok = failure == 0;
   return 1;
 }

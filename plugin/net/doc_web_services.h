@@ -42,6 +42,14 @@ class CDocWebServices : public CBaseWebServices {
   int uploadResult = 0;
   bool uploadActive = false;  // between SetUpload and ClearUpload, even for an empty file
 
+  // The version of the document the local copy matches, as the server
+  // tagged it: set by a completed download; the session moves it on after
+  // its own uploads. adoptNextFileVersion: a change of the session's own
+  // (a check-in) moved the server's tags on, and the next HEAD of the file
+  // gives the new ones.
+  FileVersionTags fileVersion;
+  bool adoptNextFileVersion = false;
+
   // ===== Readers of SOAP answers (call after a successful send) ==========
   int ReadCheckOutResult();
   int ReadUndoCheckOutResult();

@@ -33,14 +33,16 @@ void DeleteIfPresent(const std::u16string& path) {
 
 }  // namespace
 
-void ShowDownloadError(std::uint32_t errorCode, std::uint32_t httpStatus) {
+void ShowDownloadError(std::uint32_t errorCode, std::uint32_t httpStatus, const std::u16string& failureLine) {
   if (errorCode == platform::system::kErrorUnsafeFolder) {
     // A number would only hide what the user can mend: the folder.
     ShowMessageBox(
         FormatWithText(LoadMessage(res::kStrLocalFolderUnsafe), LocalCopies::Process().UnsafeFolder()), {},
         kMbIconError, nullptr);
   } else if (errorCode != 0) {
-    ShowErrorCode(res::kStrDownloadNetworkError, errorCode);
+    std::u16string text = FormatWithNumber(LoadMessage(res::kStrDownloadNetworkError), errorCode);
+    if (!failureLine.empty()) text += u"\r\n" + failureLine;
+    ShowMessageBox(text, {}, kMbIconError, nullptr);
   } else if (httpStatus != 0) {
     ShowErrorCode(res::kStrDownloadServerError, httpStatus);
   }
@@ -160,7 +162,9 @@ void CSPHttpDownloaderEx::FailDownload(std::uint32_t errorCode, std::uint32_t ht
   LocalCopies::Process().Discard(localPath);
   localPath.clear();
   if (notifyWindow != nullptr && notifyWindow->IsWindow()) {
-    notifyWindow->ReportDownloadError(errorCode, httpStatus);
+    const bool engineFailure = errorCode != 0 && errorCode == engine_.lastError;
+    notifyWindow->ReportDownloadFailure(errorCode, httpStatus,
+                                        engineFailure ? engine_.FailureInWords() : std::u16string());
     notifyWindow->Finish();
   }
 }

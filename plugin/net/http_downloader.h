@@ -29,13 +29,22 @@ class DownloadNotifyWindow {
   virtual bool IsWindow() const = 0;
   // Shows why the download failed (ShowDownloadError does the usual).
   virtual void ReportDownloadError(std::uint32_t errorCode, std::uint32_t httpStatus) = 0;
+  // The same with `failureLine`, the server and the reason in words (empty
+  // when not known), to go under a network error.
+  virtual void ReportDownloadFailure(std::uint32_t errorCode, std::uint32_t httpStatus,
+                                     const std::u16string& failureLine) {
+    (void)failureLine;
+    ReportDownloadError(errorCode, httpStatus);
+  }
   // Ends the window's host frame (EndDownloadFrame does the usual).
   virtual void Finish() = 0;
 };
 
-// Message 1030 with `errorCode` when it is not 0, otherwise message 1031
-// with `httpStatus` when that is not 0; error icon, main window.
-void ShowDownloadError(std::uint32_t errorCode, std::uint32_t httpStatus);
+// Message 1030 with `errorCode` when it is not 0 (and `failureLine` under
+// it when that is not empty), otherwise message 1031 with `httpStatus` when
+// that is not 0; error icon, main window.
+void ShowDownloadError(std::uint32_t errorCode, std::uint32_t httpStatus,
+                       const std::u16string& failureLine = {});
 
 // Ends a progress frame: HostFrames.Begin, then Finish with its value, then
 // Close with that value and `parent`.

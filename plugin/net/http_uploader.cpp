@@ -15,6 +15,13 @@ namespace tarnwick {
 namespace {
 
 constexpr std::uint32_t kStatusConflict = 409;
+constexpr std::uint32_t kStatusPreconditionFailed = 412;
+
+// The condition line of a PUT; a tag that could end the header is not sent.
+std::u16string IfMatchLine(const std::u16string& etag) {
+  if (etag.empty() || etag.find_first_of(u"\r\n") != std::u16string::npos) return {};
+  return u"If-Match: " + etag + u"\r\n";
+}
 
 class UploadCursor {
  public:
@@ -57,7 +64,8 @@ std::uint64_t CHttpUploader::Upload() {
 
   // Reuses the document's connection; opens one for an engine that has none yet.
   engine->OpenSession(0);
-  const std::u16string headers = engine->BuildHeaders(u"");
+  refusedAsChanged = false;
+  const std::u16string headers = engine->BuildHeaders(IfMatchLine(ifMatch));
   {
     UploadCursor busy;
     engine->uploadResult = engine->SendRequest(u"PUT", headers, serverPath);
@@ -67,6 +75,10 @@ std::uint64_t CHttpUploader::Upload() {
   if (engine->uploadResult) {
     if (progress) progress->Finish();
     return length;
+  }
+  if (!ifMatch.empty() && engine->lastError == 0 && engine->httpStatus == kStatusPreconditionFailed) {
+    refusedAsChanged = true;
+    return 0;
   }
 
   try {

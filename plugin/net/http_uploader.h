@@ -34,7 +34,9 @@ class CHttpUploader {
   // after showing the message: 1027 when the file cannot be opened, 1068
   // when the server answers 409 (the document is not checked out), 1028 or
   // 1029 for other network and server failures. An empty file also
-  // returns 0.
+  // returns 0. With `ifMatch` set, the PUT carries it as If-Match; the
+  // server's 412 (the file changed meanwhile) shows nothing and sets
+  // refusedAsChanged.
   std::uint64_t Upload();
 
   // Puts the next chunk (at most kUploadChunkSize bytes, never past the
@@ -51,6 +53,8 @@ class CHttpUploader {
   std::shared_ptr<CProgressCalculator> progress;
   std::unique_ptr<std::uint8_t[]> chunkBuffer;
   std::unique_ptr<platform::system::InputFile> file;
+  std::u16string ifMatch;  // an ETag, or empty for an unconditional PUT
+  bool refusedAsChanged = false;
 
  private:
   std::uint64_t sent_ = 0;  // bytes handed to the engine since the last rewind

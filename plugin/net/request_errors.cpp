@@ -12,13 +12,46 @@ namespace http = platform::http;
 namespace {
 constexpr std::uint32_t kIgnoredCertificateErrors =
     http::kSecurityIgnoreUnknownCa | http::kSecurityIgnoreCertCnInvalid | http::kSecurityIgnoreCertDateInvalid;
+
+// The layer's own numbers; the others are the system's (a file, memory).
+bool IsNetworkError(std::uint32_t error) { return error >= 12000 && error < 13000; }
+
+std::uint32_t ReasonMessage(http::FailureReason reason) {
+  switch (reason) {
+    case http::FailureReason::kNameNotResolved:
+      return res::kStrReasonNameNotResolved;
+    case http::FailureReason::kConnectionRefused:
+      return res::kStrReasonConnectionRefused;
+    case http::FailureReason::kUnreachable:
+      return res::kStrReasonUnreachable;
+    case http::FailureReason::kTimedOut:
+      return res::kStrReasonTimedOut;
+    case http::FailureReason::kCertificateNotTrusted:
+      return res::kStrReasonCertificateNotTrusted;
+    case http::FailureReason::kConnectionBroken:
+      return res::kStrReasonConnectionBroken;
+    case http::FailureReason::kInvalidAnswer:
+      return res::kStrAnswerUnreadable;
+    case http::FailureReason::kAnswerTooLarge:
+      return res::kStrAnswerTooLarge;
+    case http::FailureReason::kUnknown:
+      break;
+  }
+  return 0;
 }
+
+}  // namespace
 
 bool CBaseWebServices::HandleRequestError(std::uint32_t status) {
   if (status == 0) {
-    if (lastError == http::kErrorLoginFailure) return PromptCredentials();
+    if (lastError == http::kErrorLoginFailure) return TellRefusedThenPrompt();
     if (lastError == http::kErrorSecureFailure) return ConfirmUntrustedCertificate();
   } else if (status == 401) {
+    if (onlyUnusableSignIn_) {
+      ShowMessageBox(FormatWithText(LoadMessage(res::kStrBasicSignInOnly), host), {}, kMbIconError, nullptr);
+      return false;
+    }
+    if (storedCredentialsRefused_) return TellRefusedThenPrompt();
     return PromptCredentials();
   } else if (status == 403) {
     if (!formsSignInOffered) {
@@ -32,7 +65,16 @@ bool CBaseWebServices::HandleRequestError(std::uint32_t status) {
     forceFbaLogin = true;
     return true;
   }
-  ShowError(status == 404 ? res::kStrNetworkResourceNotFound : res::kStrCannotConnectToServer);
+  if (status == 404) {
+    ShowError(res::kStrNetworkResourceNotFound);
+    return false;
+  }
+  std::u16string text = LoadMessage(res::kStrCannotConnectToServer);
+  if (status == 0) {
+    const std::u16string why = FailureInWords();
+    if (!why.empty()) text += u"\r\n" + why;
+  }
+  ShowMessageBox(text, {}, kMbIconError, nullptr);
   return false;
 }
 
@@ -54,11 +96,36 @@ void CBaseWebServices::ShowAccessDenied() const {
 void CBaseWebServices::ReportFailure(std::uint32_t networkMessageId, std::uint32_t serverMessageId, bool rethrow,
                                      host::WindowHandle owner) {
   if (lastError != 0) {
-    ShowErrorCode(networkMessageId, lastError, owner);
+    ShowNetworkError(networkMessageId, owner);
   } else if (httpStatus != 0) {
     if (rethrow) throw RequestFailure(httpStatus);
     ShowErrorCode(serverMessageId, httpStatus, owner);
   }
+}
+
+bool CBaseWebServices::TellRefusedThenPrompt() {
+  ShowMessageBox(FormatWithText(LoadMessage(res::kStrCredentialsRefused), host), {}, kMbIconExclamation,
+                 nullptr);
+  return PromptCredentials();
+}
+
+void CBaseWebServices::ShowNetworkError(std::uint32_t networkMessageId, host::WindowHandle owner) const {
+  std::u16string text = FormatWithNumber(LoadMessage(networkMessageId), lastError);
+  const std::u16string why = FailureInWords();
+  if (!why.empty()) text += u"\r\n" + why;
+  ShowMessageBox(text, {}, kMbIconError, owner);
+}
+
+std::u16string CBaseWebServices::FailureInWords() const {
+  if (lastError == 0 || !IsNetworkError(lastError)) return {};
+  const http::FailureReason reason =
+      failureReason != http::FailureReason::kUnknown ? failureReason : http::ReasonForError(lastError);
+  const std::uint32_t id = ReasonMessage(reason);
+  if (id == 0) return {};
+  std::u16string text = FormatWithText(LoadMessage(id), host);
+  if (id == res::kStrAnswerTooLarge)
+    text = FormatWithNumber(text, static_cast<long long>(http::MaxAnswerBytes()));
+  return text;
 }
 
 bool CBaseWebServices::ConfirmUntrustedCertificate() {

@@ -95,6 +95,7 @@ int CSiteWebServices::Propfind(const std::u16string& path, int depth, bool raise
   OpenSession(1);
   const std::u16string extra = u"Depth: " + Utf16FromUtf8(std::to_string(depth)) +
                                u"\r\nAccept: */*\r\nX-FORMS_BASED_AUTH_ACCEPTED: t\r\n";
+  SetRawBody({});
   int ok = 0;
   {
     ListingCursor busy;

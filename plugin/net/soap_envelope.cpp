@@ -81,9 +81,12 @@ int CBaseWebServices::FinishEnvelope() {
 
 int CBaseWebServices::ParseResponse(XmlResponseHolder& holder) const {
   if (bodyKind != kBodySoap) return 0;
-  if (responseBytes.empty()) return 0;
-  host::XmlElement root = host::HostXml::Parse(responseBytes.data(), responseBytes.size(), nullptr, nullptr);
+  host::XmlElement root =
+      responseBytes.empty()
+          ? nullptr
+          : host::HostXml::Parse(responseBytes.data(), responseBytes.size(), nullptr, nullptr);
   holder.Reset(root);
+  answerUnreadable = root == nullptr;
   return root != nullptr ? 1 : 0;
 }
 

@@ -126,6 +126,23 @@ inline constexpr std::uint32_t kStrLocalFolderUnsafe = 1135;
 inline constexpr std::uint32_t kStrKeptCopyGone = 1136;
 // The kept copy the user chose to discard could not be removed: its path.
 inline constexpr std::uint32_t kStrKeptCopyNotRemoved = 1137;
+// A line added under a network error: the server ("%s") and what went wrong.
+// The answer-too-large line also takes the limit in bytes ("%d").
+inline constexpr std::uint32_t kStrAnswerTooLarge = 1140;
+inline constexpr std::uint32_t kStrReasonNameNotResolved = 1141;
+inline constexpr std::uint32_t kStrReasonConnectionRefused = 1142;
+inline constexpr std::uint32_t kStrReasonUnreachable = 1143;
+inline constexpr std::uint32_t kStrReasonTimedOut = 1144;
+inline constexpr std::uint32_t kStrReasonCertificateNotTrusted = 1145;
+inline constexpr std::uint32_t kStrReasonConnectionBroken = 1146;
+// An answer that is empty, malformed or not of the form asked for (also the
+// line under an invalid HTTP answer); "%s" is the server.
+inline constexpr std::uint32_t kStrAnswerUnreadable = 1147;
+// A server whose only sign-in method is Basic; "%s" is the server.
+inline constexpr std::uint32_t kStrBasicSignInOnly = 1148;
+// Before the credential prompt comes again: the server ("%s") refused the
+// user name and password entered.
+inline constexpr std::uint32_t kStrCredentialsRefused = 1149;
 // Follows the document's address when the check-out discovery named the
 // user who holds the check-out (%s).
 inline constexpr std::uint32_t kStrCheckedOutByNamedUserAskLocalCopy = 1155;

@@ -244,6 +244,26 @@ constexpr std::array kStrings{
                    u"The kept copy could not be opened; another window may have opened it:\r\n%s"},
     StringResource{kStrKeptCopyNotRemoved,
                    u"The kept copy could not be removed and is still kept:\r\n%s"},
+    StringResource{kStrAnswerTooLarge,
+                   u"The answer of the server %s is larger than the limit of %d bytes and was not read.\r\n"
+                   u"The limit is set with TARNWICK_HTTP_MAX_ANSWER_BYTES."},
+    StringResource{kStrReasonNameNotResolved, u"The server name %s could not be found."},
+    StringResource{kStrReasonConnectionRefused, u"The server %s refused the connection."},
+    StringResource{kStrReasonUnreachable, u"The server %s could not be reached."},
+    StringResource{kStrReasonTimedOut, u"The server %s did not answer in time."},
+    StringResource{kStrReasonCertificateNotTrusted,
+                   u"The certificate of the server %s is not trusted, or the secure connection failed."},
+    StringResource{kStrReasonConnectionBroken,
+                   u"The connection to the server %s broke off before the answer was complete."},
+    StringResource{kStrAnswerUnreadable,
+                   u"The answer of the server %s could not be read, so it is not known whether the operation "
+                   u"succeeded."},
+    StringResource{kStrBasicSignInOnly,
+                   u"The server %s offers only Basic sign-in, which this plug-in does not use.\r\n"
+                   u"Please ask the server administrator to enable Windows sign-in (Negotiate or NTLM)."},
+    StringResource{kStrCredentialsRefused,
+                   u"The user name or password is incorrect: the server %s did not accept them.\r\n"
+                   u"Please enter them again."},
     StringResource{kStrCheckedOutByNamedUserAskLocalCopy,
                    u" has been checked out by %s.\r\n"
                    u"Would you like to download and open a local copy of the document?"},

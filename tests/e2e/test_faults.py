@@ -91,6 +91,7 @@ class CredentialPromptTest(RoadTest):
                 self.reset_with_auth(scheme)
                 transcript = self.open_doc(REPORT, [
                     "user TARNWICK\\bob", "password wrong-password", "ok",
+                    "ok",  # the user name or password is incorrect
                     "user TARNWICK\\bob", "password bob-demo-password", "ok",
                     "click 1005", "docs"])
                 prompts = [line for line in transcript.lines if line.startswith("[credentials] ")]

@@ -87,6 +87,28 @@ TEST(Transport, RefusedPortIsCannotConnect) {
   std::unique_ptr<HttpRequest> request = client.connection->OpenRequest("GET", "/", 0);
   EXPECT_FALSE(request->Send(""));
   EXPECT_EQ(LastError(), kErrorCannotConnect);
+  // The number is shared with an unreachable host; the reason tells them apart.
+  EXPECT_EQ(LastFailureReason(), FailureReason::kConnectionRefused);
+}
+
+TEST(Transport, SilentPeerTimesOutWithItsReason) {
+  LoopbackPeer peer(Silent);
+  SessionSettings settings = LayerClient::DirectSettings();
+  settings.timeouts.receiveMs = 300;
+  LayerClient client("127.0.0.1", peer.Port(), settings);
+  Outcome outcome = Exchange(*client.connection, "GET", "/f", "");
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_EQ(LastFailureReason(), FailureReason::kTimedOut);
+}
+
+TEST(Transport, ReasonFollowsTheNumberUnlessSetWithIt) {
+  SetLastError(kErrorConnectionAborted);
+  EXPECT_EQ(LastFailureReason(), FailureReason::kConnectionBroken);
+  SetLastFailure(kErrorCannotConnect, FailureReason::kConnectionBroken);
+  EXPECT_EQ(LastError(), kErrorCannotConnect);
+  EXPECT_EQ(LastFailureReason(), FailureReason::kConnectionBroken);
+  SetLastError(29);
+  EXPECT_EQ(LastFailureReason(), FailureReason::kUnknown);
 }
 
 // Runs `body` in a child process inside a new network namespace (no
@@ -109,6 +131,7 @@ TEST(Transport, UnknownNameIsNameNotResolved) {
     LayerClient client("tarnwick-no-such-host.invalid", 80);
     std::unique_ptr<HttpRequest> request = client.connection->OpenRequest("GET", "/", 0);
     if (request->Send("")) return 1;
+    if (LastFailureReason() != FailureReason::kNameNotResolved) return 3;
     return LastError() == kErrorNameNotResolved ? 0 : 2;
   });
   if (result < 0) GTEST_SKIP() << "cannot create a network namespace here";

@@ -111,7 +111,10 @@ TEST_F(EmulatorEngineTest, BasicOnlyServerNeverGetsThePassword) {
   int attempts = 0;
   EXPECT_EQ(GetWithRetries(attempts), 0);
   EXPECT_EQ(engine_.httpStatus, 401u);
-  EXPECT_LE(prompt_->asked.size(), 5u);
+  // No prompt can help: the user is told instead.
+  EXPECT_TRUE(prompt_->asked.empty());
+  EXPECT_EQ(attempts, 1);
+  EXPECT_EQ(shown_.size(), 1u);
   EXPECT_EQ(Log().find("\"Authorization\""), std::string::npos);
 }
 

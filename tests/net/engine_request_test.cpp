@@ -118,7 +118,8 @@ TEST_F(EngineTest, ReportFailureShowsNetworkOrServerMessageOrRethrows) {
   engine_.httpStatus = 0;
   engine_.ReportFailure(1119, 1120, true, nullptr);
   ASSERT_EQ(shown_.size(), 1u);
-  EXPECT_EQ(shown_[0].text, FormatWithNumber(LoadMessage(1119), 12029));
+  EXPECT_EQ(shown_[0].text, FormatWithNumber(LoadMessage(1119), 12029) +
+                                u"\r\nThe server sp.example.com could not be reached.");
 
   engine_.lastError = 0;
   engine_.httpStatus = 500;

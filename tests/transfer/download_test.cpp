@@ -187,5 +187,59 @@ TEST_F(DownloadTest, EndDownloadFrameCallsTheThreeFrameOperations) {
   EXPECT_EQ(progress_.frameCalls, 3);
 }
 
+// Hears the failure line that goes under a network error.
+class LineWindow final : public DownloadNotifyWindow {
+ public:
+  bool IsWindow() const override { return true; }
+  void ReportDownloadError(std::uint32_t, std::uint32_t) override {}
+  void ReportDownloadFailure(std::uint32_t, std::uint32_t, const std::u16string& failureLine) override {
+    lines.push_back(failureLine);
+  }
+  void Finish() override {}
+  std::vector<std::u16string> lines;
+};
+
+TEST_F(DownloadTest, NetworkFailureIsToldWithTheServerAndTheReason) {
+  http::ScriptedResponse shortBody = Answer(200, WithLength(100), std::string(50, 'x'));
+  http::ScriptedResponse unreachable;
+  unreachable.sendError = http::kErrorCannotConnect;
+  struct Case {
+    const char* name;
+    http::ScriptedResponse answer;
+    std::u16string line;
+  };
+  const Case cases[] = {
+      // Both keep 12029; only one of them never reached the server.
+      {"body shorter than its Content-Length", shortBody,
+       u"The connection to the server sp.example.com broke off before the answer was complete."},
+      {"server unreachable", unreachable, u"The server sp.example.com could not be reached."},
+      {"server error", Answer(500), u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    transport_->Enqueue(c.answer);
+    LineWindow window;
+    CSPHttpDownloaderEx downloader(&window, engine_);
+    EXPECT_THROW(downloader.Download(kReportUrl), DownloadAborted);
+    EXPECT_EQ(window.lines, std::vector<std::u16string>{c.line});
+  }
+}
+
+TEST_F(DownloadTest, CompletedDownloadRecordsTheVersionOfTheFile) {
+  const std::string body = Pattern(3000);
+  transport_->Enqueue(Answer(200, WithLength(body.size()) + "ETag: \"{G},4\"\r\nLast-Modified: Mon, 01 Feb 2021 08:00:00 GMT\r\n", body));
+  engine_.adoptNextFileVersion = true;
+  auto downloader = NewDownloader();
+  ASSERT_EQ(downloader->Download(kReportUrl), 1);
+  EXPECT_EQ(engine_.fileVersion.etag, u"\"{G},4\"");
+  EXPECT_EQ(engine_.fileVersion.lastModified, u"Mon, 01 Feb 2021 08:00:00 GMT");
+  EXPECT_FALSE(engine_.adoptNextFileVersion);
+  // A failed download leaves what was known.
+  transport_->Enqueue(Answer(200, WithLength(100) + "ETag: \"{G},5\"\r\n", std::string(10, 'x')));
+  auto failed = NewDownloader();
+  EXPECT_THROW(failed->Download(kReportUrl), DownloadAborted);
+  EXPECT_EQ(engine_.fileVersion.etag, u"\"{G},4\"");
+}
+
 }  // namespace
 }  // namespace tarnwick

@@ -83,7 +83,9 @@ TEST_F(UploadTest, AnswersAndTheirMessages) {
       {"204 No Content", Answer(204), false, FormatWithNumber(LoadMessage(res::kStrUploadServerError), 204)},
       {"409 not checked out", Answer(409), false, LoadMessage(res::kStrUploadNeedsCheckOut)},
       {"500", Answer(500), false, FormatWithNumber(LoadMessage(res::kStrUploadServerError), 500)},
-      {"unreachable", unreachable, false, FormatWithNumber(LoadMessage(res::kStrUploadNetworkError), 12029)},
+      {"unreachable", unreachable, false,
+       FormatWithNumber(LoadMessage(res::kStrUploadNetworkError), 12029) +
+           u"\r\nThe server sp.example.com could not be reached."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -96,6 +98,37 @@ TEST_F(UploadTest, AnswersAndTheirMessages) {
       ASSERT_EQ(shown_.size(), 1u);
       EXPECT_EQ(shown_[0].text, c.message);
     }
+  }
+}
+
+TEST_F(UploadTest, ConditionalUploadCarriesTheTagAndA412IsLeftToTheCaller) {
+  const std::string path = WriteLocalFile("conditional.pdf", Pattern(700));
+  struct Case {
+    const char* name;
+    std::u16string ifMatch;
+    std::uint32_t status;
+    std::vector<std::string> headers;
+    bool refusedAsChanged;
+    std::size_t messages;
+  };
+  const Case cases[] = {
+      {"tagged, accepted", u"\"{G},4\"", 200, {"If-Match: \"{G},4\""}, false, 0},
+      {"tagged, changed meanwhile", u"\"{G},4\"", 412, {"If-Match: \"{G},4\""}, true, 0},
+      // Without a tag a 412 is only a server error like any other.
+      {"untagged", u"", 412, {}, false, 1},
+      // A tag that would end the header line is not sent.
+      {"tag with a line break", u"\"x\"\r\nX-Evil: 1", 200, {}, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    shown_.clear();
+    transport_->Enqueue(Answer(c.status));
+    auto uploader = std::make_shared<CHttpUploader>(u"/lib/Report.pdf", Utf16FromUtf8(path), &engine_);
+    uploader->ifMatch = c.ifMatch;
+    EXPECT_EQ(uploader->Upload(), c.status == 200 ? 700u : 0u);
+    EXPECT_EQ(Sends().back().headers, c.headers);
+    EXPECT_EQ(uploader->refusedAsChanged, c.refusedAsChanged);
+    EXPECT_EQ(shown_.size(), c.messages);
   }
 }
 
