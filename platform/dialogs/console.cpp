@@ -70,10 +70,12 @@ void Console::WriteError(std::string_view line) {
 
 bool Console::inputEnded() const { return ended_ || ConsoleEndSignal() != 0; }
 
-std::optional<std::string> Console::ReadLine(std::string_view prompt) {
+// A line, or nothing once the input has ended; an interruption is noted and
+// the read goes on.
+std::optional<std::string> Console::ReadUntilLine(std::string_view prompt, bool secret) {
   std::string line;
   for (;;) {
-    switch (ReadRaw(prompt, false, line)) {
+    switch (ReadRaw(prompt, secret, line)) {
       case ReadResult::kLine:
         return line;
       case ReadResult::kEnded:
@@ -84,25 +86,14 @@ std::optional<std::string> Console::ReadLine(std::string_view prompt) {
     }
   }
 }
+
+std::optional<std::string> Console::ReadLine(std::string_view prompt) { return ReadUntilLine(prompt, false); }
 
 ReadResult Console::ReadCommandLine(std::string_view prompt, std::string& line) {
   return ReadRaw(prompt, false, line);
 }
 
-std::optional<std::string> Console::ReadSecret(std::string_view prompt) {
-  std::string line;
-  for (;;) {
-    switch (ReadRaw(prompt, true, line)) {
-      case ReadResult::kLine:
-        return line;
-      case ReadResult::kEnded:
-        return std::nullopt;
-      case ReadResult::kInterrupted:
-        WriteLine(kInterruptedNote);
-        break;
-    }
-  }
-}
+std::optional<std::string> Console::ReadSecret(std::string_view prompt) { return ReadUntilLine(prompt, true); }
 
 ReadResult Console::ReadRaw(std::string_view prompt, bool secret, std::string& line) {
   for (;;) {

@@ -75,6 +75,7 @@ class Console {
 
  private:
   ReadResult ReadRaw(std::string_view prompt, bool secret, std::string& line);
+  std::optional<std::string> ReadUntilLine(std::string_view prompt, bool secret);
   ReadResult ReadStandardInput(std::string& line);
 
   std::istream* input_ = nullptr;

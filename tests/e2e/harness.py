@@ -433,14 +433,7 @@ class LiveHost:
             self._process.stdin.close()
         except BrokenPipeError:
             pass
-        try:
-            self._process.wait(timeout)
-        except subprocess.TimeoutExpired:
-            self._process.kill()
-            self._process.wait(10)
-        for reader in self._readers:
-            reader.join(10)
-        return Transcript(self.text(), "".join(self._errors), self._process.returncode)
+        return self.wait_exit(timeout)
 
     def kill(self):
         """Ends the process at once with SIGKILL, as a crash would."""
