@@ -1,0 +1,102 @@
+#include "host/window/main_window.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include "host/window/document_status.h"
+#include "host/window/pdf_view.h"
+#include "platform/host/text_convert.h"
+
+namespace varnex::window {
+namespace {
+
+QString Text(const std::u16string& text) {
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+MainWindow::MainWindow(platform::host::HostState& state, CommandSink sink)
+    : state_(state), sink_(std::move(sink)), bars_(*this, sink_) {
+  setObjectName(QStringLiteral("main-window"));
+  auto* centre = new QWidget(this);
+  auto* layout = new QVBoxLayout(centre);
+  layout->setContentsMargins(4, 4, 4, 4);
+  tabs_ = new QTabBar(centre);
+  tabs_->setObjectName(QStringLiteral("document-tabs"));
+  tabs_->setExpanding(false);
+  pdf_ = new PdfView(centre);
+  layout->addWidget(tabs_);
+  layout->addWidget(pdf_, 1);
+  setCentralWidget(centre);
+  status_ = new QLabel(this);
+  status_->setObjectName(QStringLiteral("document-status"));
+  progress_ = new QProgressBar(this);
+  progress_->setMaximumWidth(220);
+  progress_->hide();
+  statusBar()->addWidget(status_, 1);
+  statusBar()->addPermanentWidget(progress_);
+  connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
+    if (!updatingTabs_ && index >= 0) sink_("activate " + std::to_string(index + 1));
+  });
+  resize(1000, 760);
+  Refresh();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::Refresh() {
+  bars_.Refresh(*state_.ui, state_.usesRibbon);
+  const auto& documents = state_.documents->documents();
+  const platform::host::Document* active = state_.documents->active();
+  updatingTabs_ = true;
+  while (tabs_->count() > static_cast<int>(documents.size())) tabs_->removeTab(tabs_->count() - 1);
+  for (std::size_t i = 0; i < documents.size(); ++i) {
+    const auto& document = *documents[i];
+    const QString label =
+        QString::fromStdString(document.path.filename().string()) + (document.modified ? " *" : "");
+    if (static_cast<int>(i) >= tabs_->count()) tabs_->addTab(label);
+    tabs_->setTabText(static_cast<int>(i), label);
+    tabs_->setTabToolTip(static_cast<int>(i), QString::fromStdString(document.path.string()));
+    if (&document == active) tabs_->setCurrentIndex(static_cast<int>(i));
+  }
+  updatingTabs_ = false;
+  // A reload gives a new document for the same file: read it again.
+  pdf_->ShowFile(active != nullptr ? active->path : std::filesystem::path(), rereadNext_ || active != shown_);
+  shown_ = active;
+  rereadNext_ = false;
+
+  QString caption = Text(state_.caption);
+  if (active != nullptr) {
+    const std::u16string title = active->pdf ? active->pdf->Title() : std::u16string();
+    const QString name =
+        title.empty() ? QString::fromStdString(active->path.filename().string()) : Text(title);
+    caption = name + (active->modified ? " *" : "") + " - " + caption;
+    status_->setText(QString::fromStdString(StatusLine(StatusOf(state_, *active))));
+  } else {
+    status_->setText(QStringLiteral("No document open"));
+  }
+  setWindowTitle(caption);
+}
+
+void MainWindow::ShowProgress(int percent, const QString& text) {
+  if (percent < 0) {
+    progress_->hide();
+    return;
+  }
+  progress_->setValue(percent);
+  progress_->setFormat(text.isEmpty() ? QStringLiteral("%p%") : text + QStringLiteral(" %p%"));
+  progress_->show();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  // The host ends the run; it closes the window when it is done.
+  event->ignore();
+  sink_("quit");
+}
+
+}  // namespace varnex::window
