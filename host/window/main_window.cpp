@@ -83,6 +83,49 @@ void MainWindow::Refresh() {
   setWindowTitle(caption);
 }
 
+namespace {
+
+std::string JsonText(const QString& text) {
+  std::string quoted = "\"";
+  for (char c : text.toStdString()) {
+    if (c == '"' || c == '\\') {
+      quoted += '\\';
+      quoted += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      quoted += ' ';
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "\"";
+}
+
+// Pixels of `image` that are not (nearly) white.
+long long InkPixels(const QImage& image) {
+  long long ink = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor colour = image.pixelColor(x, y);
+      if (colour.red() < 224 || colour.green() < 224 || colour.blue() < 224) ++ink;
+    }
+  }
+  return ink;
+}
+
+}  // namespace
+
+std::string MainWindow::StateJson() const {
+  std::string tabs;
+  for (int i = 0; i < tabs_->count(); ++i) tabs += (i ? ", " : "") + JsonText(tabs_->tabText(i));
+  const QImage& page = pdf_->rendered();
+  return "{\"caption\": " + JsonText(windowTitle()) + ", \"tabs\": [" + tabs +
+         "], \"active\": " + std::to_string(tabs_->currentIndex()) +
+         ", \"status\": " + JsonText(status_->text()) + ", \"page\": " + std::to_string(pdf_->page() + 1) +
+         ", \"pages\": " + std::to_string(pdf_->pageCount()) + ", \"rendered\": [" +
+         std::to_string(page.width()) + ", " + std::to_string(page.height()) +
+         "], \"ink\": " + std::to_string(InkPixels(page)) + "}\n";
+}
+
 void MainWindow::ShowProgress(int percent, const QString& text) {
   if (percent < 0) {
     progress_->hide();

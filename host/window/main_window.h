@@ -34,6 +34,9 @@ class MainWindow final : public QMainWindow {
   void ShowProgress(int percent, const QString& text);
 
   PdfView& pdfView() const { return *pdf_; }
+  // What the window shows, as JSON beside its pictures: caption, tabs,
+  // status line, page and how much of the rendered page is not white.
+  std::string StateJson() const;
   QImage Grab() { return grab().toImage(); }
 
  protected:

@@ -70,7 +70,7 @@ void WindowedUi::ShowMainWindow(platform::host::HostState& state) {
     if (!screenshots_->enabled()) return;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     screenshots_->Write("window-" + std::to_string(screenshots_->Next("window")) + "-" + event,
-                        window_->Grab());
+                        window_->Grab(), window_->StateJson());
   };
   events_ =
       std::make_unique<ObservedDocumentEvents>(state.documentEvents, [this, picture](const char* event) {
