@@ -57,7 +57,8 @@ WindowedUi::~WindowedUi() {
 }
 
 void WindowedUi::InstallDialogBackend(platform::dialogs::Console& console) {
-  console.Configure(&input_->stream(), &std::cout, isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0);
+  console.Configure(&input_->stream(), &std::cout, isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0,
+                    &std::cerr);
   auto backend = std::make_unique<platform::dialogs::qt::QtDialogBackend>(console, *input_, *screenshots_);
   backend_ = backend.get();
   platform::dialogs::InstallDialogBackend(std::move(backend));

@@ -2,11 +2,14 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QSocketNotifier>
 #include <algorithm>
 #include <deque>
 #include <mutex>
 #include <streambuf>
 #include <thread>
+
+#include "platform/dialogs/console_signals.h"
 
 namespace platform::dialogs::qt {
 
@@ -63,6 +66,11 @@ WindowInput::WindowInput(std::istream& source) : shared_(std::make_shared<Shared
 }
 
 void WindowInput::Start() {
+  // A request to end (a second Ctrl-C, SIGTERM) wakes the wait and ends the input.
+  if (ConsoleWakeFd() >= 0 && QCoreApplication::instance() != nullptr) {
+    signals_ = std::make_unique<QSocketNotifier>(ConsoleWakeFd(), QSocketNotifier::Read);
+    QObject::connect(signals_.get(), &QSocketNotifier::activated, [] { DrainConsoleWakes(); });
+  }
   buffer_ = std::make_unique<Buffer>(*this);
   stream_ = std::make_unique<std::istream>(buffer_.get());
   std::thread([shared = shared_] {
@@ -95,6 +103,7 @@ void WindowInput::SetSourceLineObserver(std::function<void(const std::string&)> 
 
 bool WindowInput::NextLine(std::string& line) {
   for (;;) {
+    if (ConsoleEndSignal() != 0) return false;
     if (!injected_.empty()) {
       line = std::move(injected_.front());
       injected_.pop_front();

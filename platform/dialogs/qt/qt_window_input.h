@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+class QSocketNotifier;
+
 namespace platform::dialogs::qt {
 
 class WindowInput {
@@ -52,6 +54,7 @@ class WindowInput {
   std::deque<std::string> injected_;
   bool lastFromWindow_ = false;
   std::function<void(const std::string&)> observer_;
+  std::unique_ptr<QSocketNotifier> signals_;
 };
 
 }  // namespace platform::dialogs::qt
