@@ -37,6 +37,15 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
       options.viewSPDoc = text;
     } else if (arg == "--script") {
       if (!value(options.script)) return false;
+    } else if (arg == "--ui") {
+      if (!value(text)) return false;
+      if (text != "window" && text != "console") {
+        error = "unknown interface " + text + " (window or console)";
+        return false;
+      }
+      options.ui = text;
+    } else if (arg == "--screenshots") {
+      if (!value(options.screenshots)) return false;
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else if (arg == "--version") {
@@ -68,7 +77,10 @@ std::string DefaultPluginsDir(const char* argv0) {
 
 void PrintUsage(std::ostream& out) {
   out << "usage: varnex [--edition reader|editor] [--classic|--ribbon] [--settings DIR] [--plugins DIR]\n"
-         "              [--ViewSPDoc URL] [--script FILE] [--help] [--version]\n"
+         "              [--ViewSPDoc URL] [--script FILE] [--ui window|console] [--screenshots DIR]\n"
+         "              [--help] [--version]\n"
+         "--ui: windows (the default when a display is available) or the console transcript only.\n"
+         "--screenshots: writes a PNG of every window as it appears (windows only).\n"
          "Commands are read from the terminal, from standard input or from the script; \"help\" lists\n"
          "them. Refusals and errors go to standard error. Exit status: 0; 1 when a script run had a\n"
          "refused command or action, an error or an error message box, or the plug-in did not load;\n"

@@ -14,6 +14,8 @@ struct HostOptions {
   std::string pluginsDir;
   std::optional<std::string> viewSPDoc;  // --ViewSPDoc URL
   std::string script;                    // --script FILE
+  std::string ui;                        // --ui window|console; empty: window when there is a display
+  std::string screenshots;               // --screenshots DIR: pictures of windows as they appear
   bool help = false;
   bool version = false;  // --version
 };

@@ -12,6 +12,7 @@
 #include "host/console_presenters.h"
 #include "host/host_options.h"
 #include "host/host_session.h"
+#include "host/window/windowed_ui.h"
 #include "platform/credentials/credential_prompt.h"
 #include "platform/dialogs/backend_credential_prompt.h"
 #include "platform/dialogs/console_backend.h"
@@ -55,8 +56,16 @@ int main(int argc, char** argv) {
   platform::dialogs::InstallConsoleSignalHandlers();
 
   platform::dialogs::Console& console = platform::dialogs::Console::Process();
+  std::unique_ptr<varnex::window::WindowedUi> windows;
+  if (varnex::window::WantsWindows(options)) {
+    windows = std::make_unique<varnex::window::WindowedUi>(options);
+    if (!windows->ok()) {
+      std::cerr << "varnex: " << windows->error() << '\n';
+      return 2;
+    }
+  }
   std::ifstream script;
-  if (!options.script.empty()) {
+  if (!options.script.empty() && !windows) {
     script.open(options.script);
     if (!script) {
       std::cerr << "varnex: cannot read " << options.script << '\n';
@@ -67,13 +76,19 @@ int main(int argc, char** argv) {
 
   // Dialogs, message boxes and the credential prompt read and write the
   // same console as the command loop.
-  platform::dialogs::InstallDialogBackend(std::make_unique<platform::dialogs::ConsoleDialogBackend>(console));
+  if (windows) {
+    windows->InstallDialogBackend(console);
+  } else {
+    platform::dialogs::InstallDialogBackend(
+        std::make_unique<platform::dialogs::ConsoleDialogBackend>(console));
+  }
   platform::credentials::InstallCredentialPrompt(
       std::make_unique<platform::dialogs::BackendCredentialPrompt>());
 
   platform::host::HostState& state = platform::host::CurrentHostState();
   varnex::ConsolePresenters presenters(console, isatty(STDOUT_FILENO) != 0);
   presenters.Install(state);
+  if (windows) windows->ShowMainWindow(state);
   platform::dialogs::Window mainWindow;
   mainWindow.Create(nullptr, state.caption, 0, true);
   state.mainWindow = mainWindow.window();

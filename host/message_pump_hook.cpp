@@ -3,7 +3,20 @@
 #include "platform/dialogs/window.h"
 
 namespace varnex {
+namespace {
 
-void PumpPostedMessages() { platform::dialogs::PumpPostedMessages(); }
+std::function<void()>& AfterPump() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+}  // namespace
+
+void PumpPostedMessages() {
+  platform::dialogs::PumpPostedMessages();
+  if (AfterPump()) AfterPump()();
+}
+
+void SetAfterPumpHook(std::function<void()> hook) { AfterPump() = std::move(hook); }
 
 }  // namespace varnex

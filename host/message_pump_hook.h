@@ -4,9 +4,16 @@
 // handlers have returned.
 #pragma once
 
+#include <functional>
+
 namespace varnex {
 
-// Delivers the messages posted so far, through the dialog layer's pump.
+// Delivers the messages posted so far, through the dialog layer's pump,
+// then runs the after-pump hook.
 void PumpPostedMessages();
+
+// What runs after every pump, i.e. once each command has done all it
+// does (the main window shows the new state); null for nothing.
+void SetAfterPumpHook(std::function<void()> hook);
 
 }  // namespace varnex

@@ -263,6 +263,7 @@ DialogView Dialog::Describe() const {
   DialogView view;
   view.instance = instance_;
   view.templateId = templateId_;
+  view.module = module_;
   view.caption = GetCaption();
   view.client = GetClientRect();
   for (const auto& control : controls_) {

@@ -10,6 +10,7 @@
 
 #include "platform/dialogs/dialog_template.h"
 #include "platform/dialogs/geometry.h"
+#include "platform/dialogs/image_list.h"
 #include "platform/dialogs/window_message.h"
 
 namespace platform::dialogs {
@@ -48,6 +49,7 @@ struct ControlView {
   bool multiLine = false;
   bool password = false;
   bool hasImages = false;               // rows carry images
+  std::vector<ImageSource> images;      // what the rows' image indexes stand for
   std::vector<std::u16string> columns;  // list view headers (empty when hidden)
   std::vector<RowView> rows;
   std::vector<PageItemView> pageItems;  // kBrowser: numbered from 1
@@ -56,6 +58,7 @@ struct ControlView {
 struct DialogView {
   std::uint64_t instance = 0;  // one per modal run, so that nested and repeated runs are told apart
   std::uint32_t templateId = 0;
+  const void* module = nullptr;  // the template's module, whose icons the controls name
   std::u16string caption;
   PixelRect client;                   // client area in pixels
   std::vector<ControlView> controls;  // every control, in template order

@@ -162,6 +162,7 @@ std::optional<int> ListView::FindRowByText(std::u16string_view text) const {
 
 void ListView::Describe(ControlView& view) const {
   view.hasImages = images_ != nullptr;
+  for (int i = 0; images_ != nullptr && i < images_->count(); ++i) view.images.push_back(images_->at(i));
   if (!HasStyle(kStyleNoColumnHeader)) {
     for (const Column& column : columns_) view.columns.push_back(column.heading);
   }

@@ -145,6 +145,7 @@ std::optional<int> TreeView::FindRowByText(std::u16string_view text) const {
 
 void TreeView::Describe(ControlView& view) const {
   view.hasImages = images_ != nullptr;
+  for (int i = 0; images_ != nullptr && i < images_->count(); ++i) view.images.push_back(images_->at(i));
   std::vector<std::pair<TreeItem, int>> ordered;
   AppendInOrder(kTreeRoot, 0, ordered);
   for (const auto& [handle, level] : ordered) {

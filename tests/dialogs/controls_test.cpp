@@ -11,6 +11,7 @@
 #include "platform/dialogs/picture.h"
 #include "platform/dialogs/radio_button.h"
 #include "platform/dialogs/tree_view.h"
+#include "tests/dialogs/backend_under_test.h"
 #include "tests/dialogs/recording_dialog.h"
 
 namespace dialogs_test {
@@ -19,22 +20,20 @@ namespace {
 using namespace platform::dialogs;
 namespace s = sampler;
 
-// A sampler created modeless, so its controls can be worked directly.
-class ControlsTest : public ::testing::Test {
+// A sampler created modeless, so its controls can be worked directly; the
+// user's actions go through each backend's way of acting (the windowed one
+// works its widgets first).
+class ControlsTest : public ::testing::TestWithParam<BackendKind> {
  protected:
   void SetUp() override { ASSERT_TRUE(dialog.Create(nullptr)); }
 
-  std::string Act(const std::string& line) {
-    std::string error;
-    auto action = ParseDialogAction(line, error);
-    if (!action) return "parse: " + error;
-    return dialog.ApplyAction(*action);
-  }
+  std::string Act(const std::string& line) { return backend.Act(dialog, line); }
 
+  BackendUnderTest backend{GetParam(), {}};
   RecordingDialog dialog;
 };
 
-TEST_F(ControlsTest, ListViewKeepsItemDataChecksAndSelectionThroughSorting) {
+TEST_P(ControlsTest, ListViewKeepsItemDataChecksAndSelectionThroughSorting) {
   auto* list = dialog.Get<ListView>(s::kRows);
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->InsertColumn(0, u"Name", 100), 0);
@@ -66,7 +65,7 @@ TEST_F(ControlsTest, ListViewKeepsItemDataChecksAndSelectionThroughSorting) {
   EXPECT_EQ(list->GetItemCount(), 2);
 }
 
-TEST_F(ControlsTest, ListViewUserActionsRaiseEventsInOrder) {
+TEST_P(ControlsTest, ListViewUserActionsRaiseEventsInOrder) {
   auto* list = dialog.Get<ListView>(s::kRows);
   auto* single = dialog.Get<ListView>(s::kSingleRows);
   for (auto* each : {list, single}) {
@@ -104,7 +103,7 @@ TEST_F(ControlsTest, ListViewUserActionsRaiseEventsInOrder) {
   EXPECT_EQ(single->GetSelectedRows(), std::vector<int>{1});
 }
 
-TEST_F(ControlsTest, TreeViewBuildsNavigatesAndSelects) {
+TEST_P(ControlsTest, TreeViewBuildsNavigatesAndSelects) {
   auto* tree = dialog.Get<TreeView>(s::kTerms);
   ImageList images(16, 16, 32);
   EXPECT_EQ(images.AddModuleIcon(TestModule(), kArrowIcon), 0);
@@ -149,7 +148,7 @@ TEST_F(ControlsTest, TreeViewBuildsNavigatesAndSelects) {
   EXPECT_EQ(tree->GetSelectedItem(), kNoTreeItem);
 }
 
-TEST_F(ControlsTest, CombosSortTheirListAndReportChoicesAndTyping) {
+TEST_P(ControlsTest, CombosSortTheirListAndReportChoicesAndTyping) {
   auto* combo = dialog.Get<ComboBox>(s::kAddress);
   auto* filter = dialog.Get<ComboBox>(s::kFilter);
   combo->AddString(u"https://b.example");
@@ -175,7 +174,7 @@ TEST_F(ControlsTest, CombosSortTheirListAndReportChoicesAndTyping) {
                                                      "command 19 selchanged"}));
 }
 
-TEST_F(ControlsTest, EditsLimitBreakAndRefuseAsTyped) {
+TEST_P(ControlsTest, EditsLimitBreakAndRefuseAsTyped) {
   auto* name = dialog.Get<EditBox>(s::kName);
   auto* notes = dialog.Get<EditBox>(s::kNotes);
   name->SetLimitText(5);
@@ -202,7 +201,7 @@ TEST_F(ControlsTest, EditsLimitBreakAndRefuseAsTyped) {
   EXPECT_EQ(notes->GetText(), u"hELlo");
 }
 
-TEST_F(ControlsTest, RadioClicksClearTheirGroupButSetCheckDoesNot) {
+TEST_P(ControlsTest, RadioClicksClearTheirGroupButSetCheckDoesNot) {
   dialog.CheckDlgButton(s::kRadioA, true);
   dialog.CheckDlgButton(s::kRadioB, true);  // programmatic: both ticked
   EXPECT_TRUE(dialog.IsDlgButtonChecked(s::kRadioA));
@@ -224,7 +223,7 @@ TEST_F(ControlsTest, RadioClicksClearTheirGroupButSetCheckDoesNot) {
   EXPECT_FALSE(dialog.IsDlgButtonChecked(s::kRadioC));
 }
 
-TEST_F(ControlsTest, PickersFormatAndAcceptTypedValues) {
+TEST_P(ControlsTest, PickersFormatAndAcceptTypedValues) {
   auto* date = dialog.Get<DateTimePicker>(s::kDate);
   auto* time = dialog.Get<DateTimePicker>(s::kTime);
   ASSERT_TRUE(date->SetTime({2013, 5, 7, 14, 30, 5}));
@@ -245,7 +244,7 @@ TEST_F(ControlsTest, PickersFormatAndAcceptTypedValues) {
             (std::vector<std::string>{"notify 22 valuechanged -1", "notify 23 valuechanged -1"}));
 }
 
-TEST_F(ControlsTest, HiddenDisabledAndMissingControlsRefuseActions) {
+TEST_P(ControlsTest, HiddenDisabledAndMissingControlsRefuseActions) {
   EXPECT_EQ(Act("click 25"), "control 25 is hidden");
   dialog.GetControl(s::kAgree)->Enable(false);
   EXPECT_EQ(Act("click 13"), "control 13 is disabled");
@@ -257,7 +256,7 @@ TEST_F(ControlsTest, HiddenDisabledAndMissingControlsRefuseActions) {
   EXPECT_TRUE(dialog.events.empty());
 }
 
-TEST_F(ControlsTest, FocusMovesReportKillAndSetFocus) {
+TEST_P(ControlsTest, FocusMovesReportKillAndSetFocus) {
   dialog.recordFocus = true;
   dialog.SetFocusTo(s::kName);
   EXPECT_EQ(Act("select 18 \"none\""), "control 18 has no row \"none\"");
@@ -267,6 +266,9 @@ TEST_F(ControlsTest, FocusMovesReportKillAndSetFocus) {
             (std::vector<std::string>{"command 11 setfocus", "command 11 killfocus", "command 18 setfocus"}));
   EXPECT_TRUE(dialog.GetControl(s::kAddress)->HasFocus());
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, ControlsTest, ::testing::ValuesIn(kAllBackends),
+                         [](const auto& info) { return BackendName(info.param); });
 
 }  // namespace
 }  // namespace dialogs_test

@@ -5,7 +5,7 @@
 
 #include "platform/dialogs/combo_box.h"
 #include "platform/dialogs/dialog.h"
-#include "tests/dialogs/backend_scope.h"
+#include "tests/dialogs/backend_under_test.h"
 #include "tests/dialogs/test_module.h"
 
 namespace dialogs_test {
@@ -43,14 +43,15 @@ class ExchangingDialog : public Dialog {
   }
 };
 
-TEST(DataExchangeTest, MembersFillControlsAndOkReadsThemBack) {
-  ScriptedBackendScope backend;
-  backend->QueueActions({"set 11 typed name", "set 12 a\\nb", "uncheck 13", "click 16", "select 19 1",
-                         "set 22 2020-01-31", "click 1"});
+class DataExchangeTest : public ::testing::TestWithParam<BackendKind> {};
+
+TEST_P(DataExchangeTest, MembersFillControlsAndOkReadsThemBack) {
+  BackendUnderTest backend(GetParam(), {"set 11 typed name", "set 12 a\\nb", "uncheck 13", "click 16",
+                                        "select 19 1", "set 22 2020-01-31", "click 1"});
   ExchangingDialog dialog;
   EXPECT_EQ(dialog.DoModal(), kResultOk);
 
-  const DialogView& shown = backend->dialogsShown().at(0);
+  const DialogView& shown = backend.dialogsShown().at(0);
   EXPECT_EQ(shown.Find(s::kName)->text, u"initial");
   EXPECT_EQ(shown.Find(s::kNotes)->text, u"line one\r\nline two");
   EXPECT_EQ(shown.Find(s::kAgree)->checked, true);
@@ -65,26 +66,27 @@ TEST(DataExchangeTest, MembersFillControlsAndOkReadsThemBack) {
   EXPECT_EQ(dialog.choice, 2);
   EXPECT_EQ(dialog.filter, 1);
   EXPECT_EQ(dialog.date, (DateTime{2020, 1, 31, 14, 30, 0}));
-  EXPECT_TRUE(backend->refusals().empty());
+  EXPECT_TRUE(backend.refusals().empty());
 }
 
-TEST(DataExchangeTest, CancelLeavesMembersAlone) {
-  ScriptedBackendScope backend;
-  backend->QueueActions({"set 11 changed", "click 2"});
+TEST_P(DataExchangeTest, CancelLeavesMembersAlone) {
+  BackendUnderTest backend(GetParam(), {"set 11 changed", "click 2"});
   ExchangingDialog dialog;
   EXPECT_EQ(dialog.DoModal(), kResultCancel);
   EXPECT_EQ(dialog.name, u"initial");
 }
 
-TEST(DataExchangeTest, FailedExchangeKeepsTheDialogOpen) {
-  ScriptedBackendScope backend;
-  backend->QueueActions({"click 1", "click 1"});
+TEST_P(DataExchangeTest, FailedExchangeKeepsTheDialogOpen) {
+  BackendUnderTest backend(GetParam(), {"click 1", "click 1"});
   ExchangingDialog dialog;
   dialog.exchangeMissingControl = true;
   // Both OKs fail; the end of input then cancels.
   EXPECT_EQ(dialog.DoModal(), kResultCancel);
-  EXPECT_EQ(backend->views().size(), 3u);
+  EXPECT_EQ(backend.views().size(), 3u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, DataExchangeTest, ::testing::ValuesIn(kAllBackends),
+                         [](const auto& info) { return BackendName(info.param); });
 
 }  // namespace
 }  // namespace dialogs_test

@@ -5,7 +5,7 @@
 #include "platform/dialogs/dialog_backend.h"
 #include "platform/dialogs/edit_box.h"
 #include "platform/dialogs/window.h"
-#include "tests/dialogs/backend_scope.h"
+#include "tests/dialogs/backend_under_test.h"
 #include "tests/dialogs/recording_dialog.h"
 
 namespace dialogs_test {
@@ -14,9 +14,12 @@ namespace {
 using namespace platform::dialogs;
 namespace s = sampler;
 
-TEST(ModalLoopTest, KeysPressTheDefaultButtonOrCancel) {
+// The modal loop over each real backend: the same cases, console and windows.
+class ModalLoopTest : public ::testing::TestWithParam<BackendKind> {};
+
+TEST_P(ModalLoopTest, KeysPressTheDefaultButtonOrCancel) {
   struct Case {
-    std::vector<std::string_view> actions;
+    std::initializer_list<std::string_view> actions;
     std::int32_t result;
   };
   const Case cases[] = {
@@ -27,11 +30,11 @@ TEST(ModalLoopTest, KeysPressTheDefaultButtonOrCancel) {
       {{}, kResultCancel},                              // end of input
   };
   for (const Case& c : cases) {
-    ScriptedBackendScope backend;
-    for (std::string_view action : c.actions) backend->QueueActions({action});
+    BackendUnderTest backend(GetParam(), c.actions);
     RecordingDialog dialog;
-    EXPECT_EQ(dialog.DoModal(), c.result) << (c.actions.empty() ? "(none)" : c.actions.front());
-    EXPECT_EQ(backend->pendingActions(), 0u);
+    EXPECT_EQ(dialog.DoModal(), c.result) << (c.actions.size() == 0 ? "(none)" : *c.actions.begin());
+    // Every action was read, and the last one ended the dialog.
+    EXPECT_EQ(backend.views().size(), std::max<std::size_t>(1, c.actions.size()));
   }
 }
 
@@ -43,12 +46,11 @@ class DefaultDisabledDialog : public RecordingDialog {
   }
 };
 
-TEST(ModalLoopTest, EnterWithADisabledDefaultButtonIsRefused) {
-  ScriptedBackendScope backend;
-  backend->QueueActions({"key 11 enter", "click 1", "click 2"});
+TEST_P(ModalLoopTest, EnterWithADisabledDefaultButtonIsRefused) {
+  BackendUnderTest backend(GetParam(), {"key 11 enter", "click 1", "click 2"});
   DefaultDisabledDialog dialog;
   EXPECT_EQ(dialog.DoModal(), kResultCancel);
-  EXPECT_EQ(backend->refusals(),
+  EXPECT_EQ(backend.refusals(),
             (std::vector<std::string>{"the default button 1 is disabled", "control 1 is disabled"}));
 }
 
@@ -59,12 +61,11 @@ class StubbornDialog : public RecordingDialog {
   void OnCancel() override {}
 };
 
-TEST(ModalLoopTest, EndOfInputEndsEvenADialogThatRefusesCancel) {
-  ScriptedBackendScope backend;
-  backend->QueueActions({"click 2"});
+TEST_P(ModalLoopTest, EndOfInputEndsEvenADialogThatRefusesCancel) {
+  BackendUnderTest backend(GetParam(), {"click 2"});
   StubbornDialog dialog;
   EXPECT_EQ(dialog.DoModal(), kResultCancel);
-  EXPECT_EQ(backend->views().size(), 2u);
+  EXPECT_EQ(backend.views().size(), 2u);
 }
 
 // Shows a message box and a nested dialog from its handlers.
@@ -90,26 +91,25 @@ class ParentDialog : public RecordingDialog {
   }
 };
 
-TEST(ModalLoopTest, NestedDialogsAndBoxesTakeTheirAnswersInOrder) {
-  ScriptedBackendScope backend;
-  backend->QueueMessageBoxAnswer(kResultYes);
-  backend->QueueActions({"click 13", "click 15", "set 11 in the child", "click 1", "click 2"});
+TEST_P(ModalLoopTest, NestedDialogsAndBoxesTakeTheirAnswersInOrder) {
+  BackendUnderTest backend(GetParam(),
+                           {"click 13", "yes", "click 15", "set 11 in the child", "click 1", "click 2"});
   ParentDialog parent;
   EXPECT_EQ(parent.DoModal(), kResultCancel);
   EXPECT_EQ(parent.boxAnswer, kResultYes);
   EXPECT_EQ(parent.childResult, kResultOk);
-  ASSERT_EQ(backend->messageBoxes().size(), 1u);
-  EXPECT_EQ(backend->messageBoxes()[0].text, u"Replace it?");
-  ASSERT_EQ(backend->dialogsShown().size(), 2u);
-  EXPECT_NE(backend->dialogsShown()[0].instance, backend->dialogsShown()[1].instance);
-  ASSERT_EQ(backend->dialogsEnded().size(), 2u);
-  EXPECT_EQ(backend->dialogsEnded()[0].second, kResultOk);  // the child ends first
-  EXPECT_EQ(backend->dialogsEnded()[0].first.Find(s::kName)->text, u"in the child");
-  EXPECT_EQ(backend->dialogsEnded()[1].second, kResultCancel);
+  ASSERT_EQ(backend.messageBoxes().size(), 1u);
+  EXPECT_EQ(backend.messageBoxes()[0].text, u"Replace it?");
+  ASSERT_EQ(backend.dialogsShown().size(), 2u);
+  EXPECT_NE(backend.dialogsShown()[0].instance, backend.dialogsShown()[1].instance);
+  ASSERT_EQ(backend.dialogsEnded().size(), 2u);
+  EXPECT_EQ(backend.dialogsEnded()[0].second, kResultOk);  // the child ends first
+  EXPECT_EQ(backend.dialogsEnded()[0].first.Find(s::kName)->text, u"in the child");
+  EXPECT_EQ(backend.dialogsEnded()[1].second, kResultCancel);
 }
 
-TEST(ModalLoopTest, TheOwnerIsDisabledWhileTheDialogRuns) {
-  ScriptedBackendScope backend;
+TEST_P(ModalLoopTest, TheOwnerIsDisabledWhileTheDialogRuns) {
+  BackendUnderTest backend(GetParam(), {});
   Window owner;
   ASSERT_TRUE(owner.Create(nullptr, u"main", 0, true));
   class Probe : public RecordingDialog {
@@ -139,11 +139,14 @@ TEST(ModalLoopTest, MissingTemplateAndNoBackend) {
   EXPECT_EQ(ShowMessageBox(u"x", u"c", kMessageBoxOk, nullptr), kResultOk);
 }
 
-TEST(ModalLoopTest, AMessageBoxAnswerItDoesNotOfferIsDeclined) {
-  ScriptedBackendScope backend;
-  backend->QueueMessageBoxAnswer(kResultOk);
+TEST_P(ModalLoopTest, AMessageBoxAnswerItDoesNotOfferIsDeclined) {
+  BackendUnderTest backend(GetParam(), {"ok"});
   EXPECT_EQ(ShowMessageBox(u"x", u"c", kMessageBoxYesNo, nullptr), kResultNo);
+  EXPECT_NE(backend.transcript().find("refused: answer yes/no"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, ModalLoopTest, ::testing::ValuesIn(kAllBackends),
+                         [](const auto& info) { return BackendName(info.param); });
 
 }  // namespace
 }  // namespace dialogs_test

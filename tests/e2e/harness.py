@@ -313,9 +313,11 @@ class Varnex:
         self.tmpdir.mkdir(parents=True, exist_ok=True)
 
     def run(self, script, url=None, classic=False, use_script_file=False, extra_args=(),
-            env=None, timeout=VARNEX_SECONDS):
+            env=None, timeout=VARNEX_SECONDS, ui=None):
         """Runs one host session with `script` (a list of lines or a text)
-        on its input; `url` goes to --ViewSPDoc. The input ends with quit."""
+        on its input; `url` goes to --ViewSPDoc. The input ends with quit.
+        `ui` ("window" or "console") picks the interface; windows run on
+        Qt's offscreen platform unless another is set."""
         varnex, plugins, _ = require_programs()
         if not isinstance(script, str):
             script = "\n".join(script)
@@ -329,6 +331,10 @@ class Varnex:
             command += ["--ViewSPDoc", url]
         environment = dict(os.environ if env is None else env)
         environment["TMPDIR"] = str(self.tmpdir)
+        if ui is not None:
+            command += ["--ui", ui]
+            if ui == "window":
+                environment.setdefault("QT_QPA_PLATFORM", "offscreen")
         stdin_text = script
         if use_script_file:
             script_path = self.workdir / "script.txt"

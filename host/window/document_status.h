@@ -1,0 +1,24 @@
+// What the status line says about the active document: its server, its
+// check-out state and its pending changes, read from what the host knows
+// (the recent-file entries and the commands' enabled states the module
+// gives it, and the document's own modified mark).
+#pragma once
+
+#include <string>
+
+#include "platform/host/host_state.h"
+
+namespace varnex::window {
+
+struct DocumentStatus {
+  std::string server;    // "http://host:port", or empty for a local file
+  std::string checkOut;  // "checked out", "not checked out" or empty
+  bool unsavedChanges = false;
+};
+
+DocumentStatus StatusOf(const platform::host::HostState& state, const platform::host::Document& document);
+
+// "Server: ... | Checked out | Unsaved changes", as the status line shows it.
+std::string StatusLine(const DocumentStatus& status);
+
+}  // namespace varnex::window

@@ -1,0 +1,142 @@
+#include "platform/dialogs/qt/qt_dialog_backend.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+
+#include "platform/dialogs/qt/qt_prompts.h"
+
+namespace platform::dialogs::qt {
+namespace {
+
+// Quotes a set text the way the action parser reads it back.
+std::string ActionText(std::string_view text) {
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '\r') continue;
+    if (c == '\n') {
+      quoted += "\\n";
+    } else if (c == '"' || c == '\\') {
+      quoted += '\\';
+      quoted += c;
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "\"";
+}
+
+std::string Rows(const std::vector<int>& rows) {
+  std::string text;
+  for (int row : rows) text += " " + std::to_string(row);
+  return text;
+}
+
+}  // namespace
+
+std::string ActionLine(const DialogAction& action) {
+  const std::string id = " " + std::to_string(action.controlId);
+  switch (action.kind) {
+    case ActionKind::kClick:
+      return "click" + id;
+    case ActionKind::kSet:
+      return "set" + id + " " + ActionText(action.text);
+    case ActionKind::kCheck:
+      return "check" + id;
+    case ActionKind::kUncheck:
+      return "uncheck" + id;
+    case ActionKind::kSelect:
+      return "select" + id + (action.byText ? " " + ActionText(action.text) : Rows(action.rows));
+    case ActionKind::kToggle:
+      return "toggle" + id + Rows(action.rows);
+    case ActionKind::kDoubleClick:
+      return "dblclick" + id + (action.byText ? " " + ActionText(action.text) : Rows(action.rows));
+    case ActionKind::kKey:
+      return "key" + id + (action.key == Key::kEnter ? " enter" : " esc");
+    case ActionKind::kFocus:
+      return "focus" + id;
+  }
+  return {};
+}
+
+QtDialogBackend::QtDialogBackend(Console& console, WindowInput& input, Screenshots& screenshots)
+    : input_(input), screenshots_(screenshots), transcript_(console) {}
+
+QtDialogBackend::~QtDialogBackend() = default;
+
+QWidget* QtDialogBackend::TopWindow() const {
+  if (!stack_.empty()) {
+    auto found = windows_.find(stack_.back());
+    if (found != windows_.end()) return found->second->window();
+  }
+  return mainWindow_.data();
+}
+
+void QtDialogBackend::Settle() const {
+  // Lets a new window lay itself out and paint before it is pictured.
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+std::optional<DialogAction> QtDialogBackend::NextDialogAction(const DialogView& view) {
+  auto found = windows_.find(view.instance);
+  if (found == windows_.end()) {
+    auto window = std::make_unique<QtDialogWindow>(
+        view, TopWindow(), [this](const DialogAction& action) { input_.Inject(ActionLine(action)); });
+    QtDialogWindow& shown = *window;
+    windows_.emplace(view.instance, std::move(window));
+    stack_.push_back(view.instance);
+    shown.window()->show();
+    shown.Sync(view);  // the focus, now that the window is visible
+    Settle();
+    if (screenshots_.enabled()) {
+      screenshots_.Write(std::to_string(view.templateId), shown.Grab(), shown.GeometryJson());
+    }
+  } else {
+    found->second->Sync(view);
+  }
+  QtDialogWindow& window = *windows_.at(view.instance);
+  std::optional<DialogAction> action = transcript_.NextDialogAction(view);
+  if (!action || input_.lastLineFromWindow()) return action;
+  if (std::optional<DialogAction> done = window.Actuate(*action)) return done;
+  return action;
+}
+
+void QtDialogBackend::RefuseDialogAction(const DialogView& view, std::string_view reason) {
+  transcript_.RefuseDialogAction(view, reason);
+}
+
+void QtDialogBackend::DialogEnded(const DialogView& view, std::int32_t result) {
+  transcript_.DialogEnded(view, result);
+  std::erase(stack_, view.instance);
+  windows_.erase(view.instance);
+  // A person's actions queued for the window that has gone are no commands.
+  input_.DropInjected();
+}
+
+std::int32_t QtDialogBackend::ShowMessageBox(const MessageBoxView& box) {
+  QtMessageBox shown(box, TopWindow(), input_);
+  Settle();
+  if (screenshots_.enabled()) {
+    screenshots_.Write("message-" + std::to_string(screenshots_.Next("message")), shown.Grab());
+  }
+  const std::int32_t answer = transcript_.ShowMessageBox(box);
+  input_.DropInjected();
+  return answer;
+}
+
+CredentialPromptAnswer QtDialogBackend::ShowCredentialPrompt(const CredentialPromptView& prompt) {
+  QtCredentialWindow shown(prompt, TopWindow(), input_);
+  Settle();
+  if (screenshots_.enabled()) {
+    screenshots_.Write("credentials-" + std::to_string(screenshots_.Next("credentials")), shown.Grab());
+  }
+  CredentialPromptAnswer answer = transcript_.ShowCredentialPrompt(prompt);
+  input_.DropInjected();
+  return answer;
+}
+
+QtDialogWindow* QtDialogBackend::WindowOf(std::uint64_t instance) const {
+  auto found = windows_.find(instance);
+  return found != windows_.end() ? found->second.get() : nullptr;
+}
+
+}  // namespace platform::dialogs::qt

@@ -1,0 +1,178 @@
+#include "platform/dialogs/qt/qt_dialog_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QKeyEvent>
+
+#include "platform/dialogs/control.h"
+#include "platform/dialogs/geometry.h"
+
+namespace platform::dialogs::qt {
+
+// The dialog's window: Enter, Esc and the close box become the transcript's
+// key actions, so the framework decides what they press.
+class QtDialogWindow::Frame final : public QDialog {
+ public:
+  Frame(QWidget* parent, QtDialogWindow& owner, ActionSink sink)
+      : QDialog(parent), owner_(owner), sink_(std::move(sink)) {}
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      SendKey(Key::kEnter);
+    } else if (key == Qt::Key_Escape) {
+      SendKey(Key::kEscape);
+    } else {
+      QDialog::keyPressEvent(event);
+    }
+  }
+  void closeEvent(QCloseEvent* event) override {
+    event->ignore();
+    SendKey(Key::kEscape);
+  }
+
+ private:
+  void SendKey(Key key) {
+    DialogAction action;
+    action.kind = ActionKind::kKey;
+    action.key = key;
+    action.controlId = FocusedControl();
+    if (action.controlId != 0) sink_(action);
+  }
+
+  // The control with the keyboard focus, else the first visible one.
+  std::uint32_t FocusedControl() const {
+    QWidget* focus = QApplication::focusWidget();
+    std::uint32_t first = 0;
+    for (const ControlView& control : owner_.view_.controls) {
+      QWidget* widget = owner_.ControlWidget(control.id);
+      if (widget == nullptr || !control.visible) continue;
+      if (focus != nullptr && (widget == focus || widget->isAncestorOf(focus))) return control.id;
+      if (first == 0 && control.enabled) first = control.id;
+    }
+    return first;
+  }
+
+  QtDialogWindow& owner_;
+  ActionSink sink_;
+};
+
+QFont DialogFont() {
+  static const QFont font = [] {
+    const QStringList families = QFontDatabase::families();
+    if (families.contains(QStringLiteral("Tahoma"))) {
+      QFont tahoma(QStringLiteral("Tahoma"));
+      tahoma.setPixelSize(12);  // 9 points at 96 dpi
+      return tahoma;
+    }
+    // The face and size whose average letter width and height come closest to Tahoma 9's.
+    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    QFont nearest(QStringLiteral("DejaVu Sans"));
+    double bestMiss = 1e9;
+    for (const QString& face : {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}) {
+      if (!families.contains(face)) continue;
+      QFont candidate(face);
+      candidate.setStyleHint(QFont::SansSerif);
+      for (int pixels = 8; pixels <= 14; ++pixels) {
+        candidate.setPixelSize(pixels);
+        const QFontMetrics metrics(candidate);
+        const double width = (metrics.horizontalAdvance(letters) / 26.0 + 1) / 2;
+        const double miss =
+            2 * std::abs(width - kTahoma9BaseUnits.x) + std::abs(metrics.height() - kTahoma9BaseUnits.y);
+        if (miss < bestMiss) bestMiss = miss, nearest = candidate;
+      }
+    }
+    return nearest;
+  }();
+  return font;
+}
+
+QtDialogWindow::QtDialogWindow(const DialogView& view, QWidget* parent, ActionSink sink)
+    : dialog_(std::make_unique<Frame>(parent, *this, sink)), view_(view) {
+  dialog_->setFont(DialogFont());
+  dialog_->setObjectName(QStringLiteral("dialog-%1").arg(view.templateId));
+  dialog_->setModal(true);
+  for (const ControlView& control : view.controls) {
+    std::unique_ptr<QtControl> widget = CreateQtControl(control, dialog_.get(), sink);
+    widget->widget()->setObjectName(QStringLiteral("control-%1").arg(control.id));
+    // A group box drawn over its contents would take their clicks.
+    if (control.kind == ControlKind::kGroupBox) widget->widget()->lower();
+    controls_.emplace(control.id, std::move(widget));
+  }
+  Sync(view);
+}
+
+QtDialogWindow::~QtDialogWindow() {
+  controls_.clear();  // the widgets are the dialog's children; they go with it
+  dialog_.reset();
+}
+
+void QtDialogWindow::Sync(const DialogView& view) {
+  view_ = view;
+  dialog_->setWindowTitle(ToQString(view.caption));
+  dialog_->setFixedSize(view.client.width, view.client.height);
+  const IconLookup icons = [module = view.module](const ImageSource& source) {
+    return IconFor(source, module);
+  };
+  QWidget* focus = nullptr;
+  for (const ControlView& control : view.controls) {
+    auto found = controls_.find(control.id);
+    if (found == controls_.end()) continue;
+    QWidget* widget = found->second->widget();
+    widget->setGeometry(control.rect.left, control.rect.top, control.rect.width, control.rect.height);
+    widget->setEnabled(control.enabled);
+    widget->setVisible(control.visible);
+    found->second->Sync(control, icons);
+    if (control.focused) focus = widget;
+  }
+  if (focus != nullptr && dialog_->isVisible() && !focus->hasFocus()) focus->setFocus(Qt::OtherFocusReason);
+}
+
+std::optional<DialogAction> QtDialogWindow::Actuate(const DialogAction& action) {
+  const ControlView* control = view_.Find(action.controlId);
+  auto found = controls_.find(action.controlId);
+  if (control == nullptr || found == controls_.end() || !control->visible || !control->enabled)
+    return std::nullopt;
+  if (action.kind == ActionKind::kFocus || action.kind == ActionKind::kKey) {
+    found->second->widget()->setFocus(Qt::OtherFocusReason);
+    return std::nullopt;
+  }
+  return found->second->Actuate(action);
+}
+
+QDialog* QtDialogWindow::window() const { return dialog_.get(); }
+
+QWidget* QtDialogWindow::ControlWidget(std::uint32_t id) const {
+  auto found = controls_.find(id);
+  return found != controls_.end() ? found->second->widget() : nullptr;
+}
+
+QImage QtDialogWindow::Grab() const { return dialog_->grab().toImage(); }
+
+std::string QtDialogWindow::GeometryJson() const {
+  auto rect = [](int left, int top, int width, int height) {
+    return "[" + std::to_string(left) + ", " + std::to_string(top) + ", " + std::to_string(width) + ", " +
+           std::to_string(height) + "]";
+  };
+  std::string json = "{\"template\": " + std::to_string(view_.templateId) +
+                     ", \"client\": " + rect(0, 0, dialog_->width(), dialog_->height()) + ", \"controls\": [";
+  bool first = true;
+  for (const ControlView& control : view_.controls) {
+    QWidget* widget = ControlWidget(control.id);
+    if (widget == nullptr) continue;
+    const QRect drawn = widget->geometry();
+    json +=
+        std::string(first ? "" : ",") + "\n  {\"id\": " + std::to_string(control.id) + ", \"kind\": \"" +
+        ControlKindName(control.kind) + "\", \"visible\": " + (widget->isVisible() ? "true" : "false") +
+        ", \"view\": " + rect(control.rect.left, control.rect.top, control.rect.width, control.rect.height) +
+        ", \"widget\": " + rect(drawn.x(), drawn.y(), drawn.width(), drawn.height()) + "}";
+    first = false;
+  }
+  return json + "\n]}\n";
+}
+
+}  // namespace platform::dialogs::qt
