@@ -21,6 +21,13 @@ Result FailedHostCall(Args...) {
   if constexpr (!std::is_void_v<Result>) return Result{};
 }
 
+// The failing form of an operation whose failure has its own value (an
+// index operation answering -1).
+template <auto kFailure, typename Result, typename... Args>
+Result FailedHostCallWith(Args...) {
+  return static_cast<Result>(kFailure);
+}
+
 // Makes the `nth` call (counted from 1) of a function of `category` fail:
 // that one call runs the operation's failing form instead of the
 // operation. kAnyCategory counts the calls of every category. Fires once.
@@ -58,11 +65,19 @@ class HostFunctionTables {
     SetFailingForm(category, entry, reinterpret_cast<void*>(&FailedHostCall<Result, Args...>));
   }
 
-  // For an operation that frees what it is given, or takes it over: its
-  // failure would leave the object without an owner, so it cannot fail and
-  // a fault neither counts nor hits it.
-  template <typename... Args>
-  void AddCannotFail(std::uint32_t category, std::uint32_t entry, void (*function)(Args...)) {
+  // The same for an operation that fails with `kFailure` (not Result{}).
+  template <auto kFailure, typename Result, typename... Args>
+  void AddFailingWith(std::uint32_t category, std::uint32_t entry, Result (*function)(Args...)) {
+    Set(category, entry, reinterpret_cast<void*>(function));
+    SetFailingForm(category, entry, reinterpret_cast<void*>(&FailedHostCallWith<kFailure, Result, Args...>));
+  }
+
+  // For an operation that frees what it is given, takes it over, or hands
+  // back what the plug-in gave it to keep: its failure would leave the
+  // object without an owner, so it cannot fail and a fault neither counts
+  // nor hits it.
+  template <typename Result, typename... Args>
+  void AddCannotFail(std::uint32_t category, std::uint32_t entry, Result (*function)(Args...)) {
     Set(category, entry, reinterpret_cast<void*>(function));
     SetFailingForm(category, entry, reinterpret_cast<void*>(function));
   }

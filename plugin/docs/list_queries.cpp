@@ -100,9 +100,9 @@ int CSPDocInfo::LoadItemMetadata(host::ArrayHandle fields, std::u16string* conte
                                 {CamlText("IncludeMandatoryColumns", {}, u"FALSE"), CamlText("Folder", {}, folder)});
   const int sent = SendSoapCall(webServices, kGetListItems,
                                 {{"listName", listId},
-                                 {"query", {}, BuildCaml(query)},
-                                 {"queryOptions", {}, BuildCaml(options)},
-                                 {"viewFields", {}, BuildCaml(Caml("ViewFields", {}, std::move(viewFields)))},
+                                 CamlParameter("query", query),
+                                 CamlParameter("queryOptions", options),
+                                 CamlParameter("viewFields", Caml("ViewFields", {}, std::move(viewFields))),
                                  {"viewName", u""}},
                                 WebServicePath(u"Lists.asmx"));
   if (!sent) {
@@ -129,7 +129,7 @@ int CSPDocInfo::UpdateItemMetadata(host::ArrayHandle fields, const std::u16strin
   changes.push_back(CamlText("Field", {{"Name", u"ContentType"}}, type));
   const CamlNode batch =
       Caml("Batch", {{"OnError", u"Continue"}}, {Caml("Method", {{"Cmd", u"Update"}, {"ID", u"1"}}, std::move(changes))});
-  const int sent = SendSoapCall(webServices, kUpdateListItems, {{"listName", listId}, {"updates", {}, BuildCaml(batch)}},
+  const int sent = SendSoapCall(webServices, kUpdateListItems, {{"listName", listId}, CamlParameter("updates", batch)},
                                 WebServicePath(u"Lists.asmx"));
   if (sent && webServices.ReadUpdateResult()) {
     // The item's tags moved on by our own hand; while the file is checked
@@ -182,8 +182,8 @@ int CSPDocInfo::QueryGroupMembers(const std::u16string& searchText, const std::u
   }
   const int sent = SendSoapCall(webServices, kGetListItems,
                                 {{"listName", list},
-                                 {"query", {}, BuildCaml(query)},
-                                 {"viewFields", {}, BuildCaml(Caml("ViewFields", {}, std::move(viewFields)))}},
+                                 CamlParameter("query", query),
+                                 CamlParameter("viewFields", Caml("ViewFields", {}, std::move(viewFields)))},
                                 WebServicePath(u"Lists.asmx"));
   if (!sent) {
     if (owner != nullptr) {
@@ -200,9 +200,9 @@ int CSPDocInfo::LoadLookupValues(std::int32_t rowLimit, const std::u16string& fi
   const CamlNode viewFields = Caml("ViewFields", {}, {FieldRef(u"ID"), FieldRef(fieldName)});
   const int sent = SendSoapCall(webServices, kGetListItems,
                                 {{"listName", list.empty() ? listId : list},
-                                 {"queryOptions", {}, BuildCaml(options)},
+                                 CamlParameter("queryOptions", options),
                                  {"rowLimit", Decimal(rowLimit)},
-                                 {"viewFields", {}, BuildCaml(viewFields)}},
+                                 CamlParameter("viewFields", viewFields)},
                                 WebServicePath(u"Lists.asmx"));
   if (!sent) return 0;
   return webServices.ReadLookupValues(u"ows_" + fieldName, values);

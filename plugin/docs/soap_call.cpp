@@ -5,17 +5,29 @@
 
 namespace tarnwick {
 
-int SendSoapCall(CDocWebServices& engine, SoapOperation operation, std::initializer_list<SoapParameter> parameters,
-                 const std::u16string& path) {
+int SendSoapCall(CDocWebServices& engine, SoapOperation operation,
+                 std::initializer_list<SoapParameter> parameters, const std::u16string& path) {
   const std::u16string soapHeaders = engine.PrepareSoapRequest(operation);
+  bool whole = engine.operation != nullptr;
+  // Every parameter is handed over even after a failure: the engine frees
+  // the elements.
   for (const SoapParameter& parameter : parameters) {
-    if (parameter.element != nullptr) {
-      engine.AddElementParameter(parameter.name, parameter.element);
+    if (parameter.element != nullptr || parameter.isElement) {
+      whole = engine.AddElementParameter(parameter.name, parameter.element) && parameter.element != nullptr &&
+              whole;
     } else {
-      engine.AddParameter(parameter.name, parameter.text);
+      whole = engine.AddParameter(parameter.name, parameter.text) && whole;
     }
   }
-  engine.FinishEnvelope();
+  whole = engine.FinishEnvelope() && whole;
+  // A call missing a part would ask the server something else (an update
+  // without its cells, a query without its filter).
+  if (!whole) {
+    engine.lastError = 0;
+    engine.httpStatus = 0;
+    ShowError(res::kStrUnexpectedFailure);
+    return 0;
+  }
   return engine.SendRequest(u"POST", engine.BuildHeaders(soapHeaders), path);
 }
 

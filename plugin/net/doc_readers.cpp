@@ -108,7 +108,8 @@ int CDocWebServices::ReadListItem(ListItemRequest& request) {
   ReadOptional(reader, row, "ows_CheckoutUser", request.checkoutUser);
   if (request.lastModified != nullptr) DropThroughFirstHash(*request.lastModified);
   if (request.checkoutUser != nullptr) DropThroughFirstHash(*request.checkoutUser);
-  return 1;
+  // Values read as empty that were not: the session would show and keep them.
+  return reader.failed() ? 0 : 1;
 }
 
 int CDocWebServices::ReadUpdateResult() {
@@ -218,6 +219,7 @@ int CDocWebServices::ReadLookupValues(const std::u16string& fieldName, std::vect
   std::u16string value;
   for (std::int32_t i = 0; i < count; ++i) {
     host::XmlElement row = host::HostXml::GetChildAt(data, nullptr, "row", i);
+    if (row == nullptr) return 0;  // a counted row the host cannot hand back
     if (!host::HostXml::HasAttribute(row, attribute.c_str())) continue;
     std::u16string entry = reader.Attribute(row, "ows_ID");
     reader.Attribute(row, attribute.c_str(), value);
@@ -225,7 +227,7 @@ int CDocWebServices::ReadLookupValues(const std::u16string& fieldName, std::vect
     entry.append(value);
     values.push_back(std::move(entry));
   }
-  return 1;
+  return reader.failed() ? 0 : 1;
 }
 
 std::u16string CDocWebServices::ReadListAttribute(const std::u16string& listId,

@@ -60,6 +60,8 @@ int CDocWebServices::ReadFields(host::ArrayHandle fieldArray, bool fromContentTy
   const std::int32_t count = host::HostXml::CountChildren(fields, nullptr, "Field");
   for (std::int32_t i = 0; i < count; ++i) {
     host::XmlElement field = host::HostXml::GetChildAt(fields, nullptr, "Field", i);
+    // A counted child the host cannot hand back: the columns are incomplete.
+    if (field == nullptr) return 0;
     const FieldFlags flags = ReadFlags(reader, field);
     if (!flags.Editable()) {
       if (flags.type == u"Note") LinkNoteCompanion(reader, field, fieldArray);
@@ -67,11 +69,15 @@ int CDocWebServices::ReadFields(host::ArrayHandle fieldArray, bool fromContentTy
     }
     CMetaData* column = CreateMetaData(KindOfType(flags.type));
     if (column == nullptr) continue;
-    // The array owns the column from here on (the session releases it).
-    host::HostArray::Add(fieldArray, column);
+    // The array owns the column from here on (the session releases it);
+    // one the array refused would be lost and missing from the dialog.
+    if (host::HostArray::Add(fieldArray, column) < 0) {
+      delete column;
+      return 0;
+    }
     column->ParseField(field, scratch);
   }
-  return 1;
+  return scratch.unreadable() ? 0 : 1;
 }
 
 }  // namespace tarnwick

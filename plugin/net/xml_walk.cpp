@@ -13,7 +13,10 @@ host::XmlElement FindPath(host::XmlElement from, std::initializer_list<const cha
 
 std::u16string_view XmlTextReader::View() const {
   const char16_t* data = host::HostWideString::GetData(handle());
-  if (data == nullptr) return {};
+  if (data == nullptr) {
+    text().MarkUnreadable();
+    return {};
+  }
   return std::u16string_view(data, host::HostWideString::GetLength(handle()));
 }
 

@@ -33,10 +33,15 @@ class XmlTextReader {
   // The element's text, valid until the reader reads again.
   std::u16string_view TextView(host::XmlElement element);
 
+  // Whether a read (through this reader or another on the same text) found
+  // no text to read: the values read are then not the answer's.
+  bool failed() const { return text().unreadable(); }
+
  private:
   void CopyOut(std::u16string& out) const;
   std::u16string_view View() const;
-  host::WideStringHandle handle() const { return scratch_ != nullptr ? scratch_->handle() : own_.handle(); }
+  const host::HostWideText& text() const { return scratch_ != nullptr ? *scratch_ : own_; }
+  host::WideStringHandle handle() const { return text().handle(); }
 
   host::HostWideText own_;
   host::HostWideText* scratch_ = nullptr;

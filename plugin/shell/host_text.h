@@ -19,8 +19,14 @@ class HostWideText {
   WideStringHandle handle() const { return handle_; }
   std::u16string Value() const;
 
+  // Whether a read through this text came back without its data (or there
+  // is no text object): what was read through it is incomplete.
+  bool unreadable() const { return unreadable_ || handle_ == nullptr; }
+  void MarkUnreadable() const { unreadable_ = true; }
+
  private:
   WideStringHandle handle_;
+  mutable bool unreadable_ = false;
 };
 
 // The same for HostByteString.

@@ -31,21 +31,64 @@ struct Outcome {
   bool operator==(const Outcome&) const = default;
 };
 
+// The document's column values on the server: as the library starts, after
+// the properties scenario's edits, with the required one empty, and with
+// that one filled in.
+const ItemValues kInitialValues{"DC-1", "Draft", "1;#Alpha"};
+const ItemValues kEditedValues{"DC-7", "Review", "2;#Beta"};
+const ItemValues kCodeMissing{"", "Draft", "1;#Alpha"};
+const ItemValues kCodeFilled{"DC-7", "Draft", "1;#Alpha"};
+
 // One row per scenario: its name, the user's steps, what the run without a
-// fault must achieve, and the host's kind of interface.
+// fault must achieve, the host's kind of interface, the column values the
+// server starts with, and the error box that is part of the road (its
+// text), which then tells of no failure.
 struct Scenario {
   const char* name;
   std::vector<Step> steps;
   Outcome expected;
   bool classic = false;  // menus and a toolbar instead of the ribbon
+  ItemValues values = kInitialValues;
+  std::u16string_view boxOnTheRoad = {};
 };
 
-// Server effects: checked out at the end, uploads, check-ins, discards.
-constexpr Outcome kOpened{{false, 0, 0, 0}, true};
-constexpr Outcome kCheckedOut{{true, 0, 0, 0}, true};
-constexpr Outcome kUploaded{{true, 1, 0, 0}, true};
-constexpr Outcome kCheckedIn{{false, 1, 1, 0}, true};
-constexpr Outcome kDiscarded{{false, 0, 0, 1}, true};
+// Message 1112, the refused check-in's.
+constexpr std::u16string_view kRequiredPropertiesMissing = u"some properties are missing";
+
+// Server effects: checked out at the end, uploads, check-ins, discards,
+// property updates, the column values.
+const Outcome kOpened{{false, 0, 0, 0, 0, kInitialValues}, true};
+const Outcome kCheckedOut{{true, 0, 0, 0, 0, kInitialValues}, true};
+const Outcome kUploaded{{true, 1, 0, 0, 0, kInitialValues}, true};
+const Outcome kCheckedIn{{false, 1, 1, 0, 0, kInitialValues}, true};
+const Outcome kDiscarded{{false, 0, 0, 1, 0, kInitialValues}, true};
+const Outcome kPropertiesEdited{{true, 0, 0, 0, 1, kEditedValues}, true};
+const Outcome kCheckedInAfterFillingIn{{false, 1, 1, 0, 1, kCodeFilled}, true};
+
+// The properties dialog's rows (by place: a label the host could not load
+// must not lose the scripted user) and the editors' controls.
+constexpr std::uint32_t kProperties = 1021;  // the dialog
+constexpr std::uint32_t kEditor = 1023;      // the single-value editor
+
+const std::vector<ScriptedAction> kEditThreeColumns = {
+    {kProperties, "dblclick 1016 0"}, {kEditor, "set 1017 DC-7"},          {kEditor, "click 1"},
+    {kProperties, "dblclick 1016 1"}, {kEditor, "select 1044 \"Review\""}, {kEditor, "click 1"},
+    {kProperties, "dblclick 1016 2"}, {kEditor, "select 1044 \"Beta\""},   {kEditor, "click 1"},
+    {kProperties, "click 1"},
+};
+
+std::vector<ScriptedAction> EditedThenCancelled() {
+  std::vector<ScriptedAction> script = kEditThreeColumns;
+  script.back() = {kProperties, "click 2"};
+  return script;
+}
+
+const std::vector<ScriptedAction> kFillInTheRequiredColumn = {
+    {kProperties, "dblclick 1016 0"},
+    {kEditor, "set 1017 DC-7"},
+    {kEditor, "click 1"},
+    {kProperties, "click 1"},
+};
 
 const std::vector<Scenario>& Scenarios() {
   static const std::vector<Scenario> kScenarios = {
@@ -74,6 +117,26 @@ const std::vector<Scenario>& Scenarios() {
         {StepKind::kClose}},
        kCheckedIn,
        true},
+      {"properties",
+       {{StepKind::kOpenCheckedOut},
+        {StepKind::kRunCommand, "Prepare Document Properties", kEditThreeColumns},
+        {StepKind::kClose}},
+       kPropertiesEdited},
+      {"properties_cancelled",  // Cancel puts every edited value back
+       {{StepKind::kOpenCheckedOut},
+        {StepKind::kRunCommand, "Prepare Document Properties", EditedThenCancelled()},
+        {StepKind::kClose}},
+       kCheckedOut},
+      {"check_in_refused_for_required_property",  // CheckInFile 500, 1112, the dialog, then a check-in
+       {{StepKind::kOpenCheckedOut},
+        {StepKind::kEditAndSave},
+        {StepKind::kRunCommand, "Check In", kFillInTheRequiredColumn},
+        {StepKind::kRunCommand, "Check In"},
+        {StepKind::kClose}},
+       kCheckedInAfterFillingIn,
+       false,
+       kCodeMissing,
+       kRequiredPropertiesMissing},
   };
   return kScenarios;
 }
@@ -135,9 +198,13 @@ Fault FaultFor(const FaultFamily& family, std::uint64_t nth) {
 
 Outcome OutcomeOf(const RunRecord& record) { return {record.effects, record.documentOpened}; }
 
-bool ShowedFailure(const RunRecord& record) {
+bool IsOnTheRoad(const Scenario& scenario, const ShownBox& box) {
+  return !scenario.boxOnTheRoad.empty() && box.text.find(scenario.boxOnTheRoad) != std::u16string::npos;
+}
+
+bool ShowedFailure(const Scenario& scenario, const RunRecord& record) {
   for (const ShownBox& box : record.boxes) {
-    if (box.IsFailure()) return true;
+    if (box.IsFailure() && !IsOnTheRoad(scenario, box)) return true;
   }
   return !record.hostNotices.empty();
 }
@@ -155,6 +222,12 @@ constexpr UnreportableCall kUnreportableCalls[] = {
     {"host call 20:24",
      "HostApp.GetActiveDocument: null means no document is active; a command then has none"},
     {"host call 26:9", "HostDoc.IsModified: 0 means the document has no changes to save"},
+    // Reads of an answer whose failure is also an answer: the module reads a
+    // column's value or definition as absent.
+    {"host call 18:3", "HostWideString.GetLength: 0 is also the length of an empty text"},
+    {"host call 126:12", "HostXml.HasAttribute: 0 is also an absent attribute"},
+    {"host call 126:23", "HostXml.FindChild: null is also an absent element"},
+    {"host call 126:25", "HostXml.CountChildren: 0 is also an element without children"},
 };
 
 bool FaultSilencesItsOwnReport(const std::string& faultedAt) {
@@ -175,9 +248,12 @@ std::string Describe(const RunRecord& record) {
     out << "  box (style 0x" << std::hex << box.style << std::dec << "): " << text << "\n";
   }
   for (const std::string& notice : record.hostNotices) out << "  host: " << notice << "\n";
+  const ItemValues& values = record.effects.values;
   out << "  server: checked out " << record.effects.checkedOut << ", uploads " << record.effects.uploads
-      << ", check-ins " << record.effects.checkIns << ", discards " << record.effects.discards << "; opened "
-      << record.documentOpened << "\n";
+      << ", check-ins " << record.effects.checkIns << ", discards " << record.effects.discards
+      << ", property updates " << record.effects.itemUpdates << " (code \"" << values.code << "\", status \""
+      << values.status << "\", project \"" << values.project << "\"); opened " << record.documentOpened
+      << "\n";
   return out.str();
 }
 
@@ -199,22 +275,27 @@ TEST_P(FaultSweep, EveryFaultKeepsTheRules) {
   const FaultFamily& family = FaultFamilies()[std::get<1>(GetParam())];
   SweepHost& host = Host();
 
-  const RunRecord baseline = host.Run(scenario.steps, Fault{}, scenario.classic);
-  ASSERT_TRUE(baseline.problems.empty())
-      << scenario.name << " without a fault:\n  " << ::testing::PrintToString(baseline.problems) << "\n"
+  const RunRecord baseline = host.Run(scenario.steps, Fault{}, scenario.classic, scenario.values);
+  ASSERT_TRUE(baseline.problems.empty() && baseline.valueProblems.empty())
+      << scenario.name << " without a fault:\n  " << ::testing::PrintToString(baseline.problems)
+      << ::testing::PrintToString(baseline.valueProblems) << "\n"
       << Describe(baseline);
   ASSERT_EQ(OutcomeOf(baseline), scenario.expected) << scenario.name << " without a fault:\n"
                                                     << Describe(baseline);
   for (const ShownBox& box : baseline.boxes)
-    ASSERT_FALSE(box.IsFailure()) << scenario.name << "\n" << Describe(baseline);
+    ASSERT_FALSE(box.IsFailure() && !IsOnTheRoad(scenario, box)) << scenario.name << "\n"
+                                                                 << Describe(baseline);
 
   int failedRuns = 0;
   std::uint64_t nth = 1;
   for (; nth <= kMaxRuns; ++nth) {
-    const RunRecord run = host.Run(scenario.steps, FaultFor(family, nth), scenario.classic);
+    const RunRecord run = host.Run(scenario.steps, FaultFor(family, nth), scenario.classic, scenario.values);
     if (!run.faultFired) break;
     std::vector<std::string> problems = run.problems;
-    if (!(OutcomeOf(run) == OutcomeOf(baseline)) && !ShowedFailure(run) &&
+    // A value misread by the host is the module's belief, not its fault.
+    if (!FaultSilencesItsOwnReport(run.faultedAt))
+      problems.insert(problems.end(), run.valueProblems.begin(), run.valueProblems.end());
+    if (!(OutcomeOf(run) == OutcomeOf(baseline)) && !ShowedFailure(scenario, run) &&
         !FaultSilencesItsOwnReport(run.faultedAt)) {
       problems.push_back("the run ended differently from the one without a fault, and no failure was shown");
     }

@@ -2,12 +2,14 @@
 
 #include <stdlib.h>
 
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <sstream>
 
 #include "platform/credentials/target_information.h"
+#include "platform/dialogs/dialog_action.h"
 #include "platform/dialogs/dialog_backend.h"
 #include "platform/dialogs/window.h"
 #include "platform/host/host_state.h"
@@ -16,6 +18,7 @@
 #include "platform/host/xml/xml_service.h"
 #include "plugin/docs/cspdocinfo.h"
 #include "plugin/docs/doc_info_list.h"
+#include "plugin/docs/metadata/metadata.h"
 #include "plugin/net/auth_caches.h"
 #include "plugin/res/resource_ids.h"
 #include "plugin/shell/host_entry.h"
@@ -91,7 +94,16 @@ class SweepHost::AnsweringBackend final : public dialogs::DialogBackend {
  public:
   bool checkOutAtOpen = false;
 
+  // The property dialogs' actions for the next step.
+  void Script(const std::vector<ScriptedAction>& actions) { script_.assign(actions.begin(), actions.end()); }
+
   std::optional<dialogs::DialogAction> NextDialogAction(const dialogs::DialogView& view) override {
+    if (view.templateId == tarnwick::res::kDlgDocProperties) {
+      // An editor that never opened leaves its actions unused.
+      while (!script_.empty() && script_.front().templateId != view.templateId) script_.pop_front();
+      return NextScripted();
+    }
+    if (!script_.empty() && script_.front().templateId == view.templateId) return NextScripted();
     if (!answered_.insert(view.instance).second) return std::nullopt;
     dialogs::DialogAction click;
     click.kind = dialogs::ActionKind::kClick;
@@ -118,7 +130,18 @@ class SweepHost::AnsweringBackend final : public dialogs::DialogBackend {
   }
 
  private:
+  std::optional<dialogs::DialogAction> NextScripted() {
+    if (script_.empty()) return std::nullopt;
+    const ScriptedAction next = script_.front();
+    script_.pop_front();
+    std::string error;
+    std::optional<dialogs::DialogAction> action = dialogs::ParseDialogAction(next.line, error);
+    if (!action) throw std::logic_error("the sweep's script has a bad line: " + std::string(next.line));
+    return action;
+  }
+
   std::set<std::uint64_t> answered_;
+  std::deque<ScriptedAction> script_;
 };
 
 SweepHost::SweepHost() {
@@ -148,9 +171,10 @@ SweepHost::~SweepHost() {
   std::filesystem::remove_all(tempRoot_, ignored);
 }
 
-RunRecord SweepHost::Run(const std::vector<Step>& steps, const Fault& fault, bool classic) {
+RunRecord SweepHost::Run(const std::vector<Step>& steps, const Fault& fault, bool classic,
+                         const ItemValues& values) {
   RunRecord record;
-  ResetHost(record, classic);
+  ResetHost(record, classic, values);
   if (fault.kind == Fault::Kind::kTransport) transport_->InjectFault(fault.transport);
   if (fault.kind == Fault::Kind::kHostCall) tables_.InjectFault(fault.host);
   const std::uint64_t failedEntries = tarnwick::FailedHostEntryCount();
@@ -187,7 +211,7 @@ RunRecord SweepHost::Run(const std::vector<Step>& steps, const Fault& fault, boo
   return record;
 }
 
-void SweepHost::ResetHost(RunRecord& record, bool classic) {
+void SweepHost::ResetHost(RunRecord& record, bool classic, const ItemValues& values) {
   HostState& state = CurrentHostState();
   platform::host::ResetHostModels(state);
   state.docEventRecords.clear();
@@ -210,7 +234,7 @@ void SweepHost::ResetHost(RunRecord& record, bool classic) {
   transport_ = transport.get();
   // The last run's transport goes here.
   platform::http::ReplaceProcessTransport(std::move(transport));
-  site_ = std::make_unique<SweepSite>(pdf_);
+  site_ = std::make_unique<SweepSite>(pdf_, values);
   site_->Serve(*transport_);
 }
 
@@ -229,6 +253,7 @@ void SweepHost::StartModule(RunRecord& record) {
 
 void SweepHost::TakeStep(const Step& step, RunRecord& record) {
   HostState& state = CurrentHostState();
+  backend_->Script(step.dialogScript);
   try {
     switch (step.kind) {
       case StepKind::kOpen:
@@ -315,8 +340,9 @@ void SweepHost::CheckSessions(const char* when, RunRecord& record) {
     if (session->checkedOut && site_->checkOutsGranted() == 0) {
       problem("the module holds a check-out the server never gave");
     }
-    if (session->changesPending && server.uploads == 0)
+    if (session->changesPending && server.uploads == 0 && server.itemUpdates == 0)
       problem("the module counts an upload the server never got");
+    if (session->metadata != nullptr) CheckSessionValues(when, session->metadata, server, record);
     const std::u16string path = session->GetLocalPath();
     if (session->hostDocument == nullptr) {
       problem("a session without its document (" + Utf8(path) + ")");
@@ -335,6 +361,36 @@ void SweepHost::CheckSessions(const char* when, RunRecord& record) {
   for (const auto& document : state.documents->documents()) {
     if (!document->path.string().starts_with(tempRoot_.string())) continue;
     if (documents.count(document.get()) == 0) problem("a local copy open in the host without its session");
+  }
+}
+
+// Between dialogs a session's column values are the server's: an edit is
+// either stored on the server or undone (Cancel, a failed update).
+void SweepHost::CheckSessionValues(const char* when, const void* metadata, const SiteEffects& server,
+                                   RunRecord& record) const {
+  auto problem = [&](const std::string& what) {
+    record.valueProblems.push_back(std::string("after \"") + when + "\": " + what);
+  };
+  // Read through the host's model: a call through the tables would count
+  // against the armed fault.
+  const platform::host::HostPointerArray* columns = CurrentHostState().arrays.Find(metadata);
+  if (columns == nullptr) {
+    record.problems.push_back("a session's properties are an array the host does not have");
+    return;
+  }
+  for (const void* item : columns->items) {
+    const auto* column = static_cast<const tarnwick::CMetaData*>(item);
+    if (column == nullptr) {
+      record.problems.push_back("a session's properties hold a null column");
+      continue;
+    }
+    const std::string name = Utf8(column->StaticName);
+    const std::string* held = ColumnValue(server.values, name);
+    // Other columns (a hidden one read as shown) hold nothing to compare.
+    if (held != nullptr && Utf8(column->value) != *held) {
+      problem("a session holds \"" + Utf8(column->value) + "\" for " + name + ", the server \"" + *held +
+              "\"");
+    }
   }
 }
 

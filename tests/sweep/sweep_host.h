@@ -34,9 +34,20 @@ enum class StepKind {
   kClose,           // close every open document
 };
 
+// One action the user takes in a dialog of template `templateId`, in the
+// transcript's words ("dblclick 1016 \"Status\"", "set 1017 DC-7").
+struct ScriptedAction {
+  std::uint32_t templateId;
+  const char* line;
+};
+
 struct Step {
   StepKind kind;
   const char* command = nullptr;  // kRunCommand: the element's name
+  // The actions for the property dialogs the step opens, in order. A
+  // dialog whose next action is not its own is cancelled; an editor the
+  // step expected but that never opened has its actions skipped.
+  std::vector<ScriptedAction> dialogScript = {};
 };
 
 // The fault a run is given: none, a transport step, or a host call.
@@ -57,6 +68,7 @@ struct RunRecord {
   bool documentOpened = false;                   // the local copy was open in the host at some point
   bool editsWritten = false;                     // the host wrote edits to the local copy
   std::vector<std::string> problems;             // broken rules, one line each
+  std::vector<std::string> valueProblems;        // session values that are not the server's
   std::vector<std::filesystem::path> leftFiles;  // local copies left at the end
 };
 
@@ -70,16 +82,19 @@ class SweepHost {
   // Runs `steps` from a fresh start to the module's unload and the end of
   // its sessions (the process's exit), with `fault` armed from the start.
   // `classic`: the host shows menus and a toolbar instead of the ribbon.
-  RunRecord Run(const std::vector<Step>& steps, const Fault& fault, bool classic = false);
+  // `values`: the document's column values on the server at the start.
+  RunRecord Run(const std::vector<Step>& steps, const Fault& fault, bool classic, const ItemValues& values);
 
  private:
   class AnsweringBackend;
 
-  void ResetHost(RunRecord& record, bool classic);
+  void ResetHost(RunRecord& record, bool classic, const ItemValues& values);
   void StartModule(RunRecord& record);
   void TakeStep(const Step& step, RunRecord& record);
   void StopModule(RunRecord& record);
   void CheckSessions(const char* when, RunRecord& record);
+  void CheckSessionValues(const char* when, const void* metadata, const SiteEffects& server,
+                          RunRecord& record) const;
   void CheckLocalCopies(RunRecord& record);
   std::vector<std::filesystem::path> LocalCopies() const;
 

@@ -36,9 +36,11 @@ std::int32_t Add(HostPointerArray* handle, void* item) {
 void RegisterArrayFunctions(HostFunctionTables& tables) {
   tables.Add(4, 0, Create);
   tables.AddCannotFail(4, 1, Destroy);
-  tables.Add(4, 2, GetCount);
-  tables.Add(4, 6, GetAt);
-  tables.Add(4, 9, Add);
+  // The array hands back the plug-in's own pointers: were that to fail,
+  // nothing could free what they point to.
+  tables.AddCannotFail(4, 2, GetCount);
+  tables.AddCannotFail(4, 6, GetAt);
+  tables.AddFailingWith<-1>(4, 9, Add);
 }
 
 }  // namespace platform::host

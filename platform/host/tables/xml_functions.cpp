@@ -122,23 +122,25 @@ void XmlSerialize(XmlElement element, HostByteString* out) {
 
 }  // namespace
 
+// The texts in and out (13, 21, 29, 34, 36) have no result to tell a
+// failure by: the host's contract is that they do not fail.
 void RegisterXmlFunctions(HostFunctionTables& tables) {
   tables.Add(126, 0, XmlParse);
   tables.Add(126, 2, XmlCreateChildElement);
   tables.Add(126, 3, XmlCreateElement);
   tables.AddCannotFail(126, 5, XmlRelease);
   tables.Add(126, 12, XmlHasAttribute);
-  tables.Add(126, 13, XmlGetAttribute);
+  tables.AddCannotFail(126, 13, XmlGetAttribute);
   tables.Add(126, 15, XmlGetAttributeInt);
   tables.Add(126, 17, XmlGetAttributeFloat);
-  tables.Add(126, 21, XmlGetText);
+  tables.AddCannotFail(126, 21, XmlGetText);
   tables.Add(126, 23, XmlFindChild);
   tables.Add(126, 24, XmlGetChildAt);
   tables.Add(126, 25, XmlCountChildren);
-  tables.Add(126, 29, XmlSetAttribute);
+  tables.AddCannotFail(126, 29, XmlSetAttribute);
   tables.AddCannotFail(126, 33, XmlAppendChild);
-  tables.Add(126, 34, XmlSetText);
-  tables.Add(126, 36, XmlAddText);
+  tables.AddCannotFail(126, 34, XmlSetText);
+  tables.AddCannotFail(126, 36, XmlAddText);
   tables.Add(126, 39, XmlSerialize);
 }
 

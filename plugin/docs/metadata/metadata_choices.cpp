@@ -35,9 +35,11 @@ bool CMetaDataLookup::LoadChoices(CSPDocInfo* session, host::WindowHandle owner)
     BusyCursor busy;
     if (session->LoadListCollection()) {
       const std::u16string& source = List.empty() ? session->listId : List;
+      // No count (none read, or an empty list) still asks for the items: a
+      // count that could not be read would offer no choices without a word.
       const std::int32_t count = session->webServices.ReadListItemCount(source);
       std::vector<std::u16string> values;
-      ok = count <= 0 || session->LoadLookupValues(count, ShowField, values, List) != 0;
+      ok = session->LoadLookupValues(count > 0 ? count : 0, ShowField, values, List) != 0;
       if (ok) lookupValues = std::move(values);
     }
   }

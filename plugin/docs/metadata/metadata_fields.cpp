@@ -64,7 +64,13 @@ void CMetaDataChoice::ParseField(host::XmlElement field, host::HostWideText& scr
   XmlTextReader reader(scratch);
   const std::int32_t count = host::HostXml::CountChildren(list, nullptr, "CHOICE");
   for (std::int32_t i = 0; i < count; ++i) {
-    choices.push_back(reader.Text(host::HostXml::GetChildAt(list, nullptr, "CHOICE", i)));
+    host::XmlElement choice = host::HostXml::GetChildAt(list, nullptr, "CHOICE", i);
+    // A counted choice the host cannot hand back: the column is incomplete.
+    if (choice == nullptr) {
+      scratch.MarkUnreadable();
+      return;
+    }
+    choices.push_back(reader.Text(choice));
   }
 }
 
