@@ -71,17 +71,17 @@ std::vector<ReceivedRequest> LoopbackServer::Received() {
 }
 
 void LoopbackServer::Serve() {
-  for (const std::string& reply : replies_) {
+  for (std::size_t next = 0; next < replies_.size();) {
     if (stopping_ || !WaitReadable(listener_)) return;
     const int connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
     if (connection < 0) return;
-    Answer(connection, reply);
+    if (Answer(connection, replies_[next])) ++next;
     shutdown(connection, SHUT_WR);
     close(connection);
   }
 }
 
-void LoopbackServer::Answer(int connection, const std::string& reply) {
+bool LoopbackServer::Answer(int connection, const std::string& reply) {
   std::string data;
   char buffer[65536];
   std::size_t headEnd = std::string::npos;
@@ -104,12 +104,14 @@ void LoopbackServer::Answer(int connection, const std::string& reply) {
     if (n <= 0) break;
     data.append(buffer, static_cast<std::size_t>(n));
   }
+  if (data.empty()) return false;
   if (headEnd != std::string::npos) request.body = data.substr(headEnd + 4);
   {
     std::lock_guard<std::mutex> lock(mutex_);
     received_.push_back(std::move(request));
   }
   SendAll(connection, reply);
+  return true;
 }
 
 }  // namespace tarnwick::testing_support

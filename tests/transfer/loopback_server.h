@@ -32,7 +32,9 @@ class LoopbackServer {
 
  private:
   void Serve();
-  void Answer(int connection, const std::string& reply);
+  // False when the connection closed before a request came (the client
+  // dropped it, say to retry elsewhere): the reply is kept for the next one.
+  bool Answer(int connection, const std::string& reply);
 
   std::vector<std::string> replies_;
   int listener_ = -1;
