@@ -105,8 +105,14 @@ void HookMenuItem(host::MenuItemHandle item, std::int32_t number) {
 }
 
 void KeepPlaceList(CTarnwickApp& app, host::MenuItemHandle item, std::int32_t number) {
-  if (number == kCommandOpen) app.openMenuManager = std::make_shared<COpenAndSaveMenuMgr>(item, false);
-  if (number == kCommandSaveAs) app.saveMenuManager = std::make_shared<COpenAndSaveMenuMgr>(item, true);
+  if (number == kCommandOpen) {
+    app.openMenuManager = std::make_shared<COpenAndSaveMenuMgr>(item, false);
+    app.openMenuManager->Build();
+  }
+  if (number == kCommandSaveAs) {
+    app.saveMenuManager = std::make_shared<COpenAndSaveMenuMgr>(item, true);
+    app.saveMenuManager->Build();
+  }
 }
 
 host::ToolButtonHandle FindToolButton(host::ToolbarHandle toolbar, const char* name) {
