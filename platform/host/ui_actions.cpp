@@ -16,7 +16,8 @@ std::vector<std::string> SplitPath(std::string_view path) {
   auto finish = [&] {
     if (!wasQuoted) {
       const std::size_t first = key.find_first_not_of(' ');
-      key = first == std::string::npos ? std::string() : key.substr(first, key.find_last_not_of(' ') - first + 1);
+      key = first == std::string::npos ? std::string()
+                                       : key.substr(first, key.find_last_not_of(' ') - first + 1);
     }
     keys.push_back(std::move(key));
     key.clear();

@@ -42,6 +42,7 @@ std::int32_t RunDocumentPropertiesDialog(CSPDocInfo& session, bool applyDefaults
 // the user presses OK while a required property is empty. 1 when the
 // upload may go ahead, 2 when the user cancelled. Without `applyDefaults`
 // (a file that is being replaced) the values stay as the server holds them.
-std::int32_t RunPropertiesBeforeUpload(CSPDocInfo& session, host::WindowHandle owner, bool applyDefaults = true);
+std::int32_t RunPropertiesBeforeUpload(CSPDocInfo& session, host::WindowHandle owner,
+                                       bool applyDefaults = true);
 
 }  // namespace tarnwick
