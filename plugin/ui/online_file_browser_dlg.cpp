@@ -239,12 +239,9 @@ void COnlineFileBrowserDlg::PerformOk() {
   }
   if (folders && files) return SetFocusTo(ids::kItemList);
   if (folders) return ActivateRow(selected.front());
-  // Each file in list order; a folder listing never runs here, so the
-  // rows stay as they are.
-  for (int row : selected) {
-    if (IsEnding()) break;
-    ActivateRow(row);
-  }
+  // Each file in list order; no folder is listed here, so the rows stay
+  // as they are. The opens wait until the browser has closed.
+  for (int row : selected) ActivateRow(row);
 }
 
 void COnlineFileBrowserDlg::OnOK() { PerformOk(); }
