@@ -108,11 +108,7 @@ class DocumentRules:
             return False
 
     def _create(self, list_row, path, content, user):
-        # A library that requires check-out, or has a required column the
-        # upload cannot fill, keeps a new file checked out to its uploader
-        # until its first check-in (as SharePoint does).
-        required = any(f["required"] for f in self.store.fields_of(list_row["id"]))
-        if list_row["require_checkout"] or (required and user):
+        if list_row["require_checkout"]:
             # Never checked in: no version number until the first check-in.
             self.store.add_item(list_row, path, False, user, content,
                                 major=0, minor=0, checked_in_once=0,

@@ -13,6 +13,7 @@ from harness import DEMO_DOCS, RoadTest, names
 REPORT = DEMO_DOCS + "/Report.pdf"
 PLAN = DEMO_DOCS + "/Quarterly Plan.pdf"
 RECORDS = "/sites/demo/Records"
+CONTRACTS = "/sites/demo/Contracts"
 ODD_NAME = "100% Plan #2 R\u00e9sum\u00e9.pdf"
 
 
@@ -214,11 +215,12 @@ class BrowseTest(RoadTest):
 
     def test_save_as_new_name_into_library_with_required_column(self):
         mark = self.emulator.mark()
-        transcript = self.open_doc(REPORT, self.save_as_script(RECORDS, "report.PDF", [
-            'dblclick 1016 "Document Code(Required)"', "set 1017 DC-7", "click 1", "click 1",
+        # Contracts keeps a new file checked out until its first check-in.
+        transcript = self.open_doc(REPORT, self.save_as_script(CONTRACTS, "report.PDF", [
+            'dblclick 1016 "Contract Number(Required)"', "set 1017 DC-7", "click 1", "click 1",
             "yes", "click 1", "docs"]))
         self.assertEqual(transcript.returncode, 0, transcript)
-        saved = RECORDS + "/report.PDF.pdf"
+        saved = CONTRACTS + "/report.PDF.pdf"
         log = self.emulator.requests_since(mark)
         after_put = [r for r in log if r.method == "PUT"]
         self.assertEqual([r.path for r in after_put], [saved], log)
