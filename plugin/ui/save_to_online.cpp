@@ -10,7 +10,7 @@
 #include "plugin/net/http_downloader.h"
 #include "plugin/net/request_failure.h"
 #include "plugin/net/site_web_services.h"
-#include "plugin/net/temp_file_names.h"
+#include "plugin/net/local_copies.h"
 #include "plugin/res/string_ids.h"
 #include "plugin/shell/current_location.h"
 #include "plugin/shell/open_document_url.h"
@@ -36,7 +36,7 @@ class TemporaryCopy {
  public:
   explicit TemporaryCopy(LocalFile& file) : file_(file) {}
   ~TemporaryCopy() {
-    if (file_.temporary && !file_.path.empty()) ps::RemoveFile(Utf8FromUtf16(file_.path));
+    if (file_.temporary && !file_.path.empty()) LocalCopies::Process().Discard(file_.path);
   }
   void Release() { file_.temporary = false; }
   TemporaryCopy(const TemporaryCopy&) = delete;
@@ -86,9 +86,12 @@ bool WriteActiveDocument(const std::u16string& targetUrl, LocalFile& file) {
   host::DocumentHandle active = host::HostApp::GetActiveDocument();
   if (active == nullptr || !host::HostDoc::HasPdfDocument(active)) return false;
   std::uint32_t error = 0;
-  const std::u16string path = TempFilePathForUrl(RequestUrlOf(targetUrl), error);
+  const std::u16string path = LocalCopies::Process().NewCopyPath(RequestUrlOf(targetUrl), error);
   if (path.empty()) return false;
-  if (!host::HostPdfDoc::SaveAs(host::HostDoc::GetPdfDocument(active), path.c_str())) return false;
+  if (!host::HostPdfDoc::SaveAs(host::HostDoc::GetPdfDocument(active), path.c_str())) {
+    LocalCopies::Process().Discard(path);
+    return false;
+  }
   file = LocalFile{path, true};
   return true;
 }
@@ -119,11 +122,14 @@ bool Upload(CSPDocInfo& session, const SaveAsChoice& choice, LocalFile& file) {
 // A copy of `source` under the local-copy name of `targetUrl`.
 std::u16string CopyForOpening(const std::u16string& source, const std::u16string& targetUrl) {
   std::uint32_t error = 0;
-  const std::u16string copy = TempFilePathForUrl(RequestUrlOf(targetUrl), error);
+  const std::u16string copy = LocalCopies::Process().NewCopyPath(RequestUrlOf(targetUrl), error);
   if (copy.empty()) return {};
   auto in = ps::InputFile::Open(Utf8FromUtf16(source), error);
   auto out = in ? ps::OutputFile::Create(Utf8FromUtf16(copy), error) : nullptr;
-  if (!out) return {};
+  if (!out) {
+    LocalCopies::Process().Discard(copy);
+    return {};
+  }
   std::vector<std::uint8_t> chunk(kCopyChunk);
   std::size_t got = 0;
   bool ok = true;
@@ -131,7 +137,7 @@ std::u16string CopyForOpening(const std::u16string& source, const std::u16string
     if (!(ok = out->Write(chunk.data(), got))) break;
   }
   if (!out->Close() || !ok) {
-    ps::RemoveFile(Utf8FromUtf16(copy));
+    LocalCopies::Process().Discard(copy);
     return {};
   }
   return copy;

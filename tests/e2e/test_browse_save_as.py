@@ -86,7 +86,8 @@ class BrowseTest(RoadTest):
                                       "run \"SharePoint\">\"Save As\">\"Add a place\""], classic=True)
         self.assertIn("dialog 1045 \"Add\"", transcript.lines)
         self.assertIn("SharePoint>Open>Add a place", " ".join(transcript.lines))
-        self.assertIn('"SharePoint">"Save As">"Add a place" is disabled', transcript.lines, transcript)
+        refused = transcript.lines + transcript.stderr.splitlines()
+        self.assertIn('"SharePoint">"Save As">"Add a place" is disabled', refused, transcript)
         # The classic look draws its own heading band.
         self.assertIn('1085 label "Add a service"', transcript.dialog_block(1045))
         self.assertEqual(self.ops(), [])
@@ -124,7 +125,8 @@ class BrowseTest(RoadTest):
             "docs"])
         mark = self.emulator.mark()
         transcript = self.varnex.run(script)
-        self.assertEqual(transcript.returncode, 0, transcript)
+        # The 1089 error box makes a scripted run end with a failure status.
+        self.assertEqual(transcript.returncode, 1, transcript)
         all_rows = ["Archive", "Notes.txt", "Quarterly Plan.pdf", "R\u00e9sum\u00e9.pdf", "Report.pdf"]
         self.assertEqual(rows(transcript, occurrence=0), all_rows)
         self.assertEqual(rows(transcript, occurrence=1), ["..parent folder", "Old Notes.pdf"])

@@ -20,7 +20,7 @@ def command_states(transcript, names):
     """The last enable state `ui` printed for each of `names`."""
     states = {}
     for line in transcript.lines:
-        found = re.match(r'^\s+(\S.*?) "[^"]*" (enabled|disabled)$', line)
+        found = re.match(r'^\s+(\S.*?) "[^"]*" (enabled|disabled)( >)?$', line)
         if found and found.group(1) in names:
             states[found.group(1)] = found.group(2) == "enabled"
     return [states.get(name) for name in names]
