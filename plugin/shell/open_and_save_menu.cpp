@@ -12,10 +12,6 @@ namespace {
 constexpr char kAddPlaceItem[] = "addaplace";
 constexpr char kBrowseItem[] = "browse";
 
-MenuEntryRecord* RecordOf(host::MenuItemHandle item) {
-  return static_cast<MenuEntryRecord*>(host::HostMenuItem::GetClientData(item));
-}
-
 }  // namespace
 
 void RunMenuEntry(void* data) {
@@ -50,14 +46,16 @@ COpenAndSaveMenuMgr::COpenAndSaveMenuMgr(host::MenuItemHandle item, bool forSave
 
 COpenAndSaveMenuMgr::~COpenAndSaveMenuMgr() { Clear(); }
 
-host::MenuItemHandle COpenAndSaveMenuMgr::NewEntry(const char* name, const std::u16string& label,
-                                                   MenuEntryRecord record) {
+host::MenuItemHandle COpenAndSaveMenuMgr::NewEntry(host::MenuHandle menu, const char* name,
+                                                   const std::u16string& label, MenuEntryRecord record) {
   host::MenuItemHandle item = host::HostMenuItem::Create(name, label.c_str(), 0, 0, nullptr);
   if (item == nullptr) return nullptr;
   record.label = label;
+  auto& owned = records_[menu];
+  owned.push_back(std::make_unique<MenuEntryRecord>(std::move(record)));
   host::HostMenuItem::SetExecuteHandler(item, &RunMenuEntry);
   host::HostMenuItem::SetEnableHandler(item, &IsMenuEntryEnabled);
-  host::HostMenuItem::SetClientData(item, new MenuEntryRecord(std::move(record)));
+  host::HostMenuItem::SetClientData(item, owned.back().get());
   return item;
 }
 
@@ -85,14 +83,15 @@ void COpenAndSaveMenuMgr::AddSiteMenu(const std::u16string& site) {
   if (store_.ResetFolders(site)) {
     while (store_.NextFolder()) {
       MenuEntryRecord record{MenuEntryRecord::kBrowse, {}, store_.CurrentFolderAddress(), forSave};
-      if (host::MenuItemHandle item = NewEntry(nullptr, store_.CurrentFolderName(), std::move(record))) {
+      if (host::MenuItemHandle item =
+              NewEntry(submenu, nullptr, store_.CurrentFolderName(), std::move(record))) {
         host::HostMenu::InsertItem(submenu, item, 0);
       }
     }
   }
   MenuEntryRecord browse{MenuEntryRecord::kBrowse, {}, store_.GetSiteAddress(site), forSave};
   if (host::MenuItemHandle item =
-          NewEntry(kBrowseItem, LoadMessage(res::kStrBrowseMenuLabel), std::move(browse))) {
+          NewEntry(submenu, kBrowseItem, LoadMessage(res::kStrBrowseMenuLabel), std::move(browse))) {
     host::HostMenu::InsertItem(submenu, item, host::HostMenu::GetItemCount(submenu));
   }
   host::MenuItemHandle carrier = host::HostMenuItem::Create(nullptr, site.c_str(), 0, 0, submenu);
@@ -109,10 +108,10 @@ void COpenAndSaveMenuMgr::RemoveItems(host::MenuHandle menu) {
   for (std::int32_t count = host::HostMenu::GetItemCount(menu); count > 0; --count) {
     host::MenuItemHandle item = host::HostMenu::GetItemAt(menu, count - 1);
     if (item == nullptr) break;
-    delete RecordOf(item);
     host::HostMenuItem::SetClientData(item, nullptr);
     host::HostMenuItem::Remove(item);
   }
+  records_.erase(menu);
 }
 
 void COpenAndSaveMenuMgr::RemoveSiteMenu(const std::u16string& site) {
@@ -130,7 +129,7 @@ void COpenAndSaveMenuMgr::AddPlaceEntry() {
   if (placeMenu == nullptr) return;
   MenuEntryRecord record{MenuEntryRecord::kAddPlace, {}, {}, forSave};
   if (host::MenuItemHandle item =
-          NewEntry(kAddPlaceItem, LoadMessage(res::kStrAddPlaceMenuLabel), std::move(record))) {
+          NewEntry(placeMenu, kAddPlaceItem, LoadMessage(res::kStrAddPlaceMenuLabel), std::move(record))) {
     host::HostMenu::InsertItem(placeMenu, item, host::HostMenu::GetItemCount(placeMenu));
   }
 }

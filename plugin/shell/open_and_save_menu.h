@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "plugin/shell/host_api.h"
 #include "plugin/shell/simple_observer.h"
@@ -55,10 +57,14 @@ class COpenAndSaveMenuMgr : public CSimpleObserver {
   std::map<std::u16string, host::MenuHandle> siteMenus;
 
  private:
-  host::MenuItemHandle NewEntry(const char* name, const std::u16string& label, MenuEntryRecord record);
+  host::MenuItemHandle NewEntry(host::MenuHandle menu, const char* name, const std::u16string& label,
+                                MenuEntryRecord record);
   void RemoveItems(host::MenuHandle menu);
 
   SiteStore& store_;
+  // The records of each menu's items, owned here: an item the host failed
+  // to take into its menu still has its record freed.
+  std::map<host::MenuHandle, std::vector<std::unique_ptr<MenuEntryRecord>>> records_;
 };
 
 }  // namespace tarnwick
