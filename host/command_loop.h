@@ -13,9 +13,12 @@
 //                        dialogs), page count and whether it is modified
 //   ui                   print the menu bar, the toolbar and the ribbon
 //   run NAME             run a menu item, ribbon element or toolbar button;
-//                        NAME may be a path of names joined by ">"
-//   filepage open|saveas [N]   show a file page's places and site entries,
-//                        and choose entry N (asked for when not given)
+//                        NAME may be a path of names or labels (without "&")
+//                        joined by ">", each may be in double quotes
+//   filepage open|saveas [N|LABEL]   show a file page's places and site
+//                        entries, and choose one by number or label (asked
+//                        for when not given); a site entry's page then takes
+//                        dialog actions until "cancel" leaves it
 //   filepage close       close the file page
 //   recent               list the recent-file groups
 //   open-recent N        open entry N of `recent`

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "host/commands.h"
+#include "host/file_page_actions.h"
 #include "host/registration_report.h"
 #include "host/ui_report.h"
 #include "platform/host/text_convert.h"
@@ -64,7 +65,7 @@ void ShowSiteEntry(HostSession& session, FilePage& page, const std::string& name
     return;
   }
   const std::uint64_t before = ui.nextControlSerial - 1;
-  void* window = entry->create(session.state().filePageWindow, entry->pageObject);
+  void* window = entry->create(FilePageWindow(session), entry->pageObject);
   entry = find();  // the page may have changed the entries
   if (window == nullptr || entry == nullptr) {
     Say(session, "the page of site " + name + " could not be shown");
@@ -73,6 +74,7 @@ void ShowSiteEntry(HostSession& session, FilePage& page, const std::string& name
   entry->window = window;
   Say(session, "showing site " + name);
   DescribeNewControls(session, before);
+  ActOnSitePage(session, window);
 }
 
 void ChooseOnFilePage(HostSession& session, FilePage& page, int choice) {
@@ -129,7 +131,7 @@ void FilePageCommand(HostSession& session, std::string_view args) {
                    : which == "saveas" ? state.ui->FindFilePage(kSaveAsFilePage)
                                        : nullptr;
   if (page == nullptr) {
-    Refuse(session, "usage: filepage open|saveas [N] | filepage close");
+    Refuse(session, "usage: filepage open|saveas [N|LABEL] | filepage close");
     return;
   }
   state.ui->ribbon.filePageOpen = true;
@@ -150,8 +152,8 @@ void FilePageCommand(HostSession& session, std::string_view args) {
     if (!line || line->empty()) return;
     answer = *line;
   }
-  const std::optional<int> choice = ParseNumber(answer);
-  if (!choice || *choice > count) {
+  const std::optional<int> choice = FindFilePageChoice(*page, answer);
+  if (!choice) {
     Refuse(session, "no entry " + answer);
     return;
   }

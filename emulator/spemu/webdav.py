@@ -98,6 +98,12 @@ class WebDav:
                             created=list_row["created"],
                             modified=list_row["created"],
                             attributes=ATTR_HIDDEN_FOLDER)
+        if self._subwebs_below(path):
+            # A managed path such as /sites: a folder of the webs below it.
+            return Resource("managed", path, path.rsplit("/", 1)[-1],
+                            created="2010-01-01T00:00:00Z",
+                            modified="2010-01-01T00:00:00Z",
+                            attributes=ATTR_FOLDER)
         parent = store.web_by_path(path.rsplit("/", 1)[0]) \
             if "/" in path else None
         if parent is not None and path.endswith("/_catalogs"):
@@ -107,13 +113,31 @@ class WebDav:
                             attributes=ATTR_SYSTEM_FOLDER)
         return None
 
+    def _subwebs_below(self, path):
+        """The first segments below `path` that lead to other webs, so
+        that a web's sites can be walked to from the server's root."""
+        prefix = path + "/"
+        found = []
+        for web in self.store.webs():
+            if web["path"].startswith(prefix):
+                segment = web["path"][len(prefix):].split("/", 1)[0]
+                if segment and segment not in found:
+                    found.append(segment)
+        return sorted(found)
+
     def children(self, resource):
         store = self.store
-        if resource.kind == "web":
-            found = [self.resolve(resource.path + "/_catalogs")]
-            for list_row in store.lists_of_web(resource.web["id"]):
-                if list_row["base_type"] == 1:
-                    found.append(self.resolve(list_row["root_path"]))
+        if resource.kind in ("web", "managed"):
+            found = []
+            if resource.kind == "web":
+                found.append(self.resolve(resource.path + "/_catalogs"))
+                for list_row in store.lists_of_web(resource.web["id"]):
+                    if list_row["base_type"] == 1:
+                        found.append(self.resolve(list_row["root_path"]))
+            for segment in self._subwebs_below(resource.path):
+                below = self.resolve(resource.path + "/" + segment)
+                if below is not None and below.kind in ("web", "managed"):
+                    found.append(below)
             return found
         if resource.kind in ("library", "folder"):
             found = []

@@ -1,5 +1,6 @@
 #include "platform/dialogs/image_list.h"
 
+#include "platform/system/file_type_icons.h"
 #include "platform/system/module_resources.h"
 
 namespace platform::dialogs {
@@ -23,10 +24,12 @@ int ImageList::AddSystemIcon(SystemIcon icon) {
 }
 
 int ImageList::AddFileTypeIcon(std::u16string_view extension) {
-  if (extension.size() < 2 || extension.front() != u'.') return -1;
+  std::optional<std::string> icon = system::FindFileTypeIcon(extension, width_);
+  if (!icon) return -1;
   ImageSource source;
   source.kind = ImageSource::Kind::kFileType;
   source.extension = std::u16string(extension);
+  source.file = std::move(*icon);
   return Add(std::move(source));
 }
 

@@ -18,6 +18,7 @@ struct ImageSource {
   std::uint32_t iconId = 0;                     // kModuleIcon
   SystemIcon systemIcon = SystemIcon::kFolder;  // kSystemIcon
   std::u16string extension;                     // kFileType, e.g. u".pdf"
+  std::string file;                             // kFileType: the theme's icon file
 };
 
 class ImageList {
@@ -33,8 +34,9 @@ class ImageList {
   int AddSystemIcon(SystemIcon icon);
 
   // Adds the system's small icon for files with `extension` (from its first
-  // '.', e.g. u".pdf"). The index, or -1 for an empty extension or one
-  // without a dot, for which the system has no icon.
+  // '.', e.g. u".pdf"; see platform/system/file_type_icons.h). The index, or
+  // -1 for an extension without a leading dot or one the system has no icon
+  // for.
   int AddFileTypeIcon(std::u16string_view extension);
 
   int count() const { return static_cast<int>(images_.size()); }

@@ -7,19 +7,35 @@ namespace {
 
 bool AskEnable(UiEnableFn enable, void* clientData) { return enable == nullptr || enable(clientData) != 0; }
 
+// Keys are separated by ">"; a key in double quotes is taken as written
+// (a ">" or blanks inside it included), others lose their outer blanks.
 std::vector<std::string> SplitPath(std::string_view path) {
   std::vector<std::string> keys;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t end = path.find('>', start);
-    std::string_view key =
-        path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    while (!key.empty() && key.front() == ' ') key.remove_prefix(1);
-    while (!key.empty() && key.back() == ' ') key.remove_suffix(1);
-    keys.emplace_back(key);
-    if (end == std::string_view::npos) return keys;
-    start = end + 1;
+  std::string key;
+  bool quoted = false, wasQuoted = false;
+  auto finish = [&] {
+    if (!wasQuoted) {
+      const std::size_t first = key.find_first_not_of(' ');
+      key = first == std::string::npos ? std::string()
+                                       : key.substr(first, key.find_last_not_of(' ') - first + 1);
+    }
+    keys.push_back(std::move(key));
+    key.clear();
+    wasQuoted = false;
+  };
+  for (char c : path) {
+    if (c == '"') {
+      if (!quoted && key.find_first_not_of(' ') == std::string::npos) key.clear();
+      quoted = !quoted;
+      wasQuoted = true;
+    } else if (c == '>' && !quoted) {
+      finish();
+    } else if (!(wasQuoted && !quoted && c == ' ')) {
+      key += c;
+    }
   }
+  finish();
+  return keys;
 }
 
 struct Key {
@@ -91,7 +107,9 @@ MenuItem* PopUpMenu(const Menu& menu, const MenuChooser& chooser) {
 
 RunResult RunMenuItem(MenuItem& item, const MenuChooser& chooser) {
   if (!IsEnabled(item)) return RunResult::kDisabled;
-  if (item.execute != nullptr) {
+  // An item that carries a submenu opens it, as a menu does, whatever
+  // handler it has.
+  if (item.execute != nullptr && item.submenu == nullptr) {
     item.execute(item.clientData);
     return RunResult::kRan;
   }

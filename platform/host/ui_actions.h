@@ -34,7 +34,7 @@ MenuItem* PopUpMenu(const Menu& menu, const MenuChooser& chooser);
 enum class RunResult { kRan, kDisabled, kNoAction };
 
 // Calls the item's execute handler when the item is enabled. An item that
-// only carries a submenu pops it up and runs the pick. The handler may
+// carries a submenu pops it up and runs the pick instead. The handler may
 // destroy the item; nothing touches it afterwards.
 RunResult RunMenuItem(MenuItem& item, const MenuChooser& chooser);
 RunResult RunRibbonElement(RibbonElement& element);
@@ -50,7 +50,8 @@ struct Runnable {
 };
 
 // Finds by a path of keys separated by ">" ("SPServer>Checkin", or just
-// "Checkin"); each key is a name, or a label without its "&" marks. The
+// "Checkin"); each key is a name, or a label without its "&" marks, and may
+// be put in double quotes ("SharePoint>Open>\"http://sp:8080\""). The
 // keys must be the last ones of the object's chain (menu, items; tab,
 // panel, element; toolbar, button). Menus come first, then the ribbon
 // (when `ribbonShown`), then the toolbar; the first match in order wins.

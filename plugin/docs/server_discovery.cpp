@@ -13,7 +13,8 @@ namespace tarnwick {
 namespace {
 
 const char16_t kRpcHeaders[] =
-    u"Content-Type: application/x-www-form-urlencoded\r\nX-Vermeer-Content-Type: application/x-www-form-urlencoded\r\n"
+    u"Content-Type: application/x-www-form-urlencoded\r\nX-Vermeer-Content-Type: "
+    u"application/x-www-form-urlencoded\r\n"
     u"Accept: */*\r\nX-FORMS_BASED_AUTH_ACCEPTED: t\r\nCache-Control: no-cache\r\n";
 
 std::u16string FormText(const std::u16string& text) { return PercentEncode(text, true, false); }
@@ -24,14 +25,17 @@ std::u16string FormText(const std::u16string& text) { return PercentEncode(text,
 static void PostRpc(CDocWebServices& engine, const std::u16string& body, const std::u16string& path) {
   engine.OpenSession(0);
   engine.SetRawBody(Utf8FromUtf16(body));
-  if (!engine.SendRequest(u"POST", engine.BuildHeaders(kRpcHeaders), path)) throw RequestFailure(engine.httpStatus);
+  if (!engine.SendRequest(u"POST", engine.BuildHeaders(kRpcHeaders), path))
+    throw RequestFailure(engine.httpStatus);
 }
 
 bool CSPDocInfo::FindAuthorUrl(std::u16string& authorPathOut) {
   webServices.OpenSession(1);
   webServices.SetRawBody({});
-  const std::u16string headers = webServices.BuildHeaders(u"\r\nAccept: */*\r\nX-FORMS_BASED_AUTH_ACCEPTED: t\r\n");
-  if (!webServices.SendRequest(u"GET", headers, u"/_vti_inf.html")) throw RequestFailure(webServices.httpStatus);
+  const std::u16string headers =
+      webServices.BuildHeaders(u"\r\nAccept: */*\r\nX-FORMS_BASED_AUTH_ACCEPTED: t\r\n");
+  if (!webServices.SendRequest(u"GET", headers, u"/_vti_inf.html"))
+    throw RequestFailure(webServices.httpStatus);
   const std::u16string serverRoot = webServices.schemePrefix + webServices.authority;
   std::u16string path;
   if (webUrl != serverRoot && webUrl.size() > serverRoot.size()) path = webUrl.substr(serverRoot.size());
@@ -45,7 +49,8 @@ bool CSPDocInfo::GetDocsMetaInfo(std::u16string& checkoutUserOut, const std::u16
   // Decoded once; the form encoding below is the only encoding it gets.
   std::u16string file = WebRelativeFilePath();
   EscapeRpcValue(file);
-  const std::u16string body = FormText(u"method=getDocsMetaInfo:12.0.0.0&url_list=[") + PercentEncode(file, true, true) +
+  const std::u16string body = FormText(u"method=getDocsMetaInfo:12.0.0.0&url_list=[") +
+                              PercentEncode(file, true, true) +
                               FormText(u"]&listHiddenDocs=false&listLinkInfo=false");
   PostRpc(webServices, body, authorPath);
   webServices.ReadCheckedOutBy(checkoutUserOut);
@@ -91,8 +96,8 @@ int CSPDocInfo::LoadMetadataByFolder(host::ArrayHandle fields) {
   folder.erase(0, std::min(folder.find_first_not_of(u'/'), folder.size()));
   while (!folder.empty() && folder.back() == u'/') folder.pop_back();
   const std::u16string serverRoot = webServices.schemePrefix + webServices.authority;
-  const std::u16string body = FormText(u"method=getDocsMetaInfo:12.0.0.0&url_list=[" + serverRoot + u"/" + folder +
-                                       u"]&listHiddenDocs=false&listLinkInfo=false");
+  const std::u16string body = FormText(u"method=getDocsMetaInfo:12.0.0.0&url_list=[" + serverRoot + u"/" +
+                                       folder + u"]&listHiddenDocs=false&listLinkInfo=false");
   std::u16string webPath;
   if (webServices.frontPageVersion == 12) {
     // A request path: the segment as requested, not decoded.
@@ -106,8 +111,11 @@ int CSPDocInfo::LoadMetadataByFolder(host::ArrayHandle fields) {
   if (!webServices.PostFolderMetaInfoRpc(webPath, body, list)) return 0;
   listId = list;
   std::u16string typeId;
-  if (!webServices.RequestContentTypeId(listId, typeId)) return 0;
-  return webServices.RequestContentTypeFields(fields, typeId, listId);
+  // The list's web when it is known (a library of a subsite is unknown at
+  // the server root); the server root otherwise.
+  const std::u16string web = webUrl.empty() ? std::u16string() : WebServerPath();
+  if (!webServices.RequestContentTypeId(listId, typeId, web)) return 0;
+  return webServices.RequestContentTypeFields(fields, typeId, listId, web);
 }
 
 }  // namespace tarnwick

@@ -78,9 +78,13 @@ class CDocWebServices : public CBaseWebServices {
   std::u16string ReadAuthorScriptUrl();
 
   // ===== Requests built here ============================================
-  int RequestContentTypeId(const std::u16string& listName, std::u16string& idOut);
+  // Both post to Lists.asmx of the web at `webPath` (a server path without
+  // a trailing "/"; empty for the server root): a list's id names it only
+  // within its own web.
+  int RequestContentTypeId(const std::u16string& listName, std::u16string& idOut,
+                           const std::u16string& webPath = {});
   int RequestContentTypeFields(host::ArrayHandle fieldArray, const std::u16string& contentTypeId,
-                               const std::u16string& listName);
+                               const std::u16string& listName, const std::u16string& webPath = {});
   int PostFolderMetaInfoRpc(const std::u16string& webPath, const std::u16string& body,
                             std::u16string& listNameOut);
 };

@@ -18,28 +18,32 @@ constexpr char16_t kRpcHeaders[] =
     u"Cache-Control: no-cache\r\n";
 
 // Builds the call with (contentTypeId, listName) and posts it to Lists.asmx
-// at the server root. 1 when the request succeeded.
+// of the web at `webPath` (the server root when empty). 1 when the request
+// succeeded.
 int PostListSchemaCall(CDocWebServices& engine, SoapOperation operation, const std::u16string& contentTypeId,
-                       const std::u16string& listName) {
+                       const std::u16string& listName, const std::u16string& webPath) {
   const std::u16string headers = engine.PrepareSoapRequest(operation);
   engine.AddParameter("contentTypeId", contentTypeId);
   engine.AddParameter("listName", listName);
   if (!engine.FinishEnvelope()) return 0;
-  return engine.SendRequest(u"POST", engine.BuildHeaders(headers), DefaultServicePath(operation));
+  const std::u16string path =
+      webPath.empty() ? DefaultServicePath(operation) : webPath + u"/_vti_bin/Lists.asmx";
+  return engine.SendRequest(u"POST", engine.BuildHeaders(headers), path);
 }
 
 }  // namespace
 
-int CDocWebServices::RequestContentTypeId(const std::u16string& listName, std::u16string& idOut) {
-  if (!PostListSchemaCall(*this, kGetListContentTypes, u"None", listName)) return 0;
+int CDocWebServices::RequestContentTypeId(const std::u16string& listName, std::u16string& idOut,
+                                          const std::u16string& webPath) {
+  if (!PostListSchemaCall(*this, kGetListContentTypes, u"None", listName, webPath)) return 0;
   return ReadContentTypeId(idOut);
 }
 
 int CDocWebServices::RequestContentTypeFields(host::ArrayHandle fieldArray,
                                               const std::u16string& contentTypeId,
-                                              const std::u16string& listName) {
+                                              const std::u16string& listName, const std::u16string& webPath) {
   if (fieldArray == nullptr) return 0;
-  if (!PostListSchemaCall(*this, kGetListContentType, contentTypeId, listName)) return 0;
+  if (!PostListSchemaCall(*this, kGetListContentType, contentTypeId, listName, webPath)) return 0;
   return ReadFields(fieldArray, true);
 }
 

@@ -57,11 +57,10 @@ void ReadEntry(host::XmlElement response, XmlTextReader& text, std::vector<Named
   }
   FolderEntry entry;
   if (host::XmlElement href = FindPath(response, {"href"})) text.Text(href, entry.href);
-  if (host::XmlElement isFolder = FindPath(prop, {"isFolder"})) {
+  if (host::XmlElement isFolder = FindPath(prop, {"isFolder"}))
     entry.isFolder = text.TextEquals(isFolder, u"t");
-  } else {
-    entry.isPdf = EndsWithPdf(displayName);
-  }
+  // SharePoint sends isFolder "f" for every file: a file is a PDF by its name.
+  entry.isPdf = !entry.isFolder && EndsWithPdf(displayName);
   entries.emplace_back(std::move(displayName), std::move(entry));
 }
 

@@ -60,7 +60,8 @@ void SetRibbonButtonTexts(host::RibbonButtonHandle button, const CommandInfo& co
 
 void AddRibbonButton(host::RibbonPanelHandle panel, const CommandInfo& command) {
   const std::u16string label = Text(command.ribbonLabel);
-  host::RibbonElementHandle element = host::HostRibbonPanel::AddButton(panel, 0, command.ribbonName, label.c_str(), -1);
+  host::RibbonElementHandle element =
+      host::HostRibbonPanel::AddButton(panel, 0, command.ribbonName, label.c_str(), -1);
   if (element == nullptr) return;
   host::RibbonButtonHandle button = host::HostRibbonButton::FromElement(element);
   host::BitmapHandle large = LoadPngResource(command.largeImage);
@@ -76,7 +77,8 @@ void BuildRibbon() {
   host::RibbonBarHandle bar = host::HostApp::GetRibbonBar();
   if (bar == nullptr) return;
   host::RibbonTabHandle tab = host::HostRibbonBar::FindCategory(bar, kRibbonTabName);
-  if (tab == nullptr) tab = host::HostRibbonBar::AddCategory(bar, kRibbonTabName, Text(kRibbonTabTitle).c_str());
+  if (tab == nullptr)
+    tab = host::HostRibbonBar::AddCategory(bar, kRibbonTabName, Text(kRibbonTabTitle).c_str());
   if (tab == nullptr) return;
   if (host::RibbonPanelHandle panel = host::HostRibbonCategory::FindPanel(tab, kRibbonPanelName)) {
     if (host::HostRibbonPanel::CountElements(panel) < 1) return;
@@ -105,8 +107,14 @@ void HookMenuItem(host::MenuItemHandle item, std::int32_t number) {
 }
 
 void KeepPlaceList(CTarnwickApp& app, host::MenuItemHandle item, std::int32_t number) {
-  if (number == kCommandOpen) app.openMenuManager = std::make_shared<COpenAndSaveMenuMgr>(item, false);
-  if (number == kCommandSaveAs) app.saveMenuManager = std::make_shared<COpenAndSaveMenuMgr>(item, true);
+  if (number == kCommandOpen) {
+    app.openMenuManager = std::make_shared<COpenAndSaveMenuMgr>(item, false);
+    app.openMenuManager->Build();
+  }
+  if (number == kCommandSaveAs) {
+    app.saveMenuManager = std::make_shared<COpenAndSaveMenuMgr>(item, true);
+    app.saveMenuManager->Build();
+  }
 }
 
 host::ToolButtonHandle FindToolButton(host::ToolbarHandle toolbar, const char* name) {
@@ -159,7 +167,8 @@ void BuildClassicMenu(CTarnwickApp& app) {
     if (menu == nullptr) return;
     app.sharePointMenu = menu;
     const std::u16string title = Text(IsEditorEdition() ? kMenuTitleEditor : kMenuTitleReader);
-    host::HostMenuBar::InsertMenu(bar, menu, title.c_str(), kMenuName, host::HostMenuBar::CountMenus(bar) - 1);
+    host::HostMenuBar::InsertMenu(bar, menu, title.c_str(), kMenuName,
+                                  host::HostMenuBar::CountMenus(bar) - 1);
     for (std::int32_t position = 0; position < static_cast<std::int32_t>(kMenuOrder.size()); ++position) {
       const CommandInfo& command = kCommands[kMenuOrder[position]];
       host::MenuItemHandle item =
@@ -283,7 +292,8 @@ void RemoveCommandUI() {
     app.sharePointMenu = nullptr;
   }
   if (host::ToolbarHandle toolbar = host::HostApp::FindToolbar(kToolbarName)) {
-    if (host::ToolButtonHandle button = FindToolButton(toolbar, kToolbarButtonName)) host::HostToolButton::Remove(button);
+    if (host::ToolButtonHandle button = FindToolButton(toolbar, kToolbarButtonName))
+      host::HostToolButton::Remove(button);
   }
 }
 

@@ -7,9 +7,11 @@
 namespace tarnwick {
 namespace {
 
-// The folder an address names, ending in exactly one "/".
+// The folder an address names, as it is requested (so that it names the
+// same folder when browsed again: a decoded "#" or "%" would not), ending in
+// exactly one "/".
 std::u16string FolderOfAddress(const std::u16string& address) {
-  std::u16string folder = PercentDecodeForDisplay(address);
+  std::u16string folder = RequestUrlOf(address);
   StripPdfFileName(folder);
   while (!folder.empty() && folder.back() == u'/') folder.pop_back();
   folder.push_back(u'/');
@@ -25,7 +27,7 @@ bool CurrentLocation::Record(const std::u16string& address) {
   site_ = sites_.SiteFor(address);
   if (site_.empty()) return false;
   const std::u16string folder = FolderOfAddress(address);
-  return sites_.AddRecentFolder(site_, LastUrlSegment(folder), folder);
+  return sites_.AddRecentFolder(site_, PercentDecodeOnce(LastUrlSegment(folder)), folder);
 }
 
 bool CurrentLocation::TakeActiveDocument() {

@@ -25,8 +25,9 @@ class CurrentLocation {
   CurrentLocation(SiteStore& sites, ActiveDocumentUrlSource activeDocumentUrl);
 
   // Remembers the site of `address` (a file or folder address) and records
-  // the folder it names (percent-decoded, without a ".pdf" file name, ending
-  // in one "/") as that site's newest folder. False when the address belongs
+  // the folder it names (as requested, without a ".pdf" file name, ending
+  // in one "/", named by its decoded last segment) as that site's newest
+  // folder. False when the address belongs
   // to no known site or the folder could not be recorded.
   bool Record(const std::u16string& address);
 

@@ -1,9 +1,53 @@
-// The SharePoint place on the host's Open and Save As file pages.
+// The SharePoint place on the host's Open and Save As file pages, and one
+// site entry per known site with its page (CSPSiteEntryPage).
 #pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "plugin/shell/simple_observer.h"
 
 namespace tarnwick {
 
+class CSPSiteEntryPage;
+class SiteStore;
+
+class CFilePageUIPainter : public CSimpleObserver {
+ public:
+  // The process's painter, created on first use.
+  static CFilePageUIPainter& Process();
+
+  explicit CFilePageUIPainter(SiteStore& store);
+  ~CFilePageUIPainter() override;
+
+  // Ribbon hosts: the "SharePoint" place on both file pages, then every
+  // known site's entries.
+  void RegisterPlaces();
+  // A page of `site` for each file page, its entry added to the page.
+  void AddSitePages(const std::u16string& site);
+  // Moves the site's entries to the top of both file pages (once per site
+  // in a row: the same site again changes nothing).
+  void Update(const std::u16string& site) override;
+  // Destroys every page object.
+  void ReleasePages();
+
+  struct PageRecord {
+    std::unique_ptr<CSPSiteEntryPage> page;
+    bool forSave = false;
+    std::u16string site;
+  };
+  std::multimap<std::u16string, PageRecord> pages;
+  std::u16string lastNotified;
+
+ private:
+  SiteStore& store_;
+};
+
+// The steps of initialisation and unload.
 void RegisterFilePagePlaces();
 void ReleaseFilePagePages();
+// After a site was added: its pages on both file pages.
+void AddSitePagesToFilePages(const std::u16string& site);
 
 }  // namespace tarnwick

@@ -49,10 +49,9 @@ std::int32_t RunDocumentPropertiesDialog(CSPDocInfo& session, bool applyDefaults
   return dialog.DoModal();
 }
 
-std::int32_t RunPropertiesBeforeUpload(CSPDocInfo& session, host::WindowHandle owner) {
+std::int32_t RunPropertiesBeforeUpload(CSPDocInfo& session, host::WindowHandle owner, bool applyDefaults) {
   // Defaults only the first time: a later round must not overwrite what
   // the user entered in the rounds before.
-  bool applyDefaults = true;
   for (;;) {
     if (RunDocumentPropertiesDialog(session, applyDefaults, owner) != platform::dialogs::kIdOk) {
       return platform::dialogs::kIdCancel;

@@ -40,7 +40,9 @@ std::int32_t RunDocumentPropertiesDialog(CSPDocInfo& session, bool applyDefaults
 // The properties dialog before a new upload: the columns' defaults filled
 // in, then shown again (a new dialog, after message 1112) for as long as
 // the user presses OK while a required property is empty. 1 when the
-// upload may go ahead, 2 when the user cancelled.
-std::int32_t RunPropertiesBeforeUpload(CSPDocInfo& session, host::WindowHandle owner);
+// upload may go ahead, 2 when the user cancelled. Without `applyDefaults`
+// (a file that is being replaced) the values stay as the server holds them.
+std::int32_t RunPropertiesBeforeUpload(CSPDocInfo& session, host::WindowHandle owner,
+                                       bool applyDefaults = true);
 
 }  // namespace tarnwick

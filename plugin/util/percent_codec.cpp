@@ -128,6 +128,25 @@ std::u16string PercentEncode(const std::u16string& text, bool spaceAsPlus, bool 
   return out;
 }
 
+std::u16string PercentEncodePathSegment(const std::u16string& name) {
+  constexpr std::u16string_view kKept = u"-._~!$&'()*+,;=@";
+  std::u16string out;
+  out.reserve(name.size() * 3);
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char16_t c = name[i];
+    if (IsAsciiAlnum(c) || kKept.find(c) != std::u16string_view::npos) {
+      out += c;
+    } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < name.size() && name[i + 1] >= 0xDC00 &&
+               name[i + 1] <= 0xDFFF) {
+      AppendEscapes(out, Utf8FromCodePoint(0x10000 + ((c - 0xD800) << 10) + (name[i + 1] - 0xDC00)));
+      ++i;
+    } else {
+      AppendEscapes(out, Utf8FromUnit(c));
+    }
+  }
+  return out;
+}
+
 std::u16string PercentDecodeForDisplay(const std::u16string& input) {
   std::u16string text = input;
   for (std::size_t pos = text.find(u'%'); pos != std::u16string::npos; pos = text.find(u'%', pos + 1)) {

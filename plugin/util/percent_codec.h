@@ -17,6 +17,12 @@ std::u16string HexEscape(std::uint8_t byte);
 // characters are dropped.
 std::u16string PercentEncode(const std::u16string& text, bool spaceAsPlus, bool encodeReserved);
 
+// Encodes a file or folder name as one path segment of a request: ASCII
+// letters, digits and "-._~!$&'()*+,;=@" stay; "/", "%", "#", "?", the space,
+// controls and everything else become the escapes of their UTF-8 bytes.
+// PercentDecodeOnce gives the name back.
+std::u16string PercentEncodePathSegment(const std::u16string& name);
+
 // Decodes an address for display: controls, the space, the unsafe and the
 // reserved characters, and escapes that together form a UTF-8 character of
 // two to four bytes. Escapes of other ASCII characters ("/", "A") stay.

@@ -20,7 +20,7 @@ def command_states(transcript, names):
     """The last enable state `ui` printed for each of `names`."""
     states = {}
     for line in transcript.lines:
-        found = re.match(r'^\s+(\S.*?) "[^"]*" (enabled|disabled)$', line)
+        found = re.match(r'^\s+(\S.*?) "[^"]*" (enabled|disabled)( >)?$', line)
         if found and found.group(1) in names:
             states[found.group(1)] = found.group(2) == "enabled"
     return [states.get(name) for name in names]
@@ -113,8 +113,9 @@ class RecentListsTest(RoadTest):
         sites = self.settings("SharePoint\\Sites")
         self.assertEqual(list(sites.values()), [base])
         folders = self.settings("SharePoint\\Sites\\" + base)
-        self.assertIn(base + DEMO_DOCS + "/", folders.values())
-        self.assertIn(base + CONTRACTS + "/", folders.values())
+        # Folders are kept as requested (see CurrentLocation::Record).
+        self.assertIn(url(DEMO_DOCS) + "/", folders.values())
+        self.assertIn(url(CONTRACTS) + "/", folders.values())
         # The reopened file moved to the top of the list.
         transcript = self.varnex.run(["recent"])
         recent = [line for line in transcript.lines if re.match(r"^  \d http", line)]

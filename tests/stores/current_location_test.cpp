@@ -48,8 +48,14 @@ TEST_F(CurrentLocationTest, RecordsTheFolderAnAddressNames) {
     const char16_t* folder;
   };
   const Case cases[] = {
+      // Kept as requested, so that it names the same folder when browsed
+      // again; named by its decoded segment.
       {u"https://sp.example.com/sites/team/Shared%20Documents/Report.PDF", u"Shared Documents",
-       u"https://sp.example.com/sites/team/Shared Documents/"},
+       u"https://sp.example.com/sites/team/Shared%20Documents/"},
+      {u"https://sp.example.com/sites/team/100%25%20%232/a.pdf", u"100% #2",
+       u"https://sp.example.com/sites/team/100%25%20%232/"},
+      {u"https://sp.example.com/sites/team/Résumés/a.pdf", u"Résumés",
+       u"https://sp.example.com/sites/team/R%C3%A9sum%C3%A9s/"},
       {u"https://sp.example.com/sites/team/Docs//", u"Docs", u"https://sp.example.com/sites/team/Docs/"},
       {u"https://sp.example.com/sites/team/Docs", u"Docs", u"https://sp.example.com/sites/team/Docs/"},
       {u"https://sp.example.com", u"sp.example.com", u"https://sp.example.com/"},

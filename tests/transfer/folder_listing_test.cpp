@@ -75,7 +75,7 @@ TEST_F(SiteTest, MultistatusEdgeCases) {
   const Expected expected[] = {
       {u"Archive", u"/a/Archive", true, false},
       {u"Report.PDF", u"/a/Report.PDF", false, true},
-      {u"Scan.pdf", u"/a/Scan.pdf", false, false},  // isFolder present: never a PDF
+      {u"Scan.pdf", u"/a/Scan.pdf", false, true},  // isFolder "f", as SharePoint sends for files
       {u"Shown", u"/a/Shown", false, false},
       {u"Twice.pdf", u"/a/second/Twice.pdf", false, true},  // the later one wins
       {u"notes.txt", u"/a/notes.txt", false, false},

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "plugin/util/percent_codec.h"
+
+#include <gtest/gtest.h>
 
 namespace tarnwick {
 namespace {
@@ -62,17 +62,17 @@ TEST(PercentDecodeForDisplayTest, Cases) {
       {u"My%20File.pdf", u"My File.pdf"},
       {u"%C3%A9", u"\u00e9"},
       {u"%c3%a9", u"\u00e9"},
-      {u"%E4%B8%AD.pdf", u"\u4e2d.pdf"},             // three-byte character
-      {u"%F0%9F%93%84", u"\U0001F4C4"},              // four-byte character, one surrogate pair
-      {u"%2F%41", u"%2F%41"},                        // other ASCII escapes stay
+      {u"%E4%B8%AD.pdf", u"\u4e2d.pdf"},  // three-byte character
+      {u"%F0%9F%93%84", u"\U0001F4C4"},   // four-byte character, one surrogate pair
+      {u"%2F%41", u"%2F%41"},             // other ASCII escapes stay
       {u"a%2Fb", u"a%2Fb"},
-      {u"%26%3D%3F%40", u"&=?@"},                    // reserved
-      {u"%22%3C%7E", u"\"<~"},                       // unsafe
-      {u"%09%7F", u"\t\x7f"},                        // controls
+      {u"%26%3D%3F%40", u"&=?@"},  // reserved
+      {u"%22%3C%7E", u"\"<~"},     // unsafe
+      {u"%09%7F", u"\t\x7f"},      // controls
       {u"100%", u"100%"},
       {u"%4", u"%4"},
       {u"%ZZ", u"%ZZ"},
-      {u"%E4%B8", u"%E4%B8"},                        // incomplete sequence stays
+      {u"%E4%B8", u"%E4%B8"},  // incomplete sequence stays
       {u"%25", u"%25"},
   };
   for (const DecodeCase& c : cases) {
@@ -85,7 +85,7 @@ TEST(PercentDecodeOnceTest, Cases) {
       {u"100%25%20Plan%20%232.pdf", u"100% Plan #2.pdf"},  // never decoded a second time
       {u"%2541", u"%41"},
       {u"50%2541%2520x", u"50%41%20x"},
-      {u"%3F%26%3D%2B%23", u"?&=+#"},                    // reserved characters become themselves
+      {u"%3F%26%3D%2B%23", u"?&=+#"},  // reserved characters become themselves
       {u"R%C3%A9sum%C3%A9", u"R\u00e9sum\u00e9"},
       {u"r%c3%a9", u"r\u00e9"},
       {u"%E4%B8%AD%E6%96%87", u"\u4e2d\u6587"},
@@ -96,13 +96,13 @@ TEST(PercentDecodeOnceTest, Cases) {
       {u"a%00b%0D%0A%09%7F", u"a%00b%0D%0A%09%7F"},
       {u"/x/%2E%2E/y/%2e/z", u"/x/%2E%2E/y/%2e/z"},
       {u"/x/%2E%2E%2E/.%2E/", u"/x/.../.%2E/"},
-      {u"/x/../y", u"/x/../y"},                           // literal dot segments are the caller's
+      {u"/x/../y", u"/x/../y"},  // literal dot segments are the caller's
       // Escapes that spell no character stay as written.
       {u"%FF", u"%FF"},
       {u"%C3%28", u"%C3("},
       {u"%E4%B8", u"%E4%B8"},
-      {u"%ED%A0%80", u"%ED%A0%80"},                      // a surrogate
-      {u"%C0%AF", u"%C0%AF"},                            // an overlong "/"
+      {u"%ED%A0%80", u"%ED%A0%80"},  // a surrogate
+      {u"%C0%AF", u"%C0%AF"},        // an overlong "/"
       {u"100%", u"100%"},
       {u"%4", u"%4"},
       {u"%ZZ%", u"%ZZ%"},
@@ -117,6 +117,33 @@ TEST(EscapeRpcValueTest, EscapesSeparators) {
   std::u16string text = u"a=b[c];d\\e";
   EscapeRpcValue(text);
   EXPECT_EQ(text, u"a\\=b\\[c\\]\\;d\\e");
+}
+
+}  // namespace
+}  // namespace tarnwick
+
+namespace tarnwick {
+namespace {
+
+// A name typed into the Save As box goes on the wire as one segment and
+// comes back whole from the one decoder.
+TEST(PercentEncodePathSegmentTest, RoundTripsNamesServersAllow) {
+  struct Case {
+    const char16_t* name;
+    const char16_t* encoded;
+  };
+  const Case cases[] = {
+      {u"Report.pdf", u"Report.pdf"},   {u"100% Plan #2.pdf", u"100%25%20Plan%20%232.pdf"},
+      {u"50%41.pdf", u"50%2541.pdf"},   {u"R\u00e9sum\u00e9 (v2).pdf", u"R%C3%A9sum%C3%A9%20(v2).pdf"},
+      {u"a/b?c.pdf", u"a%2Fb%3Fc.pdf"}, {u"\U0001F600.pdf", u"%F0%9F%98%80.pdf"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Narrow(c.name));
+    EXPECT_EQ(PercentEncodePathSegment(c.name), c.encoded);
+    if (std::u16string(c.name).find(u'/') == std::u16string::npos) {
+      EXPECT_EQ(PercentDecodeOnce(PercentEncodePathSegment(c.name)), c.name);
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+#include "plugin/shell/add_place.h"
+
+#include <string>
+
+#include "plugin/docs/soap_call.h"
+#include "plugin/net/site_web_services.h"
+#include "plugin/shell/current_location.h"
+#include "plugin/shell/file_page_places.h"
+#include "plugin/shell/host_api.h"
+#include "plugin/shell/site_store.h"
+#include "plugin/ui/online_file_browser.h"
+#include "plugin/ui/open_online_account_dlg.h"
+#include "plugin/util/url_parts.h"
+
+namespace tarnwick {
+namespace {
+
+std::u16string WithoutLeadingBlanks(const std::u16string& text) {
+  const std::size_t first = text.find_first_not_of(u' ');
+  return first == std::u16string::npos ? std::u16string() : text.substr(first);
+}
+
+}  // namespace
+
+void AddPlace(bool forSave) {
+  for (;;) {
+    COpenOnlineAccountDlg dialog(nullptr);
+    if (dialog.DoModal() != platform::dialogs::kIdOk) return;
+    std::u16string typed = WithoutLeadingBlanks(dialog.address);
+    StripPdfFileName(typed);
+    std::u16string site;
+    bool connected = false;
+    {
+      BusyCursor busy;
+      connected = ConnectSite(typed, site, true);
+    }
+    if (!connected) continue;
+    SiteStore& sites = SiteStore::Process();
+    if (sites.AddSite(site)) {
+      CurrentLocation::Process().Record(site);
+      AddSitePagesToFilePages(site);
+      if (host::RibbonBarHandle bar = host::HostApp::GetRibbonBar()) host::HostRibbonBar::CloseFilePage(bar);
+    }
+    while (!typed.empty() && typed.back() == u':') typed.pop_back();
+    RunOnlineFileBrowser(typed, forSave);
+    return;
+  }
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,196 @@
+#include "plugin/ui/save_to_online.h"
+
+#include <memory>
+#include <vector>
+
+#include "platform/system/temp_directory.h"
+#include "plugin/docs/cspdocinfo.h"
+#include "plugin/docs/doc_info_list.h"
+#include "plugin/docs/soap_call.h"
+#include "plugin/net/http_downloader.h"
+#include "plugin/net/local_copies.h"
+#include "plugin/net/request_failure.h"
+#include "plugin/net/site_web_services.h"
+#include "plugin/res/string_ids.h"
+#include "plugin/shell/current_location.h"
+#include "plugin/shell/open_document_url.h"
+#include "plugin/ui/document_dialogs.h"
+#include "plugin/util/messages.h"
+#include "plugin/util/url_parts.h"
+#include "plugin/util/utf8_units.h"
+
+namespace tarnwick {
+namespace {
+
+namespace ps = platform::system;
+
+constexpr std::size_t kCopyChunk = 5120;
+
+struct LocalFile {
+  std::u16string path;
+  bool temporary = false;
+};
+
+// Deletes a temporary copy unless it was handed on.
+class TemporaryCopy {
+ public:
+  explicit TemporaryCopy(LocalFile& file) : file_(file) {}
+  ~TemporaryCopy() {
+    if (file_.temporary && !file_.path.empty()) LocalCopies::Process().Discard(file_.path);
+  }
+  void Release() { file_.temporary = false; }
+  TemporaryCopy(const TemporaryCopy&) = delete;
+  TemporaryCopy& operator=(const TemporaryCopy&) = delete;
+
+ private:
+  LocalFile& file_;
+};
+
+std::u16string ServerPathOf(const std::u16string& url) {
+  std::u16string path;
+  CrackUrl(url, nullptr, &path, nullptr, nullptr);
+  return path;
+}
+
+bool IsLocalFilePath(const std::u16string& path) {
+  return path.find_first_of(u"/\\") != std::u16string::npos;
+}
+
+// The server is reached and the target's web is known.
+bool ConnectSession(CSPDocInfo& session) {
+  for (;;) {
+    try {
+      session.webServices.ProbeServer(session.requestUrl);
+      std::u16string web;
+      return session.ResolveWebUrl(web);
+    } catch (const RequestFailure& failure) {
+      if (!session.webServices.HandleRequestError(failure.status())) return false;
+    }
+  }
+}
+
+// True when someone else holds the existing file; a failure of the test is
+// handed to the browser's client as a transport failure and stops the save.
+bool CheckedOutByOther(CSPDocInfo& session, CSiteWebServices& site, bool& failed) {
+  try {
+    return session.DetectCheckOutOwner();
+  } catch (const RequestFailure&) {
+    site.HandleRequestError(0);
+    failed = true;
+    return false;
+  }
+}
+
+// The host writes the document shown when it has no file of its own.
+bool WriteActiveDocument(const std::u16string& targetUrl, LocalFile& file) {
+  host::DocumentHandle active = host::HostApp::GetActiveDocument();
+  if (active == nullptr || !host::HostDoc::HasPdfDocument(active)) return false;
+  std::uint32_t error = 0;
+  const std::u16string path = LocalCopies::Process().NewCopyPath(RequestUrlOf(targetUrl), error);
+  if (path.empty()) return false;
+  if (!host::HostPdfDoc::SaveAs(host::HostDoc::GetPdfDocument(active), path.c_str())) {
+    LocalCopies::Process().Discard(path);
+    return false;
+  }
+  file = LocalFile{path, true};
+  return true;
+}
+
+bool Upload(CSPDocInfo& session, const SaveAsChoice& choice, LocalFile& file) {
+  if (!session.EnsureMetadata(!choice.overwrite)) return false;
+  // Defaults only for a new file: a replaced file keeps its values.
+  if (RunPropertiesBeforeUpload(session, nullptr, !choice.overwrite) != kIdOk) return false;
+  if (!IsLocalFilePath(file.path)) WriteActiveDocument(choice.targetUrl, file);
+  int uploaded = 0;
+  {
+    BusyCursor busy;
+    uploaded = session.PutFile(ServerPathOf(session.requestUrl), file.path);
+  }
+  if (!uploaded) return false;
+  const bool propertiesKnown =
+      choice.overwrite || session.LoadItemMetadata(nullptr, &session.contentType, &session.contentTypeId,
+                                                   &session.itemId, nullptr, nullptr, true);
+  if (propertiesKnown &&
+      session.UpdateItemMetadata(session.metadata, session.itemId, session.contentType,
+                                 session.contentTypeId) &&
+      !choice.overwrite) {
+    session.CheckInDocument(u"0", u"", true);
+  }
+  return true;
+}
+
+// A copy of `source` under the local-copy name of `targetUrl`.
+std::u16string CopyForOpening(const std::u16string& source, const std::u16string& targetUrl) {
+  std::uint32_t error = 0;
+  const std::u16string copy = LocalCopies::Process().NewCopyPath(RequestUrlOf(targetUrl), error);
+  if (copy.empty()) return {};
+  auto in = ps::InputFile::Open(Utf8FromUtf16(source), error);
+  auto out = in ? ps::OutputFile::Create(Utf8FromUtf16(copy), error) : nullptr;
+  if (!out) {
+    LocalCopies::Process().Discard(copy);
+    return {};
+  }
+  std::vector<std::uint8_t> chunk(kCopyChunk);
+  std::size_t got = 0;
+  bool ok = true;
+  while ((ok = in->Read(chunk.data(), chunk.size(), got)) && got > 0) {
+    if (!(ok = out->Write(chunk.data(), got))) break;
+  }
+  if (!out->Close() || !ok) {
+    LocalCopies::Process().Discard(copy);
+    return {};
+  }
+  return copy;
+}
+
+void OpenSavedCopy(const SaveAsChoice& choice, LocalFile& file, TemporaryCopy& temporary, bool formsAuth,
+                   bool secure) {
+  std::u16string local = file.path;
+  if (file.temporary) {
+    temporary.Release();
+  } else {
+    local = CopyForOpening(file.path, choice.targetUrl);
+    if (local.empty()) return;
+  }
+  auto opened = std::make_unique<CSPDocInfo>(choice.targetUrl, formsAuth, secure);
+  opened->downloader = std::make_unique<CSPHttpDownloaderEx>(nullptr, opened.get());
+  opened->downloader->PresetLocalFile(local);
+  DocInfoList::Process().Register(std::move(opened));
+  OpenDocumentUrl(choice.targetUrl, formsAuth);
+}
+
+}  // namespace
+
+SaveAsResult SaveToOnlineTarget(const SaveAsChoice& choice, CSiteWebServices& site) {
+  BusyCursor busy;
+  DocInfoList& sessions = DocInfoList::Process();
+  if (CSPDocInfo* open = sessions.FindByUrl(DecodedDocumentUrl(choice.targetUrl))) {
+    const host::DocumentHandle active = host::HostApp::GetActiveDocument();
+    if (active != nullptr && open->hostDocument == active) {
+      open->UploadChanges();
+      return SaveAsResult::kSavedInPlace;
+    }
+    ShowWarning(res::kStrSaveRefusedAlreadyOpen);
+    return SaveAsResult::kNotSaved;
+  }
+  auto session = std::make_shared<CSPDocInfo>(choice.targetUrl, site.fbaMode, site.secure);
+  if (!ConnectSession(*session)) return SaveAsResult::kNotSaved;
+  if (choice.overwrite) {
+    bool failed = false;
+    if (CheckedOutByOther(*session, site, failed)) {
+      ShowWarning(res::kStrSaveRefusedCheckedOutByOther);
+      return SaveAsResult::kNotSaved;
+    }
+    if (failed) return SaveAsResult::kNotSaved;
+  }
+  LocalFile file{choice.localPath, false};
+  TemporaryCopy temporary(file);
+  if (!Upload(*session, choice, file)) return SaveAsResult::kNotSaved;
+  CurrentLocation::Process().Record(choice.targetUrl);
+  if (AskWithText(res::kStrAskOpenSavedDocument, choice.fileName, false) == kIdYes) {
+    OpenSavedCopy(choice, file, temporary, site.fbaMode, site.secure);
+  }
+  return SaveAsResult::kUploaded;
+}
+
+}  // namespace tarnwick
