@@ -33,6 +33,7 @@ constexpr CommandEntry kCommands[] = {
     {"info", InfoCommand, "info", "the active document's path, title, pages and state"},
     {"ui", UiCommand, "ui", "print the menu bar, the toolbar and the ribbon"},
     {"run", RunNamedCommand, "run NAME", "run a menu item, ribbon element or button (NAME or MENU>ITEM>...)"},
+    {"tip", TipCommand, "tip NAME", "whether a menu item or ribbon element is enabled, and its help text"},
     {"filepage", FilePageCommand, "filepage open|saveas [N|LABEL]", "show a file page and choose an entry by number or label"},
     {"filepage", nullptr, "filepage close", "close the file page"},
     {"recent", RecentCommand, "recent", "list the recent-file groups"},

@@ -24,6 +24,7 @@ void InfoCommand(HostSession& session, std::string_view args);
 
 void UiCommand(HostSession& session, std::string_view args);
 void RunNamedCommand(HostSession& session, std::string_view args);
+void TipCommand(HostSession& session, std::string_view args);
 void FilePageCommand(HostSession& session, std::string_view args);
 void RecentCommand(HostSession& session, std::string_view args);
 void OpenRecentCommand(HostSession& session, std::string_view args);

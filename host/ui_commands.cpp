@@ -112,6 +112,27 @@ void RunNamedCommand(HostSession& session, std::string_view args) {
   }
 }
 
+void TipCommand(HostSession& session, std::string_view args) {
+  if (args.empty()) {
+    Refuse(session, "usage: tip NAME");
+    return;
+  }
+  HostState& state = session.state();
+  // Asking first lets an item whose help follows its state bring it up to date.
+  const Runnable target = FindRunnable(*state.ui, args, session.ribbonShown());
+  if (target.item != nullptr) {
+    const bool enabled = IsEnabled(*target.item);
+    Say(session, std::string(args) + (enabled ? " enabled" : " disabled") + " \"" + Utf8(target.item->helpText) +
+                     "\"");
+  } else if (target.element != nullptr) {
+    const bool enabled = IsEnabled(*target.element);
+    Say(session, std::string(args) + (enabled ? " enabled" : " disabled") + " \"" +
+                     Utf8(target.element->tooltipText) + "\"");
+  } else {
+    Refuse(session, "no item " + std::string(args));
+  }
+}
+
 void FilePageCommand(HostSession& session, std::string_view args) {
   HostState& state = session.state();
   if (!session.ribbonShown()) {

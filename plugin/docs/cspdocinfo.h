@@ -40,9 +40,19 @@ inline constexpr std::int32_t kVersioningOff = 1;
 inline constexpr std::int32_t kVersioningMajorOnly = 2;
 inline constexpr std::int32_t kVersioningMajorMinor = 3;
 
+// What answers for a document: SharePoint's services, or a server that
+// speaks only WebDAV (open is a GET, save a conditional PUT, check-out a
+// lock where the server offers locks).
+enum class ServerKind { kSharePoint, kWebDav };
+
 // The form of `address` that sessions keep as their fileUrl and that
 // DocInfoList::FindByUrl compares: decoded once, after RequestUrlOf.
 std::u16string DecodedDocumentUrl(const std::u16string& address);
+
+// Servers (by their authority URL) found to be plain WebDAV places in this
+// process: later opens skip the look for SharePoint's services.
+bool IsKnownWebDavPlace(const std::u16string& authorityUrl);
+void RememberWebDavPlace(const std::u16string& authorityUrl);
 
 class CSPDocInfo {
  public:
@@ -88,6 +98,22 @@ class CSPDocInfo {
   // meanwhile (412), nothing is shown and `changedMeanwhile` is set.
   int PutFile(const std::u16string& serverPath, const std::u16string& localPath,
               const std::u16string& ifMatch = {}, bool* changedMeanwhile = nullptr);
+
+  // --- Plain WebDAV servers (webdav_session.cpp) ----------------------------
+  bool IsWebDav() const { return serverKind == ServerKind::kWebDav; }
+  // Whether a save may go to the server: checked out, or on a WebDAV
+  // server without locks, where the conditional PUT is all there is.
+  bool MaySave() const { return checkedOut != 0 || (IsWebDav() && !davLocks); }
+  // Check-out on a WebDAV server: an exclusive write lock. Tells the user
+  // when someone else holds one.
+  int LockDocument();
+  // Check-in and discard on a WebDAV server: the lock is released.
+  int UnlockDocument(bool quiet);
+  // Refreshes the lock when half its time has passed; false (after saying
+  // so) when it is lost.
+  bool KeepLockAlive();
+  // The If header that makes a request carry the lock; empty without one.
+  std::u16string LockCondition() const;
 
   // --- List queries and item updates (list_queries.cpp) -------------------
   int LoadListFields(host::ArrayHandle fields);
@@ -155,6 +181,12 @@ class CSPDocInfo {
   bool offerCheckOut = true;
   bool keepOnClose = false;
   std::shared_ptr<CMetadataStateCtrler> stateController;
+  ServerKind serverKind = ServerKind::kSharePoint;
+  // The WebDAV server offers class 2 (locks), and the lock held, if any.
+  bool davLocks = false;
+  std::u16string lockToken;
+  std::uint32_t lockSeconds = 0;
+  std::int64_t lockRefreshDueMs = 0;  // steady clock
   // The last save of the local copy did not reach the server: the copy must
   // outlive the session.
   bool localCopyUnsaved = false;
@@ -164,6 +196,13 @@ class CSPDocInfo {
 
  private:
   static int CompleteThunk(CSPDocInfo* owner, std::intptr_t unused);
+  // After the probe: true when the server has neither web services nor the
+  // FrontPage information page (the site is then a WebDAV place). With
+  // locks offered, asks whether someone holds one.
+  bool SettleWebDavPlace(const std::u16string& davClasses);
+  bool HasNoSharePointServices();
+  bool ServicesAbsentStatus() const;
+  void NoteLockGranted(const struct DavLock& granted);
   // Message 1013; true on Yes.
   bool AskOverwriteServerVersion();
   int OfferCheckOutAtOpen();
@@ -175,6 +214,8 @@ class CSPDocInfo {
   // The completion runs inside StartOpen's download: a session dropped then
   // is removed by StartOpen's caller, not under its own running code.
   bool downloadRunning_ = false;
+  // ResolveWebUrl says nothing when the web services are simply not there.
+  bool quietWhenServicesAbsent_ = false;
   bool dropAfterDownload_ = false;
   // The host called the completion for the current download; a frame the
   // host could not make or end never does, and StartOpen calls it then.

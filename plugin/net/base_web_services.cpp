@@ -94,6 +94,22 @@ void CBaseWebServices::RecordAnswerVersion(http::HttpRequest& request) {
   answerVersion = {};
   if (request.QueryHeader("ETag", value)) answerVersion.etag = Utf16FromUtf8(value);
   if (request.QueryHeader("Last-Modified", value)) answerVersion.lastModified = Utf16FromUtf8(value);
+  answerDavClasses.clear();
+  answerLockToken.clear();
+  if (request.QueryHeader("DAV", value)) answerDavClasses = Utf16FromUtf8(value);
+  if (request.QueryHeader("Lock-Token", value)) answerLockToken = Utf16FromUtf8(value);
+}
+
+int CBaseWebServices::SendExpecting(const std::u16string& verb, const std::u16string& headers,
+                                    const std::u16string& path, std::initializer_list<std::uint32_t> success) {
+  std::unique_ptr<http::HttpRequest> request =
+      StartRequest(verb, path, secure ? http::kRequestFlagSecure : http::kRequestFlagRefresh);
+  if (!request) return 0;
+  auto isSuccess = [&success](std::uint32_t status) {
+    return std::find(success.begin(), success.end(), status) != success.end();
+  };
+  auto sendOnce = [this](http::HttpRequest& r) { return r.Send(requestBody) && r.ReceiveResponse(); };
+  return FinishRequest(Exchange(*request, headers, sendOnce, isSuccess), isSuccess);
 }
 
 int CBaseWebServices::SendRequest(const std::u16string& verb, const std::u16string& headers,

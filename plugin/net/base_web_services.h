@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -45,6 +46,10 @@ class CBaseWebServices {
   // set otherwise. Both are cleared when the request starts.
   virtual int SendRequest(const std::u16string& verb, const std::u16string& headers,
                           const std::u16string& path);
+  // As SendRequest, for the WebDAV methods whose success is another status
+  // (LOCK 200/201, UNLOCK 204): 1 when the final status is in `success`.
+  int SendExpecting(const std::u16string& verb, const std::u16string& headers, const std::u16string& path,
+                    std::initializer_list<std::uint32_t> success);
   virtual int HasDownloadSink() const { return 0; }
   virtual int Reserved() const { return 0; }
   virtual int HasUpload() const { return 0; }
@@ -137,6 +142,10 @@ class CBaseWebServices {
   std::uint64_t contentLength = 0;
   // ETag and Last-Modified of the last successful answer; empty when absent.
   FileVersionTags answerVersion;
+  // The DAV and Lock-Token headers of the last successful answer (the
+  // classes a server offers, the token of a lock it just granted).
+  std::u16string answerDavClasses;
+  std::u16string answerLockToken;
   // The last answer parsed was empty, malformed or not of the expected form.
   mutable bool answerUnreadable = false;
   bool targetSet = false;

@@ -22,7 +22,6 @@ constexpr std::uint32_t kErrorReadFault = 30;
 // The sink could not store the entity.
 std::uint32_t SinkError(const CHttpDownloader& sink) { return sink.fileError != 0 ? sink.fileError : 29; }
 
-bool IsTransferSuccess(std::uint32_t status) { return status == 200 || status == 201; }
 
 bool StreamsUpload(const CDocWebServices& engine) {
   return engine.bodyKind == kBodyUpload && engine.uploadActive;
@@ -94,7 +93,10 @@ int CDocWebServices::SendRequest(const std::u16string& verb, const std::u16strin
     }
     return r.ReceiveResponse();
   };
-  return FinishRequest(Exchange(*request, headers, sendOnce, IsTransferSuccess), IsTransferSuccess);
+  auto isSuccess = [this](std::uint32_t status) {
+    return status == 200 || status == 201 || (status == 204 && noContentIsTransferSuccess);
+  };
+  return FinishRequest(Exchange(*request, headers, sendOnce, isSuccess), isSuccess);
 }
 
 int CDocWebServices::ReadResponse(http::HttpRequest& request, bool* ok) {

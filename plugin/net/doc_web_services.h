@@ -49,6 +49,8 @@ class CDocWebServices : public CBaseWebServices {
   // gives the new ones.
   FileVersionTags fileVersion;
   bool adoptNextFileVersion = false;
+  // A plain WebDAV server answers a PUT that replaced a file with 204.
+  bool noContentIsTransferSuccess = false;
 
   // ===== Readers of SOAP answers (call after a successful send) ==========
   int ReadCheckOutResult();

@@ -65,7 +65,7 @@ std::uint64_t CHttpUploader::Upload() {
   // Reuses the document's connection; opens one for an engine that has none yet.
   engine->OpenSession(0);
   refusedAsChanged = false;
-  const std::u16string headers = engine->BuildHeaders(IfMatchLine(ifMatch));
+  const std::u16string headers = engine->BuildHeaders(IfMatchLine(ifMatch) + extraHeaders);
   {
     UploadCursor busy;
     engine->uploadResult = engine->SendRequest(u"PUT", headers, serverPath);

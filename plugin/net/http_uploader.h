@@ -54,6 +54,7 @@ class CHttpUploader {
   std::unique_ptr<std::uint8_t[]> chunkBuffer;
   std::unique_ptr<platform::system::InputFile> file;
   std::u16string ifMatch;  // an ETag, or empty for an unconditional PUT
+  std::u16string extraHeaders;  // further header lines (a lock's If header)
   bool refusedAsChanged = false;
 
  private:

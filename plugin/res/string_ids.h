@@ -167,4 +167,23 @@ inline constexpr std::uint32_t kStrAccessDenied = 1190;
 // The sign-in page cannot be shown because no browser engine starts.
 inline constexpr std::uint32_t kStrBrowserCannotStart = 1191;
 
+// Plain WebDAV places (1240-1259): why the SharePoint-only commands are off,
+// and the lock that stands for a check-out.
+inline constexpr std::uint32_t kStrDavNoCheckIn = 1240;
+inline constexpr std::uint32_t kStrDavNoDiscard = 1241;
+inline constexpr std::uint32_t kStrDavNoProperties = 1242;
+inline constexpr std::uint32_t kStrDavNoCheckOut = 1243;
+// The lock was taken away or ran out and could not be taken again.
+inline constexpr std::uint32_t kStrDavLockLost = 1244;
+// Check-out refused: someone else holds the lock (%s names them).
+inline constexpr std::uint32_t kStrDavLockedByOther = 1245;
+inline constexpr std::uint32_t kStrDavLockNetworkError = 1246;
+inline constexpr std::uint32_t kStrDavLockServerError = 1247;
+inline constexpr std::uint32_t kStrDavUnlockNetworkError = 1248;
+inline constexpr std::uint32_t kStrDavUnlockServerError = 1249;
+// The lock is released: the document is available to others again.
+inline constexpr std::uint32_t kStrDavUnlocked = 1250;
+// A lock owner nobody named.
+inline constexpr std::uint32_t kStrDavUnknownLockOwner = 1251;
+
 }  // namespace tarnwick::res

@@ -288,6 +288,39 @@ constexpr std::array kStrings{
     StringResource{kStrBrowserCannotStart,
                    u"The sign-in page cannot be shown because the web browser (Chromium) could not be started.\r\n"
                    u"Make sure the chromium package is installed."},
+    StringResource{kStrDavNoCheckIn,
+                   u"Check In is not available: this document is on a plain WebDAV server, which keeps no versions "
+                   u"and offers no locks to release."},
+    StringResource{kStrDavNoDiscard,
+                   u"Discard Check Out is not available: this document is on a plain WebDAV server, which offers no "
+                   u"locks to release."},
+    StringResource{kStrDavNoProperties,
+                   u"Document properties are not available: this document is on a plain WebDAV server, which keeps "
+                   u"no library columns."},
+    StringResource{kStrDavNoCheckOut,
+                   u"Check Out is not available: this document is on a plain WebDAV server that offers no locks. "
+                   u"Saves are refused if someone else changed the file meanwhile."},
+    StringResource{kStrDavLockLost,
+                   u"The lock on %s was lost (it ran out or was removed) and could not be taken again.\r\n"
+                   u"Other users may change the document now."},
+    StringResource{kStrDavLockedByOther,
+                   u" is locked by %s.\r\nYou cannot check it out until the lock is released."},
+    StringResource{kStrDavLockNetworkError,
+                   u"The document could not be locked due to a network error.\r\n"
+                   u"Please check your network connection or contact the server administrator.\r\n"
+                   u"The error code is %d."},
+    StringResource{kStrDavLockServerError,
+                   u"The document could not be locked due to a server error.\r\n"
+                   u"Please contact the server administrator. \r\nThe status code is %d."},
+    StringResource{kStrDavUnlockNetworkError,
+                   u"The lock on the document could not be released due to a network error.\r\n"
+                   u"Please check your network connection or contact the server administrator.\r\n"
+                   u"The error code is %d."},
+    StringResource{kStrDavUnlockServerError,
+                   u"The lock on the document could not be released due to a server error.\r\n"
+                   u"Please contact the server administrator. \r\nThe status code is %d."},
+    StringResource{kStrDavUnlocked, u"The lock on the document has been released."},
+    StringResource{kStrDavUnknownLockOwner, u"another user"},
 };
 
 }  // namespace

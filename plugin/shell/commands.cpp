@@ -3,6 +3,7 @@
 #include "plugin/docs/cspdocinfo.h"
 #include "plugin/docs/doc_info_list.h"
 #include "plugin/net/http_downloader.h"
+#include "plugin/res/string_ids.h"
 #include "plugin/shell/command_table.h"
 #include "plugin/shell/document_commands.h"
 #include "plugin/shell/host_entry.h"
@@ -15,6 +16,10 @@
 
 namespace tarnwick {
 namespace {
+
+// The help text each command shows now: its own, or why it is off for the
+// active document's server.
+std::uint32_t shownHelp[kCommands.size()] = {};
 
 std::int32_t DownloaderState(const CSPDocInfo& session) {
   return session.downloader ? session.downloader->state : 0;
@@ -196,6 +201,7 @@ void RelabelRibbon() {
     if (command.ribbonName == nullptr) continue;
     if (auto element = host::HostRibbonPanel::FindElement(panel, command.ribbonName)) {
       SetRibbonButtonTexts(host::HostRibbonButton::FromElement(element), command, false);
+      shownHelp[command.number] = 0;
     }
   }
 }
@@ -208,6 +214,7 @@ void RelabelClassic(CTarnwickApp& app) {
         if (item == nullptr) continue;
         host::HostMenuItem::SetLabel(item, Text(command.menuLabel).c_str());
         host::HostMenuItem::SetHelpText(item, Text(command.help).c_str());
+        shownHelp[command.number] = 0;
       }
     }
   }
@@ -221,6 +228,67 @@ void RelabelClassic(CTarnwickApp& app) {
   }
 }
 
+const CommandInfo* CommandOf(std::int32_t number) {
+  for (const CommandInfo& command : kCommands) {
+    if (command.number == number) return &command;
+  }
+  return nullptr;
+}
+
+void ShowCommandHelp(const CommandInfo& command, std::uint32_t help) {
+  std::uint32_t& shown = shownHelp[command.number];
+  if (shown == help || (shown == 0 && help == command.help)) return;
+  shown = help;
+  const std::u16string text = Text(help);
+  if (host::HostApp::UsesRibbon()) {
+    host::RibbonBarHandle bar = host::HostApp::GetRibbonBar();
+    host::RibbonTabHandle tab = bar ? host::HostRibbonBar::FindCategory(bar, kRibbonTabName) : nullptr;
+    host::RibbonPanelHandle panel = tab ? host::HostRibbonCategory::FindPanel(tab, kRibbonPanelName) : nullptr;
+    if (panel == nullptr || command.ribbonName == nullptr) return;
+    if (auto element = host::HostRibbonPanel::FindElement(panel, command.ribbonName)) {
+      host::HostRibbonElement::SetTooltipText(host::HostRibbonButton::FromElement(element), text.c_str());
+    }
+    return;
+  }
+  if (host::MenuHandle menu = TheApp().sharePointMenu) {
+    if (host::MenuItemHandle item = host::HostMenu::FindItem(menu, command.menuName)) {
+      host::HostMenuItem::SetHelpText(item, text.c_str());
+    }
+  }
+}
+
+// Why a document command is off on a plain WebDAV server; 0 when it is not
+// off for that reason.
+std::uint32_t WebDavReason(const CSPDocInfo& session, std::int32_t number) {
+  if (!session.IsWebDav()) return 0;
+  switch (number) {
+    case kCommandCheckIn:
+      return session.davLocks ? 0 : res::kStrDavNoCheckIn;
+    case kCommandDiscard:
+      return session.davLocks ? 0 : res::kStrDavNoDiscard;
+    case kCommandCheckOut:
+      return session.davLocks ? 0 : res::kStrDavNoCheckOut;
+    case kCommandProperties:
+      return res::kStrDavNoProperties;
+    default:
+      return 0;
+  }
+}
+
+int DocumentCommandEnabled(const CSPDocInfo& session, std::int32_t number) {
+  switch (number) {
+    case kCommandCheckIn:
+    case kCommandDiscard:
+      return session.checkedOut ? 1 : 0;
+    case kCommandCheckOut:
+      return !session.checkedOut && DownloaderState(session) >= 2 && session.offerCheckOut ? 1 : 0;
+    case kCommandProperties:
+      return session.checkedOut && DownloaderState(session) >= 2 ? 1 : 0;
+    default:
+      return 0;
+  }
+}
+
 }  // namespace
 
 int IsCommandEnabled(void* clientData) {
@@ -231,18 +299,11 @@ int IsCommandEnabled(void* clientData) {
   if (document == nullptr) return 0;
   if (number == kCommandSaveAs) return 1;
   const CSPDocInfo* session = DocInfoList::Process().FindByHostDocument(document);
-  if (session == nullptr) return 0;
-  switch (number) {
-    case kCommandCheckIn:
-    case kCommandDiscard:
-      return session->checkedOut ? 1 : 0;
-    case kCommandCheckOut:
-      return !session->checkedOut && DownloaderState(*session) >= 2 && session->offerCheckOut ? 1 : 0;
-    case kCommandProperties:
-      return session->checkedOut && DownloaderState(*session) >= 2 ? 1 : 0;
-    default:
-      return 0;
-  }
+  const CommandInfo* command = CommandOf(number);
+  const std::uint32_t reason = session != nullptr ? WebDavReason(*session, number) : 0;
+  if (command != nullptr) ShowCommandHelp(*command, reason != 0 ? reason : command->help);
+  if (session == nullptr || reason != 0) return 0;
+  return DocumentCommandEnabled(*session, number);
 }
 
 void ExecuteCommand(void* clientData) {

@@ -42,6 +42,8 @@ void OnFileClosed(void*, const char16_t* path) {
     session->keepOnClose = false;
     return;
   }
+  // Nobody else could edit the file until the lock ran out.
+  if (session->IsWebDav()) session->UnlockDocument(false);
   DocInfoList::Process().Remove(session);
 }
 

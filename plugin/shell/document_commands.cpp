@@ -55,7 +55,35 @@ void RunCheckOutCommand(CSPDocInfo& session) {
   if (session.CheckOutDocument()) session.SetCheckedOut(1);
 }
 
+namespace {
+
+// On a WebDAV server a check-in saves what changed and releases the lock;
+// there are no versions to choose from.
+void RunWebDavCheckIn(CSPDocInfo& session) {
+  switch (SaveForCheckIn(session, host::HostApp::GetActiveDocument())) {
+    case SaveForCheckInOutcome::kNotSaved:
+      ShowError(res::kStrCheckInStoppedNotSaved);
+      return;
+    case SaveForCheckInOutcome::kNotUploaded:
+      ShowError(res::kStrCheckInStoppedUploadFailed);
+      return;
+    case SaveForCheckInOutcome::kServerUpToDate:
+      break;
+  }
+  BusyCursor busy;
+  if (!session.UnlockDocument(false)) return;
+  session.SetChangesPending(0);
+  session.SetCheckedOut(0);
+  ShowMessageBox(LoadMessage(res::kStrDavUnlocked), {}, kMbIconInformation, nullptr);
+}
+
+}  // namespace
+
 void RunCheckInCommand(CSPDocInfo& session) {
+  if (session.IsWebDav()) {
+    RunWebDavCheckIn(session);
+    return;
+  }
   std::u16string major, minor;
   {
     BusyCursor busy;
@@ -131,7 +159,7 @@ void RunDocumentPropertiesCommand() {
 }
 
 int CheckOutBeforeSave(CSPDocInfo* session) {
-  if (session == nullptr || session->checkedOut) return 1;
+  if (session == nullptr || session->MaySave()) return 1;
   if (RunCheckOutPromptWhenSave(host::HostApp::GetMainWindow()) != kIdOk) return 0;
   if (session->checkOutOwner == kCheckedOutToOther) {
     ShowCheckedOutByOther(*session);
@@ -143,7 +171,7 @@ int CheckOutBeforeSave(CSPDocInfo* session) {
 }
 
 void SaveToServer(CSPDocInfo& session) {
-  if (!session.checkedOut) return;
+  if (!session.MaySave()) return;
   const std::int32_t forCheckIn = session.saveForCheckIn;
   session.saveForCheckIn = 0;
   int uploaded = 0;
@@ -159,6 +187,8 @@ void SaveToServer(CSPDocInfo& session) {
 }
 
 void OfferCheckInOnClose(CSPDocInfo& session) {
+  // A WebDAV lock is released when the file closes; there is nothing to choose.
+  if (session.IsWebDav()) return;
   if (!session.checkedOut || !session.changesPending || session.keepOnClose) return;
   session.SetChangesPending(0);
   if (ShowMessageBox(LoadMessage(res::kStrAskCheckInBeforeClose), {}, kMbYesNo | kMbIconQuestion, nullptr) != kIdYes) {
