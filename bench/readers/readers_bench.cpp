@@ -3,9 +3,10 @@
 //
 //   readers_bench [rows] [columns] [rounds]     (default 5000 30 7)
 //
-// The goal: ReadListItem and ReadLookupValues on a GetListItems answer, and
-// ReadFolderEntries on a PROPFIND answer of 10,000 entries, stay within 2x
-// of parsing the same bytes with pugixml and visiting what they read. Each
+// The goals: ReadListItem and ReadLookupValues on a GetListItems answer stay
+// within 2x, and ReadFolderEntries on a PROPFIND answer of 10,000 entries
+// within 1.5x, of parsing the same bytes with pugixml and visiting what they
+// read. Each
 // figure is the best of `rounds` runs; the listing and its baseline run in
 // turn.
 #include <algorithm>
@@ -32,6 +33,8 @@ using namespace tarnwick;
 namespace {
 
 constexpr double kGoal = 2.0;
+// The listing of a large folder has a goal of its own.
+constexpr double kListingGoal = 1.5;
 
 std::u16string Wide(const std::string& text) { return Utf16FromUtf8(text); }
 
@@ -246,11 +249,11 @@ int main(int argc, char** argv) {
   });
   std::printf("  %-48s %9.2f ms\n", "XML service parse + release (for reference)", parseRelease);
   const double listingRatio = folderEntries / bareListing;
-  within = within && listingRatio <= kGoal;
+  within = within && listingRatio <= kListingGoal;
   std::printf("PROPFIND answer: 10000 entries, %zu bytes, best of %d\n", listing.size(), rounds);
   std::printf("  %-48s %9.2f ms\n", "pugixml parse + walk of every entry", bareListing);
   std::printf("  %-48s %9.2f ms  ratio %.2f (goal <= %.1f) %s\n", "ReadFolderEntries", folderEntries,
-              listingRatio, kGoal, listingRatio <= kGoal ? "ok" : "ABOVE GOAL");
+              listingRatio, kListingGoal, listingRatio <= kListingGoal ? "ok" : "ABOVE GOAL");
   std::printf("(checksum %zu)\n", sink);
 
   for (std::int32_t i = 0; i < host::HostArray::GetCount(fields); ++i) {

@@ -2,14 +2,16 @@
 """Download and upload throughput and peak memory of the plug-in's transfer
 code beside curl, both against one private nginx on loopback.
 
-    bench/transfer/run_bench.py BUILD_DIR [--sizes 64,1024] [--rounds 5]
+    bench/transfer/run_bench.py BUILD_DIR [--sizes 64,1024,5120] [--rounds 5]
 
 BUILD_DIR holds bench/transfer/transfer_bench. Needs Debian's nginx, curl
 and time. Every target is deleted before each run (overwriting a file costs any
 program on ext4 about half its speed), and the rounds alternate which program
 goes first. Prints one line per transfer with
-MB/s, the ratio to curl and peak RSS; the goals are a ratio of at least
-0.9 and at most 32 MiB of RSS.
+MB/s, the ratio to curl and peak RSS; the goals are an upload ratio of at
+least 0.95, a download ratio of at least 1.0, at most 32 MiB of RSS, and the
+same peak RSS (within 1 MiB) for every size in each direction. A size whose
+files do not fit in the free space (three copies) is skipped with a note.
 """
 import argparse
 import os
@@ -21,8 +23,9 @@ import tempfile
 import time
 
 MIB = 1024 * 1024
-RATIO_GOAL = 0.9
+RATIO_GOALS = {"download": 1.0, "upload": 0.95}
 RSS_GOAL_MIB = 32
+RSS_SPREAD_MIB = 1.0
 
 
 def free_port():
@@ -132,7 +135,7 @@ def best_of_both(rounds, ours, curl):
 def report(label, size, ours, curl):
     (our_s, our_rss), (curl_s, curl_rss) = ours, curl
     ratio = curl_s / our_s
-    verdict = "ok" if ratio >= RATIO_GOAL and our_rss <= RSS_GOAL_MIB else "MISSED"
+    verdict = "ok" if ratio >= RATIO_GOALS[label] and our_rss <= RSS_GOAL_MIB else "MISSED"
     print(f"{label:9} {size // MIB:5} MiB  ours {size / MIB / our_s:8.1f} MB/s  curl {size / MIB / curl_s:8.1f} MB/s"
           f"  ratio {ratio:5.2f}  rss ours {our_rss:6.1f} MiB  curl {curl_rss:6.1f} MiB  {verdict}")
 
@@ -140,7 +143,7 @@ def report(label, size, ours, curl):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build_dir")
-    parser.add_argument("--sizes", default="64,1024", help="file sizes in MiB")
+    parser.add_argument("--sizes", default="64,1024,5120", help="file sizes in MiB")
     parser.add_argument("--rounds", type=int, default=5)
     args = parser.parse_args()
     bench = os.path.join(os.path.abspath(args.build_dir), "bench", "transfer", "transfer_bench")
@@ -155,7 +158,12 @@ def main():
         local_dir = os.path.join(env["TMPDIR"], f"tarnwick-{os.geteuid()}")
         base = f"http://127.0.0.1:{port}"
         print(f"nginx on 127.0.0.1:{port}, best of {args.rounds} rounds, fresh targets")
+        peaks = {"download": [], "upload": []}
         for size in (int(s) * MIB for s in args.sizes.split(",")):
+            # The source, our copy and curl's (then the two uploads) at once.
+            if shutil.disk_usage(root).free < 3 * size + 256 * MIB:
+                print(f"skipped {size // MIB} MiB: not enough free space in {root}")
+                continue
             source = os.path.join(root, "www", "source.pdf")
             write_random_file(source, size)
             ours_local = os.path.join(local_dir, "source.pdf")
@@ -166,6 +174,9 @@ def main():
             if os.path.getsize(ours_local) != size:
                 sys.exit("download came out the wrong size")
             report("download", size, ours, curl)
+            peaks["download"].append(ours[1])
+            remove(curl_local)
+            remove(source)
 
             upload_source = ours_local
             ours_target = os.path.join(root, "www", "up-ours.pdf")
@@ -176,8 +187,14 @@ def main():
             if os.path.getsize(ours_target) != size:
                 sys.exit("upload came out the wrong size")
             report("upload", size, ours, curl)
+            peaks["upload"].append(ours[1])
             for path in (source, ours_local, curl_local, ours_target, curl_target):
                 remove(path)
+        for label, values in peaks.items():
+            if len(values) > 1:
+                spread = max(values) - min(values)
+                print(f"{label:9} peak RSS spread over sizes {spread:5.2f} MiB (goal <= {RSS_SPREAD_MIB:.0f})"
+                      f"  {'ok' if spread <= RSS_SPREAD_MIB else 'MISSED'}")
     finally:
         nginx.terminate()
         nginx.wait()

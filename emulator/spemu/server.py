@@ -62,7 +62,11 @@ class RequestLog:
                   "client": request.client, "method": request.method,
                   "path": request.raw_path, "headers": headers,
                   "status": response.status, "user": request.user,
-                  "operation": request.operation}
+                  "operation": request.operation,
+                  # Which connection carried it, and when it was answered
+                  # (seconds, monotonic), for the road's cost in bench/road.
+                  "port": getattr(request, "client_port", None),
+                  "answered": time.monotonic()}
         try:
             record["body"] = body.decode("utf-8")
         except UnicodeDecodeError:
@@ -278,6 +282,9 @@ def _json(status, value):
 class Handler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     farm = None
+    # Headers and body go out in two writes; with Nagle on, the body waits
+    # for the client's delayed ACK of the headers (40 ms a request).
+    disable_nagle_algorithm = True
 
     def version_string(self):
         return "Microsoft-IIS/7.5"
@@ -337,6 +344,7 @@ class Handler(BaseHTTPRequestHandler):
         request = Request(self.command, raw_path, path, query, headers,
                           body, self.client_address[0], "http://" + host)
         request.header_pairs = list(self.headers.items())
+        request.client_port = self.client_address[1]
         return request
 
     def _dispatch(self):

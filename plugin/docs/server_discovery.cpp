@@ -30,7 +30,8 @@ static void PostRpc(CDocWebServices& engine, const std::u16string& body, const s
 }
 
 bool CSPDocInfo::FindAuthorUrl(std::u16string& authorPathOut) {
-  webServices.OpenSession(1);
+  // The probe's connection serves: a fresh one would only add a handshake.
+  webServices.OpenSession(0);
   webServices.SetRawBody({});
   const std::u16string headers =
       webServices.BuildHeaders(u"\r\nAccept: */*\r\nX-FORMS_BASED_AUTH_ACCEPTED: t\r\n");
