@@ -14,6 +14,7 @@ same peak RSS (within 1 MiB) for every size in each direction. A size whose
 files do not fit in the free space (three copies) is skipped with a note.
 """
 import argparse
+import glob
 import os
 import shutil
 import socket
@@ -112,6 +113,16 @@ def remove(path):
         os.unlink(path)
 
 
+def our_downloads(local_dir):
+    """The copies our downloads left: each process keeps its own folder."""
+    return glob.glob(os.path.join(local_dir, "process-*", "source.pdf"))
+
+
+def remove_our_downloads(local_dir):
+    for path in our_downloads(local_dir):
+        shutil.rmtree(os.path.dirname(path), ignore_errors=True)
+
+
 def best_of_both(rounds, ours, curl):
     """Best wall seconds and peak RSS of each side, over `rounds` rounds that
     alternate which side goes first. Each side is (prepare, argv, env). Run
@@ -166,12 +177,13 @@ def main():
                 continue
             source = os.path.join(root, "www", "source.pdf")
             write_random_file(source, size)
-            ours_local = os.path.join(local_dir, "source.pdf")
             curl_local = os.path.join(root, "curl-download.pdf")
             ours, curl = best_of_both(
-                args.rounds, (lambda: remove(ours_local), [bench, "download", str(port), "/source.pdf"], env),
+                args.rounds, (lambda: remove_our_downloads(local_dir), [bench, "download", str(port), "/source.pdf"], env),
                 (lambda: remove(curl_local), ["curl", "-s", "-o", curl_local, base + "/source.pdf"], None))
-            if os.path.getsize(ours_local) != size:
+            downloads = our_downloads(local_dir)
+            ours_local = downloads[0] if len(downloads) == 1 else ""
+            if not ours_local or os.path.getsize(ours_local) != size:
                 sys.exit("download came out the wrong size")
             report("download", size, ours, curl)
             peaks["download"].append(ours[1])
@@ -188,8 +200,9 @@ def main():
                 sys.exit("upload came out the wrong size")
             report("upload", size, ours, curl)
             peaks["upload"].append(ours[1])
-            for path in (source, ours_local, curl_local, ours_target, curl_target):
+            for path in (source, curl_local, ours_target, curl_target):
                 remove(path)
+            remove_our_downloads(local_dir)
         for label, values in peaks.items():
             if len(values) > 1:
                 spread = max(values) - min(values)

@@ -45,11 +45,27 @@ bool EndsWithPdf(const std::u16string& name) {
 // entries without a display name are left out.
 using NamedEntry = FolderTable::value_type;
 
+// The last segment of an href, decoded once: the name a plain WebDAV
+// server (Apache's mod_dav_fs) gives by its address only.
+std::u16string NameOfHref(std::u16string href) {
+  while (!href.empty() && href.back() == u'/') href.pop_back();
+  const std::size_t slash = href.rfind(u'/');
+  return PercentDecodeOnce(slash == std::u16string::npos ? href : href.substr(slash + 1));
+}
+
 void ReadEntry(host::XmlElement response, XmlTextReader& text, std::vector<NamedEntry>& entries) {
   host::XmlElement prop = FindPath(response, {"propstat", "prop"});
   host::XmlElement nameElement = FindPath(prop, {"displayname"});
-  if (nameElement == nullptr) return;
-  std::u16string displayName = text.Text(nameElement);
+  // Without a display name, an entry that tells its kind (resourcetype)
+  // is named by its address; SharePoint always sends the name.
+  host::XmlElement resourceType = nameElement == nullptr ? FindPath(prop, {"resourcetype"}) : nullptr;
+  if (nameElement == nullptr && resourceType == nullptr) return;
+  std::u16string displayName;
+  if (nameElement != nullptr) {
+    displayName = text.Text(nameElement);
+  } else if (host::XmlElement href = FindPath(response, {"href"})) {
+    displayName = NameOfHref(text.Text(href));
+  }
   if (displayName.empty()) return;
   if (host::XmlElement attributes = FindPath(prop, {"Win32FileAttributes"})) {
     const std::u16string_view value = text.TextView(attributes);
@@ -57,8 +73,11 @@ void ReadEntry(host::XmlElement response, XmlTextReader& text, std::vector<Named
   }
   FolderEntry entry;
   if (host::XmlElement href = FindPath(response, {"href"})) text.Text(href, entry.href);
-  if (host::XmlElement isFolder = FindPath(prop, {"isFolder"}))
+  if (host::XmlElement isFolder = FindPath(prop, {"isFolder"})) {
     entry.isFolder = text.TextEquals(isFolder, u"t");
+  } else if (resourceType != nullptr) {
+    entry.isFolder = FindPath(resourceType, {"collection"}) != nullptr;
+  }
   // SharePoint sends isFolder "f" for every file: a file is a PDF by its name.
   entry.isPdf = !entry.isFolder && EndsWithPdf(displayName);
   entries.emplace_back(std::move(displayName), std::move(entry));

@@ -92,6 +92,26 @@ TEST_F(SiteTest, MultistatusEdgeCases) {
   }
 }
 
+// Apache's mod_dav_fs sends no display name: entries that tell their kind
+// are named by their address, decoded once.
+TEST_F(SiteTest, PlainWebDavEntriesAreNamedByTheirAddress) {
+  FolderTable table = Read(Multistatus(
+      Entry("/dav/Quarterly%20Plan.pdf", "<D:resourcetype/><D:getcontentlength>10</D:getcontentlength>") +
+      Entry("/dav/Archive/", "<D:resourcetype><D:collection/></D:resourcetype>") +
+      Entry("/dav/100%25.txt", "<D:resourcetype/>") + Entry("/dav/nameless", "")));
+  ASSERT_EQ(table.size(), 3u);
+  const FolderEntry* plan = table.Find(u"Quarterly Plan.pdf");
+  ASSERT_NE(plan, nullptr);
+  EXPECT_EQ(plan->href, u"/dav/Quarterly%20Plan.pdf");
+  EXPECT_TRUE(plan->isPdf);
+  EXPECT_FALSE(plan->isFolder);
+  const FolderEntry* archive = table.Find(u"Archive");
+  ASSERT_NE(archive, nullptr);
+  EXPECT_TRUE(archive->isFolder);
+  EXPECT_FALSE(archive->isPdf);
+  EXPECT_NE(table.Find(u"100%.txt"), nullptr);
+}
+
 // Reading into a table that holds entries replaces those of the same name
 // and keeps the rest, in code-unit order (upper case before lower case).
 TEST_F(SiteTest, ReadingMergesByNameInCodeUnitOrder) {
