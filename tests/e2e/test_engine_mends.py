@@ -42,7 +42,7 @@ class SizeAndVersionTest(RoadTest):
         transcript = self.open_doc(REPORT, [CHECK_OUT_AND_OPEN, "edit title Sized", "save", "close", "no"])
         assertScriptFits(self, transcript)
         self.assertNoBox(transcript, OVERWRITE_QUESTION)
-        self.assertGreaterEqual(len(self.file_requests("HEAD", REPORT)), 2)
+        self.assertGreaterEqual(len(self.file_requests("HEAD", REPORT)), 3)
         puts = self.file_requests("PUT", REPORT)
         self.assertEqual([p.status for p in puts], [200], transcript)
 
