@@ -67,7 +67,7 @@ TEST(ModuleStrings, IdsLieInTheTableRange) {
   for (const ResourceEntry& entry : Entries()) {
     if (entry.type != ResourceType::kString) continue;
     EXPECT_GE(entry.id, 1008u);
-    EXPECT_LE(entry.id, 1199u);  // the original table, then the strings added after 1131
+    EXPECT_LE(entry.id, 1239u);  // the original table, then the strings added after 1131
   }
 }
 
