@@ -97,6 +97,9 @@ class CSPDocInfo {
   int UpdateItemMetadata(host::ArrayHandle fields, const std::u16string& item, const std::u16string& type,
                          const std::u16string& typeId);
   int LoadListCollection();
+  // Notes the session's list's ItemCount from the GetListCollection answer
+  // just read.
+  void NoteListItemCount();
   std::int32_t GetListItemCount(const std::u16string& list);
   int SearchPeople(const std::u16string& searchText, const std::u16string& principalType,
                    std::vector<PrincipalInfo>* records, host::WindowHandle owner);
@@ -151,6 +154,10 @@ class CSPDocInfo {
   std::u16string contentType;
   std::u16string contentTypeId;
   std::u16string itemId;
+  // The session's list's ItemCount as the last GetListCollection gave it;
+  // -1 while unknown. A list past the list view threshold is queried by
+  // item id instead of by file name.
+  std::int32_t listItemCount = -1;
   bool discardOnRegister = false;
   bool offerCheckOut = true;
   bool keepOnClose = false;
@@ -184,6 +191,13 @@ class CSPDocInfo {
   // (decoded once, like fileUrl), leading "/" trimmed.
   std::u16string WebRelativeFilePath() const;
   std::u16string WebServicePath(const std::u16string& serviceFile) const;
+  // GetListItems for the document's own item, by file name or (for a list
+  // past the threshold) by item id.
+  int SendItemQuery(host::ArrayHandle fields, bool byItemId);
+  // One GetListItems page of lookup values; `position` is where it starts
+  // (empty: the first page) and becomes where the next one does.
+  int SendLookupPage(const std::u16string& list, const std::u16string& fieldName, std::int32_t rowLimit,
+                     std::u16string& position, std::vector<std::u16string>& values);
   std::u16string FolderServicePath() const;
   // The server path of the web, as requested, without a trailing "/".
   std::u16string WebServerPath() const;

@@ -49,6 +49,11 @@ CBaseWebServices::ExchangeOutcome CBaseWebServices::Exchange(platform::http::Htt
       done = HandleServerChallenge(request, outcome.finalStatus) != 0;
     } else if (status == 407) {
       done = HandleProxyChallenge(request, outcome.finalStatus, proxyScheme) != 0;
+    } else if (status == 500 && bodyKind == kBodySoap) {
+      // A SOAP fault says why in its error code; a caller may look.
+      bool faultRead = false;
+      ReadResponse(request, &faultRead);
+      if (!faultRead) responseBytes.clear();
     } else if (IsServerBusyStatus(status)) {
       // The same request again, an upload from the start of its file.
       done = !WaitOutBusyServer(request, busyRetries);

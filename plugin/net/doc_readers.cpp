@@ -230,6 +230,24 @@ int CDocWebServices::ReadLookupValues(const std::u16string& fieldName, std::vect
   return reader.failed() ? 0 : 1;
 }
 
+std::u16string CDocWebServices::ReadNextPagePosition() {
+  XmlResponseHolder answer;
+  if (!ParseResponse(answer)) return {};
+  XmlTextReader reader;
+  return reader.Attribute(ListItemsData(answer.root()), "ListItemCollectionPositionNext");
+}
+
+std::u16string CDocWebServices::ReadFaultErrorCode() {
+  if (httpStatus != 500 || responseBytes.empty()) return {};
+  XmlResponseHolder answer;
+  if (!ParseResponse(answer)) {
+    answerUnreadable = false;  // a fault without a readable body is no unreadable answer
+    return {};
+  }
+  XmlTextReader reader;
+  return reader.Text(FindPath(answer.root(), {"Body", "Fault", "detail", "errorcode"}));
+}
+
 std::u16string CDocWebServices::ReadListAttribute(const std::u16string& listId,
                                                   const std::u16string& attributeName) {
   XmlResponseHolder answer;

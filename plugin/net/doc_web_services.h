@@ -67,6 +67,12 @@ class CDocWebServices : public CBaseWebServices {
   int ReadChildTerms(std::list<TermInfo>& terms, std::int32_t parentLevel, bool underTerm);
   std::u16string ReadListAttribute(const std::u16string& listId, const std::u16string& attributeName);
   std::int32_t ReadListItemCount(const std::u16string& listId);
+  // The ListItemCollectionPositionNext of a GetListItems answer: where the
+  // next page starts; empty on the last page.
+  std::u16string ReadNextPagePosition();
+  // The errorcode of the SOAP fault a failed call answered with (HTTP
+  // 500); empty when there was none.
+  std::u16string ReadFaultErrorCode();
 
   // ===== Readers of FrontPage answers (on responseText) ==================
   bool ReadCanMaybeEdit() const;
