@@ -171,8 +171,16 @@ class CSPDocInfo {
 
  private:
   static int CompleteThunk(CSPDocInfo* owner, std::intptr_t unused);
-  // Message 1013; true on Yes.
-  bool AskOverwriteServerVersion();
+  // Message 1013 with its three answers.
+  enum class OverwriteChoice { kOverwrite, kKeepServerVersion, kKeepBoth };
+  OverwriteChoice AskOverwriteServerVersion();
+  // Puts the local copy next to the server's version as "NAME (LOGIN's
+  // changes).pdf" (numbered while that name is taken), leaves the server's
+  // version alone and says where each is. 1 on success.
+  int KeepBothVersions();
+  // The name the user's version gets, or empty (a message shown) when no
+  // free name could be found.
+  std::u16string FreeNameForMyVersion();
   int OfferCheckOutAtOpen();
   // Before a download: offers a kept copy of the document when there is
   // one. Nothing when the download is to go on, else StartOpen's result.

@@ -296,7 +296,7 @@ constexpr std::array kStrings{
     StringResource{kStrOverwriteChoices,
                    u"Yes replaces the server's version with yours.\r\n"
                    u"No keeps the server's version; yours stays unsaved.\r\n"
-                   u"Cancel keeps both: yours is saved next to it as \u201c%s\u201d."},
+                   u"Cancel keeps both: yours is saved next to it as \u201cNAME (YOUR LOGIN's changes).pdf\u201d."},
     StringResource{kStrBothVersionsKept,
                    u"Both versions of %s are kept.\r\nThe other version is still at %s\r\n"
                    u"Yours has been saved as %s"},
