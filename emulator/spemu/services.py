@@ -1,6 +1,7 @@
 """Webs.asmx, SiteData.asmx, Versions.asmx, People.asmx and
 taxonomyclientservice.asmx."""
 
+import json
 from urllib.parse import quote
 
 from .docstate import (DocError, checked_out_version, is_check_out_owner,
@@ -22,6 +23,11 @@ def _path_of_url(text, lookup):
     scheme, authority, candidates = found
     path, _ = first_found(candidates, lookup)
     return "%s://%s" % (scheme.lower(), authority), path
+
+
+def _comment(item):
+    """The comment of the item's last check-in."""
+    return json.loads(item["vals"] or "{}").get("_CheckinComment", "")
 
 
 class WebsService:
@@ -136,14 +142,12 @@ class VersionsService:
                     version_label(item),
                     self._history_url(request, web, item, item),
                     item["modified"], item["editor"],
-                    len(item["content"] or b""), ""))
+                    len(item["content"] or b""), _comment(item)))
         elif checked_in:
-            import json
-            comment = json.loads(item["vals"] or "{}").get(
-                "_CheckinComment", "")
             results.add(self._result("@" + version_label(item), current,
                                      item["modified"], item["editor"],
-                                     len(item["content"] or b""), comment))
+                                     len(item["content"] or b""),
+                                     _comment(item)))
         for old in self.store.versions_of(item["id"]):
             results.add(self._result("%d.%d" % (old["major"], old["minor"]),
                                      self._history_url(request, web, item,

@@ -89,6 +89,21 @@ class CSPDocInfo {
   int PutFile(const std::u16string& serverPath, const std::u16string& localPath,
               const std::u16string& ifMatch = {}, bool* changedMeanwhile = nullptr);
 
+  // --- Version history (version_history.cpp) --------------------------------
+  // Every version GetVersions lists; `keepsVersions` tells whether the
+  // library keeps versions. Failures are shown (1062, 1063, 1064).
+  int LoadVersionList(std::vector<VersionEntry>& versions, bool& keepsVersions);
+  // RestoreVersion of `label`; then the local copy becomes the restored
+  // version and the host reads it again. Failures are shown.
+  int RestoreFileVersion(const std::u16string& label);
+  // Downloads the server's copy over the local copy (which the host has
+  // open, unmodified) and has the host read it again.
+  int RefreshLocalCopy();
+  // The label of the version this session shows read-only; empty for a
+  // session of the document itself. Such a session never checks out or
+  // uploads.
+  std::u16string readOnlyVersion;
+
   // --- List queries and item updates (list_queries.cpp) -------------------
   int LoadListFields(host::ArrayHandle fields);
   int LoadItemMetadata(host::ArrayHandle fields, std::u16string* contentTypeOut, std::u16string* contentTypeIdOut,

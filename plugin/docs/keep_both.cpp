@@ -23,7 +23,8 @@ std::u16string ShortLogin(const std::u16string& login) {
   if (cut != std::u16string::npos) name.erase(0, cut + 1);
   std::u16string clean;
   for (char16_t c : name) {
-    if (c < 0x20 || c == 0x7f || std::u16string_view(u"\"*:<>?/\\|#%").find(c) != std::u16string_view::npos) continue;
+    if (c < 0x20 || c == 0x7f || std::u16string_view(u"\"*:<>?/\\|#%").find(c) != std::u16string_view::npos)
+      continue;
     clean.push_back(c);
   }
   return clean;
@@ -61,7 +62,8 @@ std::u16string CSPDocInfo::FreeNameForMyVersion() {
     const std::u16string name =
         stem + u" (" + who + u"'s changes)" + (number > 1 ? u" " + Decimal(number) : u"") + extension;
     webServices.SetRawBody({});
-    if (webServices.SendRequest(u"HEAD", webServices.BuildHeaders({}), folderPath + PercentEncode(name, false, true))) {
+    if (webServices.SendRequest(u"HEAD", webServices.BuildHeaders({}),
+                                folderPath + PercentEncode(name, false, true))) {
       continue;
     }
     if (webServices.lastError == 0 && webServices.httpStatus == kStatusNotFound) return name;

@@ -59,6 +59,10 @@ class CDocWebServices : public CBaseWebServices {
   int ReadListItem(ListItemRequest& request);
   int ReadUpdateResult();
   int ReadVersions(std::u16string& majorOut, std::u16string& minorOut);
+  // Every version of a GetVersions (or RestoreVersion, `restored`) answer,
+  // newest first as listed; `keepsVersions` from its versioning element.
+  // 0 when the answer is not of that form.
+  int ReadVersionList(std::vector<VersionEntry>& versions, bool& keepsVersions, bool restored = false);
   int ReadContentTypeId(std::u16string& idOut);
   int ReadFields(host::ArrayHandle fieldArray, bool fromContentType);
   int ReadPrincipals(std::vector<PrincipalInfo>* records);

@@ -10,6 +10,7 @@
 #include "plugin/shell/open_and_save_menu.h"
 #include "plugin/shell/png_resource.h"
 #include "plugin/shell/tarnwick_app.h"
+#include "plugin/shell/version_history_command.h"
 #include "plugin/util/host_edition.h"
 #include "plugin/util/messages.h"
 
@@ -240,6 +241,8 @@ int IsCommandEnabled(void* clientData) {
       return !session->checkedOut && DownloaderState(*session) >= 2 && session->offerCheckOut ? 1 : 0;
     case kCommandProperties:
       return session->checkedOut && DownloaderState(*session) >= 2 ? 1 : 0;
+    case kCommandVersionHistory:
+      return CanShowVersionHistory(*session) ? 1 : 0;
     default:
       return 0;
   }
@@ -261,6 +264,9 @@ void ExecuteCommand(void* clientData) {
       break;
     case kCommandProperties:
       EditDocumentProperties(*session);
+      break;
+    case kCommandVersionHistory:
+      RunVersionHistoryCommand(*session);
       break;
     default:
       break;

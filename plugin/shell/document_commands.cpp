@@ -159,6 +159,12 @@ void RunDocumentPropertiesCommand() {
 }
 
 int CheckOutBeforeSave(CSPDocInfo* session) {
+  if (session != nullptr && !session->readOnlyVersion.empty()) {
+    // A version is looked at, never changed on the server.
+    ShowMessageBox(FormatWithText(LoadMessage(res::kStrVersionIsReadOnly), session->readOnlyVersion), {},
+                   kMbIconExclamation, nullptr);
+    return 0;
+  }
   if (session == nullptr || session->checkedOut) return 1;
   if (RunCheckOutPromptWhenSave(host::HostApp::GetMainWindow()) != kIdOk) return 0;
   if (session->checkOutOwner == kCheckedOutToOther) {

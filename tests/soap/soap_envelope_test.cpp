@@ -87,7 +87,7 @@ TEST_F(SoapEnvelopeTest, ElementParameterHoldsTheBuiltElementAndAFreshEnvelopeRe
 }
 
 TEST_F(SoapEnvelopeTest, IndexOutsideTheTableGivesAnEmptyOperation) {
-  EXPECT_EQ(engine_->PrepareSoapRequest(15), u"Content-Type: text/xml; charset=utf-8\r\nSOAPAction: \"\"");
+  EXPECT_EQ(engine_->PrepareSoapRequest(16), u"Content-Type: text/xml; charset=utf-8\r\nSOAPAction: \"\"");
   ASSERT_EQ(engine_->FinishEnvelope(), 1);
   EXPECT_NE(engine_->requestBody.find("<soap:Body>< xmlns=\"\"></></soap:Body>"), std::string::npos)
       << engine_->requestBody;
