@@ -82,6 +82,7 @@ struct ConsolePresenters::ProgressLines {
   struct Shown {
     int tenths = 0;
     std::string name;  // the file the bar is for, when the host knows it
+    bool ranged = false;  // its range is set: a text change from now on is news
   };
   std::map<const ProgressBar*, Shown> bars;
   bool terminalLineOpen = false;  // a bar drawn in place, its line not ended
@@ -190,6 +191,11 @@ void ConsolePresenters::ShowProgress(const platform::host::HostState& state, con
     console_.output().flush();
     progress_->terminalLineOpen = true;
     return;
+  }
+  if (change == ProgressChange::kRange) entry->second.ranged = true;
+  // A new text on a running bar (a wait, say) gets a line of its own.
+  if (change == ProgressChange::kText && entry->second.ranged && !bar.text.empty()) {
+    console_.WriteLine("progress " + std::to_string(entry->second.tenths * 10) + "% " + caption);
   }
   for (int step = entry->second.tenths + 1; step <= tenths; ++step) {
     console_.WriteLine("progress " + std::to_string(step * 10) + "% " + caption);

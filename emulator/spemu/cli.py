@@ -13,6 +13,8 @@ from .server import VERSIONS, Farm, Server
 from .store import Store
 
 PARENT_POLL_SECONDS = 0.5
+# SharePoint's default list view threshold.
+DEFAULT_THRESHOLD = 5000
 
 
 def parse_args(argv):
@@ -23,8 +25,19 @@ def parse_args(argv):
     parser.add_argument("--host", default="127.0.0.1")
     parser.add_argument("--port", type=int, default=0,
                         help="0 takes a free port")
-    parser.add_argument("--seed", choices=["demo"],
-                        help="create the demo site when the state is empty")
+    parser.add_argument("--seed", choices=["demo", "large"],
+                        help="create the demo site when the state is empty "
+                        "(large: with a large library and lookup list too)")
+    parser.add_argument("--large-docs", type=int,
+                        default=seed.LARGE_LIBRARY_DOCS, metavar="N",
+                        help="documents of the large library")
+    parser.add_argument("--large-lookups", type=int,
+                        default=seed.LARGE_LOOKUP_ITEMS, metavar="N",
+                        help="items of the large lookup list")
+    parser.add_argument("--threshold", type=int,
+                        default=DEFAULT_THRESHOLD, metavar="N",
+                        help="list view threshold: queries that would look "
+                        "at more items of a list are refused (0: none)")
     parser.add_argument("--auth",
                         help="anonymous, forms, or a comma-separated list "
                         "of basic, digest, ntlm, negotiate (overrides the "
@@ -77,11 +90,15 @@ def main(argv=None):
     store = Store(os.path.join(args.state, "emulator.sqlite"))
     if args.seed == "demo":
         seed.seed_demo(store, args.state)
+    elif args.seed == "large":
+        seed.seed_demo(store, args.state, large=(args.large_docs,
+                                                 args.large_lookups))
     if store.is_empty():
         store.add_web("", "Home")
     accounts = _load_accounts(args)
     farm = Farm(store, accounts, schemes, args.keytab, args.sp_version,
                 args.log)
+    farm.threshold = max(0, args.threshold)
     for fields in rules:
         farm.faults.add(fields)
     server = Server(farm, args.host, args.port)

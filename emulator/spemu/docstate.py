@@ -137,7 +137,7 @@ class DocumentRules:
                            "changed.", ACCESS_DENIED, http=409)
         major, minor = _next_version(item, list_row["versioning"], False)
         if list_row["versioning"] != OFF:
-            self.store.add_version(item)
+            self.store.add_version(item, self._comment_of(item))
         self.store.update_item(item["id"], content=content, modified=stamp,
                                editor=user, major=major, minor=minor,
                                etag_no=item["etag_no"] + 1)
@@ -200,7 +200,7 @@ class DocumentRules:
                     checkin_type == MAJOR_CHECKIN else (0, 1)
             else:
                 if versioning != OFF:
-                    self.store.add_version(item)
+                    self.store.add_version(item, self._comment_of(item))
                 major, minor = _next_version(
                     item, versioning, checkin_type == MAJOR_CHECKIN)
             self.store.update_item(
@@ -210,6 +210,38 @@ class DocumentRules:
                 etag_no=item["etag_no"] + 1)
             self._remember_comment(item["id"], comment)
         return True
+
+    def restore_version(self, item, label, user):
+        owner = item["checkout_user"]
+        if owner and not _same_user(owner, user):
+            raise DocError('The file "%s" is checked out for editing by '
+                           '%s.' % (item["path"], owner),
+                           ALREADY_CHECKED_OUT)
+        old = None
+        for version in self.store.versions_of(item["id"]):
+            if "%d.%d" % (version["major"], version["minor"]) == label:
+                old = version
+        if old is None:
+            raise DocError("The version %s does not exist." % label,
+                           "0x80070002")
+        stamp = now_iso()
+        if owner:
+            self.store.update_item(item["id"], draft=old["content"],
+                                   modified=stamp, editor=user,
+                                   etag_no=item["etag_no"] + 1)
+            return
+        list_row = self.store.list_by_id(item["list_id"])
+        with self.store.transaction():
+            self.store.add_version(item, self._comment_of(item))
+            major, minor = _next_version(item, list_row["versioning"], False)
+            self.store.update_item(item["id"], content=old["content"],
+                                   modified=stamp, editor=user, major=major,
+                                   minor=minor, etag_no=item["etag_no"] + 1)
+            self._remember_comment(item["id"],
+                                   "Restored from version %s." % label)
+
+    def _comment_of(self, item):
+        return json.loads(item["vals"] or "{}").get("_CheckinComment", "")
 
     def _remember_comment(self, item_id, comment):
         item = self.store.one("SELECT vals FROM items WHERE id=?",

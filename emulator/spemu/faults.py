@@ -6,7 +6,7 @@ import threading
 
 RULE_KEYS = {"path", "method", "op", "status", "delay", "close_after",
              "wrong_length", "malformed", "times", "body", "no_length",
-             "answer_bytes", "endless", "touch"}
+             "answer_bytes", "endless", "touch", "retry_after"}
 
 # An endless answer still ends somewhere, so that no run can hang on it.
 ENDLESS_CAP = 4 * 1024 * 1024 * 1024
@@ -24,7 +24,8 @@ class FaultRule:
     (the answer, then blanks without end and without a length, until the
     client leaves), `touch` (before answering, the file at the path changes
     as another client's save would change it: new ETag and Last-Modified,
-    same bytes).  `times` limits how often the rule fires (unlimited when
+    same bytes), `retry_after` (a Retry-After header on the answer, as a
+    busy server sends with 429 or 503).  `times` limits how often the rule fires (unlimited when
     absent)."""
 
     def __init__(self, fields):
@@ -45,6 +46,9 @@ class FaultRule:
         self.endless = _truthy(fields.get("endless", False))
         self.touch = _truthy(fields.get("touch", False))
         self.times = _int_or_none(fields.get("times"))
+        retry_after = fields.get("retry_after")
+        self.retry_after = None if retry_after in (None, "") \
+            else str(retry_after)
 
     def matches(self, request):
         if self.path and not fnmatch.fnmatchcase(request.path or "/",
@@ -127,6 +131,8 @@ def reshape(rule, response):
         response.close = True
     if rule.answer_bytes is not None:
         response.pad_to = rule.answer_bytes
+    if rule.retry_after is not None:
+        response.add_header("Retry-After", rule.retry_after)
     if rule.endless:
         response.pad_to = ENDLESS_CAP
         response.no_length = True

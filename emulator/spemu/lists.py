@@ -2,6 +2,7 @@
 check-in."""
 
 import email.utils
+import json
 from .urlparams import absolute_url_paths, first_found
 
 from . import caml, schema, xmltree
@@ -28,6 +29,9 @@ DEFAULT_VIEW = ("ID", "ContentType", "ContentTypeId", "FileLeafRef",
                 "Title", "Modified", "Editor", "Author", "CheckoutUser",
                 "_UIVersionString", "File_x0020_Size")
 MAX_BATCH = 160
+THRESHOLD_EXCEEDED = ("The attempted operation is prohibited because it "
+                      "exceeds the list view threshold enforced by the "
+                      "administrator.", "0x80070024")
 BATCH_ABORTED = ("Operation aborted (Exception from HRESULT: 0x800704C7)",
                  "0x800704c7")
 
@@ -160,15 +164,27 @@ class ListsService:
             raise missing_parameter("rowLimit") from None
         if limit <= 0:
             limit = DEFAULT_ROW_LIMIT
+        where = xmltree.child(query, "Where")
+        condition = where[0] if where is not None and len(where) else None
+        order_by = xmltree.child(query, "OrderBy")
+        threshold = self.farm.threshold
         if list_name.strip().lower() == USER_INFO_LIST.lower():
             rows, types = self._user_rows(), USER_INFO_FIELDS
             list_row = None
+            if threshold and len(rows) > threshold:
+                _within_threshold(condition, order_by, limit, threshold,
+                                  {"ID"})
         else:
             list_row = self.find_list(web, list_name)
-            rows, types = self._item_rows(request, list_row, options)
+            items = None
+            if threshold and \
+                    self.store.count_items(list_row["id"]) > threshold:
+                _within_threshold(condition, order_by, limit, threshold,
+                                  self._indexed(list_row))
+                items = self._few_items(list_row, condition, options, limit)
+            rows, types = self._item_rows(request, list_row, options, items)
         context = caml.RowContext(types, self.store.is_member)
         try:
-            where = xmltree.child(query, "Where")
             if where is not None and len(where):
                 rows = [row for row in rows
                         if caml.matches(where[0], row, context)]
@@ -214,16 +230,37 @@ class ListsService:
         return names
 
     def _after_position(self, rows, options):
-        paging = xmltree.child(options, "Paging")
-        position = paging.get("ListItemCollectionPositionNext", "") \
-            if paging is not None else ""
-        for part in position.split("&"):
-            key, _, value = part.partition("=")
-            if key == "p_ID" and value.isdigit():
-                return [row for row in rows if int(row["ID"]) > int(value)]
+        after = _position_id(options)
+        if after:
+            return [row for row in rows if int(row["ID"]) > after]
         return rows
 
-    def _item_rows(self, request, list_row, options):
+    def _indexed(self, list_row):
+        """Columns the server keeps an index of: the item id, and those
+        marked Indexed."""
+        names = {"ID"}
+        for field in self.store.fields_of(list_row["id"]):
+            if json.loads(field["attrs"] or "{}").get("Indexed") == "TRUE":
+                names.add(field["name"])
+        return names
+
+    def _few_items(self, list_row, condition, options, limit):
+        """The items a query on a list past the threshold can look at
+        without a scan, when that is known up front: one item by its id,
+        or the page after the paging position. None: every item."""
+        if condition is not None:
+            if xmltree.local_name(condition.tag) == "Eq" and \
+                    xmltree.child(condition, "FieldRef") is not None and \
+                    xmltree.child(condition, "FieldRef").get("Name") == "ID":
+                text = xmltree.inner_text(xmltree.child(condition, "Value"))
+                item = self.store.item_by_no(list_row["id"], int(text)) \
+                    if text.strip().isdigit() else None
+                return [item] if item is not None else []
+            return None
+        return self.store.items_after(list_row["id"],
+                                      _position_id(options), limit + 1)
+
+    def _item_rows(self, request, list_row, options, items=None):
         folder = list_row["root_path"]
         scope = ""
         utc = False
@@ -241,7 +278,9 @@ class ListsService:
         types.update({"ID": "Counter", "Author": "User", "Editor": "User",
                       "CheckoutUser": "User"})
         rows = []
-        for item in self.store.items_of_list(list_row["id"]):
+        if items is None:
+            items = self.store.items_of_list(list_row["id"])
+        for item in items:
             if not _in_scope(item, folder, scope):
                 continue
             row = schema.row_values(self.store, item, list_row,
@@ -406,6 +445,51 @@ class ListsService:
         except DocError as error:
             raise doc_fault(error) from None
         answer.add("UndoCheckOutResult", text="true" if result else "false")
+
+
+def _position_id(options):
+    """The item id a Paging position starts after; 0 for the first page."""
+    paging = xmltree.child(options, "Paging")
+    position = paging.get("ListItemCollectionPositionNext", "") \
+        if paging is not None else ""
+    for part in position.split("&"):
+        key, _, value = part.partition("=")
+        if key == "p_ID" and value.isdigit():
+            return int(value)
+    return 0
+
+
+def _narrowed(condition, indexed):
+    """Whether the server finds the rows of a condition through an index
+    instead of looking at every item: a comparison of an indexed column,
+    a group membership (its member list), an And with such a part, an Or
+    of only such parts."""
+    name = xmltree.local_name(condition.tag)
+    if name in ("Eq", "In"):
+        ref = xmltree.child(condition, "FieldRef")
+        return ref is not None and ref.get("Name", "") in indexed
+    if name == "Membership":
+        return True
+    parts = list(condition)
+    if name == "And":
+        return any(_narrowed(part, indexed) for part in parts)
+    if name == "Or":
+        return bool(parts) and all(_narrowed(part, indexed) for part in parts)
+    return False
+
+
+def _within_threshold(condition, order_by, limit, threshold, indexed):
+    """Refuses a query on a list past the threshold that would have to
+    look at more items than the threshold allows."""
+    if condition is not None:
+        if _narrowed(condition, indexed):
+            return
+        raise SoapFault(*THRESHOLD_EXCEEDED)
+    orders = [ref.get("Name", "") for ref in
+              xmltree.children(order_by, "FieldRef")] \
+        if order_by is not None else []
+    if any(name not in indexed for name in orders) or limit > threshold:
+        raise SoapFault(*THRESHOLD_EXCEEDED)
 
 
 def _is_guid(text):

@@ -18,6 +18,9 @@ DEMO_ACCOUNTS = [
 DEMO_STORE_ID = "8ed8c9ea-7052-4c1d-a4d7-b9c10bffea6f"
 # More items than one GetListItems page holds by default (100).
 PROJECT_COUNT = 150
+# The large library and lookup list: past SharePoint's list view threshold.
+LARGE_LIBRARY_DOCS = 20000
+LARGE_LOOKUP_ITEMS = 12000
 
 
 def write_demo_accounts(state_dir):
@@ -29,13 +32,15 @@ def write_demo_accounts(state_dir):
     return accounts
 
 
-def seed_demo(store, state_dir):
+def seed_demo(store, state_dir, large=None):
     """Create the demo site collection once; a seeded store is left as
-    it is."""
+    it is. `large` (documents, lookup items) adds the large library."""
     if not store.is_empty():
         return False
     with store.transaction():
         _seed(store)
+        if large is not None:
+            _seed_large(store, *large)
     if not accounts_module.load(state_dir).all():
         write_demo_accounts(state_dir)
     return True
@@ -116,6 +121,47 @@ def _seed(store):
     _file(store, records, "Specification.pdf", "Specification",
           people["alice"], {"Pages": "40", "Issued": "1965-03-02T08:05:00Z",
                             "Stage": "Draft"})
+
+
+def _seed_large(store, documents, lookups):
+    """Library *Archive* with `documents` PDFs (the first is Report 00001.pdf)
+    and a column Customer that looks up the list *Customers* of `lookups`
+    items."""
+    demo = store.web_by_path("/sites/demo")
+    customers = store.add_list(demo, "Customers", "Lists/Customers",
+                               base_type=0, template=100)
+    _bulk_items(store, customers, ["%s/%d_.000" % (customers["root_path"], n)
+                                   for n in range(1, lookups + 1)],
+                lambda n: {"Title": "Customer %05d" % n}, None)
+    archive = store.add_list(demo, "Archive", "Archive", versioning=MINOR)
+    store.add_field(archive, "Customer", "Customer", "Lookup",
+                    attrs={"List": "{%s}" % customers["guid"],
+                           "ShowField": "Title"})
+    content = make_pdf("Archive", ["Demo document of the Tarnwick emulator."])
+    _bulk_items(store, archive, ["%s/Report %05d.pdf" % (archive["root_path"], n)
+                                 for n in range(1, documents + 1)],
+                lambda n: {"Title": "Report %05d" % n,
+                           "Customer": "%d;#Customer %05d" % (n, n)}
+                if n <= lookups else {"Title": "Report %05d" % n}, content)
+
+
+def _bulk_items(store, list_row, paths, values_of, content):
+    """Many items at once, numbered from 1, as add_item would make them."""
+    import json
+    from .store import leaf_of, new_guid, now_iso, parent_of
+    stamp = now_iso()
+    rows = []
+    for number, path in enumerate(paths, start=1):
+        rows.append((list_row["id"], number, path, parent_of(path),
+                     leaf_of(path), 0, new_guid(), stamp, stamp,
+                     "TARNWICK\\alice", "TARNWICK\\alice", content, 1, 0, 1,
+                     json.dumps(values_of(number))))
+    store.db.executemany(
+        "INSERT INTO items(list_id, item_no, path, parent, leaf, is_folder, "
+        "guid, created, modified, author, editor, content, major, minor, "
+        "checked_in_once, vals) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)", rows)
+    store.run("UPDATE lists SET next_item=? WHERE id=?",
+              (len(paths) + 1, list_row["id"]))
 
 
 def _people(store):

@@ -35,7 +35,8 @@ SOAP_OPERATIONS = {
         "GetListContentTypes", "GetListContentType")),
     "webs.asmx": ("webs", soap.SP_NS, ("WebUrlFromPageUrl",)),
     "sitedata.asmx": ("sitedata", soap.SP_NS, ("GetURLSegments",)),
-    "versions.asmx": ("versions", soap.SP_NS, ("GetVersions",)),
+    "versions.asmx": ("versions", soap.SP_NS, ("GetVersions",
+                                                     "RestoreVersion")),
     "people.asmx": ("people", soap.SP_NS, ("SearchPrincipals",)),
     "taxonomyclientservice.asmx": ("taxonomy", soap.TAXONOMY_NS, (
         "GetChildTermsInTermSet", "GetChildTermsInTerm")),
@@ -108,6 +109,8 @@ class Farm:
         self.authenticator = auth.Authenticator(accounts, keytab)
         self.auth_override = auth_override
         self.faults = faults.FaultTable()
+        # The list view threshold; 0: queries are never refused for size.
+        self.threshold = 0
         self.fp_version, self.build_version = VERSIONS[sp_version]
         self.log = RequestLog(log_path)
         self.webdav = WebDav(self)
@@ -254,6 +257,11 @@ class Control:
                     return _json(200, self.farm.faults.describe())
             if name == "checkout" and request.method == "POST":
                 return self._checkout(payload)
+            if name == "threshold" and request.method == "POST":
+                self.farm.threshold = max(0, int(payload["items"]))
+                return _json(200, {"items": self.farm.threshold})
+            if name == "save" and request.method == "POST":
+                return self._save_as_user(payload)
         except (ValueError, TypeError, KeyError) as error:
             return _json(400, {"error": str(error)})
         return _json(404, {"error": "unknown control " + name})
@@ -273,6 +281,33 @@ class Control:
         if user:
             store.ensure_user(user)
         return _json(200, {"path": item["path"], "user": user})
+
+
+    def _save_as_user(self, payload):
+        """Another user's save of a file: {"path": server-relative path,
+        "user": login, "content": base64 bytes}. Checks the file out to
+        them, uploads and checks it in as a minor version, as their client
+        would; a file checked out to someone else is refused."""
+        import base64
+        from .docstate import DocError, MINOR_CHECKIN
+        store = self.farm.store
+        rules = self.farm.rules
+        item = store.item_by_path(payload["path"].rstrip("/"))
+        if item is None or item["is_folder"]:
+            return _json(404, {"error": "no such file"})
+        user = payload["user"]
+        store.ensure_user(user)
+        content = base64.b64decode(payload["content"])
+        try:
+            rules.check_out(item, user)
+            rules.put_file(item["path"], content, user)
+            rules.check_in(store.item_by_path(item["path"]), user,
+                           MINOR_CHECKIN, payload.get("comment", ""))
+        except DocError as error:
+            return _json(409, {"error": error.message})
+        saved = store.item_by_path(item["path"])
+        return _json(200, {"path": saved["path"], "version": "%d.%d" % (
+            saved["major"], saved["minor"])})
 
 
 def _json(status, value):

@@ -1,9 +1,11 @@
 """Webs.asmx, SiteData.asmx, Versions.asmx, People.asmx and
 taxonomyclientservice.asmx."""
 
+import json
 from urllib.parse import quote
 
-from .docstate import checked_out_version, is_check_out_owner, version_label
+from .docstate import (DocError, checked_out_version, is_check_out_owner,
+                       version_label)
 from .soap import SoapFault
 from .urlparams import absolute_url_paths, first_found
 from .xmltree import Element
@@ -21,6 +23,11 @@ def _path_of_url(text, lookup):
     scheme, authority, candidates = found
     path, _ = first_found(candidates, lookup)
     return "%s://%s" % (scheme.lower(), authority), path
+
+
+def _comment(item):
+    """The comment of the item's last check-in."""
+    return json.loads(item["vals"] or "{}").get("_CheckinComment", "")
 
 
 class WebsService:
@@ -76,8 +83,26 @@ class SiteDataService:
 class VersionsService:
     def __init__(self, farm):
         self.store = farm.store
+        self.rules = farm.rules
 
     def GetVersions(self, request, soap_request, web, answer):
+        item = self._file(soap_request, web)
+        self._results(request, web, item, answer.add("GetVersionsResult"))
+
+    def RestoreVersion(self, request, soap_request, web, answer):
+        """The named version's bytes become the current version: a new
+        version after the current one (which goes into the history), or,
+        for the check-out owner, the content of the check-out."""
+        item = self._file(soap_request, web)
+        wanted = soap_request.text("fileVersion").strip().lstrip("@")
+        try:
+            self.rules.restore_version(item, wanted, request.user)
+        except DocError as error:
+            raise SoapFault(error.message, error.code) from None
+        self._results(request, web, self.store.item_by_path(item["path"]),
+                      answer.add("RestoreVersionResult"))
+
+    def _file(self, soap_request, web):
         name = soap_request.text("fileName").strip()
         found = absolute_url_paths(name)
         if found is not None:
@@ -89,8 +114,11 @@ class VersionsService:
         item = self.store.item_by_path(path.rstrip("/")) if name else None
         if item is None or item["is_folder"]:
             raise SoapFault(FILE_MISSING)
+        return item
+
+    def _results(self, request, web, item, result):
         list_row = self.store.list_by_id(item["list_id"])
-        results = answer.add("GetVersionsResult").add("results")
+        results = result.add("results")
         results.add("list", {"id": "{%s}" % list_row["guid"]})
         results.add("versioning",
                     {"enabled": "1" if list_row["versioning"] else "0"})
@@ -114,11 +142,12 @@ class VersionsService:
                     version_label(item),
                     self._history_url(request, web, item, item),
                     item["modified"], item["editor"],
-                    len(item["content"] or b""), ""))
+                    len(item["content"] or b""), _comment(item)))
         elif checked_in:
             results.add(self._result("@" + version_label(item), current,
                                      item["modified"], item["editor"],
-                                     len(item["content"] or b""), ""))
+                                     len(item["content"] or b""),
+                                     _comment(item)))
         for old in self.store.versions_of(item["id"]):
             results.add(self._result("%d.%d" % (old["major"], old["minor"]),
                                      self._history_url(request, web, item,

@@ -202,6 +202,16 @@ class Store:
         return self.all("SELECT * FROM items WHERE list_id=? "
                         "ORDER BY item_no", (list_id,))
 
+    def count_items(self, list_id):
+        return self.one("SELECT COUNT(*) AS n FROM items WHERE list_id=?",
+                        (list_id,))["n"]
+
+    def items_after(self, list_id, after_no, limit):
+        """At most `limit` items of a list past an item number, in number
+        order."""
+        return self.all("SELECT * FROM items WHERE list_id=? AND item_no>? "
+                        "ORDER BY item_no LIMIT ?", (list_id, after_no, limit))
+
     def children_of(self, folder_path):
         return self.all("SELECT * FROM items WHERE parent=? "
                         "ORDER BY is_folder DESC, leaf", (folder_path,))

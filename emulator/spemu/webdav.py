@@ -160,7 +160,37 @@ class WebDav:
         response.add_header("Accept-Ranges", "none")
         return response
 
+    def _history_version(self, path):
+        """(item, version row or None for the current one) of a
+        /WEB/_vti_history/N/FILE address; None when it names no version."""
+        marker = "/_vti_history/"
+        at = path.find(marker)
+        if at < 0:
+            return None
+        number, _, relative = path[at + len(marker):].partition("/")
+        if not number.isdigit():
+            return None
+        item = self.store.item_by_path(path[:at] + "/" + relative)
+        if item is None or item["is_folder"]:
+            return None
+        wanted = int(number)
+        if item["major"] * 512 + item["minor"] == wanted:
+            return item, None
+        for version in self.store.versions_of(item["id"]):
+            if version["major"] * 512 + version["minor"] == wanted:
+                return item, version
+        return None
+
     def get(self, request, head=False):
+        if "/_vti_history/" in request.path:
+            found = self._history_version(request.path)
+            if found is None:
+                return html_page(404, "404 NOT FOUND",
+                                 "The version does not exist.")
+            item, version = found
+            body = (version["content"] if version is not None
+                    else item["content"]) or b""
+            return Response(200, body, content_type_of(item["leaf"]))
         resource = self.resolve(request.path)
         if resource is None:
             return html_page(404, "404 NOT FOUND",
@@ -189,6 +219,9 @@ class WebDav:
         return Response(200, body, "text/html; charset=utf-8")
 
     def put(self, request):
+        if "/_vti_history/" in request.path:
+            return html_page(409, "409 CONFLICT",
+                             "A version of a document cannot be changed.")
         condition = request.header("If-Match", "").strip()
         if condition and not self._matches(request.path, condition):
             return html_page(412, "412 PRECONDITION FAILED",

@@ -1,12 +1,18 @@
 #include "platform/system/clock.h"
 
 #include <chrono>
+#include <thread>
 
 namespace platform::system {
 namespace {
 std::function<std::int64_t()>& ClockOverride() {
   static std::function<std::int64_t()> clock;
   return clock;
+}
+
+std::function<void(std::int64_t)>& SleepOverride() {
+  static std::function<void(std::int64_t)> sleep;
+  return sleep;
 }
 }  // namespace
 
@@ -17,5 +23,17 @@ std::int64_t SecondsSinceEpoch() {
 }
 
 void SetClockForTesting(std::function<std::int64_t()> clock) { ClockOverride() = std::move(clock); }
+
+void SleepFor(std::int64_t milliseconds) {
+  if (SleepOverride()) {
+    SleepOverride()(milliseconds);
+    return;
+  }
+  if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+void SetSleepForTesting(std::function<void(std::int64_t milliseconds)> sleep) {
+  SleepOverride() = std::move(sleep);
+}
 
 }  // namespace platform::system

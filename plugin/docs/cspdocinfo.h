@@ -114,6 +114,20 @@ class CSPDocInfo {
   bool KeepLockAlive();
   // The If header that makes a request carry the lock; empty without one.
   std::u16string LockCondition() const;
+  // --- Version history (version_history.cpp) --------------------------------
+  // Every version GetVersions lists; `keepsVersions` tells whether the
+  // library keeps versions. Failures are shown (1062, 1063, 1064).
+  int LoadVersionList(std::vector<VersionEntry>& versions, bool& keepsVersions);
+  // RestoreVersion of `label`; then the local copy becomes the restored
+  // version and the host reads it again. Failures are shown.
+  int RestoreFileVersion(const std::u16string& label);
+  // Downloads the server's copy over the local copy (which the host has
+  // open, unmodified) and has the host read it again.
+  int RefreshLocalCopy();
+  // The label of the version this session shows read-only; empty for a
+  // session of the document itself. Such a session never checks out or
+  // uploads.
+  std::u16string readOnlyVersion;
 
   // --- List queries and item updates (list_queries.cpp) -------------------
   int LoadListFields(host::ArrayHandle fields);
@@ -123,6 +137,9 @@ class CSPDocInfo {
   int UpdateItemMetadata(host::ArrayHandle fields, const std::u16string& item, const std::u16string& type,
                          const std::u16string& typeId);
   int LoadListCollection();
+  // Notes the session's list's ItemCount from the GetListCollection answer
+  // just read.
+  void NoteListItemCount();
   std::int32_t GetListItemCount(const std::u16string& list);
   int SearchPeople(const std::u16string& searchText, const std::u16string& principalType,
                    std::vector<PrincipalInfo>* records, host::WindowHandle owner);
@@ -177,6 +194,10 @@ class CSPDocInfo {
   std::u16string contentType;
   std::u16string contentTypeId;
   std::u16string itemId;
+  // The session's list's ItemCount as the last GetListCollection gave it;
+  // -1 while unknown. A list past the list view threshold is queried by
+  // item id instead of by file name.
+  std::int32_t listItemCount = -1;
   bool discardOnRegister = false;
   bool offerCheckOut = true;
   bool keepOnClose = false;
@@ -203,8 +224,16 @@ class CSPDocInfo {
   bool HasNoSharePointServices();
   bool ServicesAbsentStatus() const;
   void NoteLockGranted(const struct DavLock& granted);
-  // Message 1013; true on Yes.
-  bool AskOverwriteServerVersion();
+  // Message 1013 with its three answers.
+  enum class OverwriteChoice { kOverwrite, kKeepServerVersion, kKeepBoth };
+  OverwriteChoice AskOverwriteServerVersion();
+  // Puts the local copy next to the server's version as "NAME (LOGIN's
+  // changes).pdf" (numbered while that name is taken), leaves the server's
+  // version alone and says where each is. 1 on success.
+  int KeepBothVersions();
+  // The name the user's version gets, or empty (a message shown) when no
+  // free name could be found.
+  std::u16string FreeNameForMyVersion();
   int OfferCheckOutAtOpen();
   // Before a download: offers a kept copy of the document when there is
   // one. Nothing when the download is to go on, else StartOpen's result.
@@ -225,6 +254,13 @@ class CSPDocInfo {
   // (decoded once, like fileUrl), leading "/" trimmed.
   std::u16string WebRelativeFilePath() const;
   std::u16string WebServicePath(const std::u16string& serviceFile) const;
+  // GetListItems for the document's own item, by file name or (for a list
+  // past the threshold) by item id.
+  int SendItemQuery(host::ArrayHandle fields, bool byItemId);
+  // One GetListItems page of lookup values; `position` is where it starts
+  // (empty: the first page) and becomes where the next one does.
+  int SendLookupPage(const std::u16string& list, const std::u16string& fieldName, std::int32_t rowLimit,
+                     std::u16string& position, std::vector<std::u16string>& values);
   std::u16string FolderServicePath() const;
   // The server path of the web, as requested, without a trailing "/".
   std::u16string WebServerPath() const;

@@ -1,4 +1,5 @@
 // List queries and item updates of a session.
+#include <algorithm>
 #include <list>
 #include <set>
 
@@ -13,6 +14,21 @@
 
 namespace tarnwick {
 namespace {
+
+// SharePoint's default list view threshold: a query that would look at more
+// items of a list than this is refused.
+constexpr std::int32_t kListViewThreshold = 5000;
+// Pages of a large lookup list: well under any threshold, at most this
+// many (far beyond any lookup list a person picks from).
+constexpr std::int32_t kLookupPageRows = 2000;
+constexpr std::int32_t kMinLookupPageRows = 100;
+constexpr std::int32_t kMaxLookupPages = 1000;
+// The error code of the fault that says so.
+constexpr char16_t kThresholdErrorCode[] = u"0x80070024";
+
+bool ExceedsListViewThreshold(CDocWebServices& engine) {
+  return engine.lastError == 0 && engine.ReadFaultErrorCode() == kThresholdErrorCode;
+}
 
 // Bounds of a term set walk: far beyond any real term set.
 constexpr std::int32_t kMaxTermDepth = 32;
@@ -82,7 +98,22 @@ int CSPDocInfo::LoadItemMetadata(host::ArrayHandle fields, std::u16string* conte
   if (fields != nullptr && !LoadListFields(fields)) return 0;
   std::u16string web, list, item;
   if (!ResolveWebUrl(web) || !ResolveUrlSegments(list, item)) return 0;
+  // A file name is no index: past the threshold the server would have to
+  // scan the whole list for it. The item id is.
+  const bool canUseId = !urlItemId.empty();
+  int sent = SendItemQuery(fields, canUseId && listItemCount > kListViewThreshold);
+  if (!sent && canUseId && ExceedsListViewThreshold(webServices)) sent = SendItemQuery(fields, true);
+  if (!sent) {
+    if (reportErrors) ShowRequestFailure(webServices, res::kStrListItemsNetworkError, res::kStrListItemsServerError);
+    return 0;
+  }
+  ListItemRequest request{fields, contentTypeOut, contentTypeIdOut, itemIdOut, lastModifiedOut, checkoutUserOut};
+  const int read = webServices.ReadListItem(request);
+  if (!read && reportErrors) ShowAnswerFailure(webServices, res::kStrListItemsUnknownError);
+  return read;
+}
 
+int CSPDocInfo::SendItemQuery(host::ArrayHandle fields, bool byItemId) {
   // The leaf name goes from the end: a folder may hold the same text.
   std::u16string folder = WebRelativeFilePath();
   if (!leafName.empty() && folder.ends_with(leafName)) folder.erase(folder.size() - leafName.size());
@@ -92,27 +123,19 @@ int CSPDocInfo::LoadItemMetadata(host::ArrayHandle fields, std::u16string* conte
                                       FieldRef(u"ContentType"), FieldRef(u"ContentTypeId"), FieldRef(u"ID")};
   for (CMetaData* field : Fields(fields)) viewFields.push_back(FieldRef(field->StaticName));
 
-  const CamlNode query =
-      Caml("Query", {},
-           {Caml("Where", {},
-                 {Caml("Eq", {}, {FieldRef(u"FileLeafRef"), CamlText("Value", {{"Type", u"File"}}, leafName)})})});
+  const CamlNode test =
+      byItemId ? Caml("Eq", {}, {FieldRef(u"ID"), CamlText("Value", {{"Type", u"Counter"}}, urlItemId)})
+               : Caml("Eq", {}, {FieldRef(u"FileLeafRef"), CamlText("Value", {{"Type", u"File"}}, leafName)});
+  const CamlNode query = Caml("Query", {}, {Caml("Where", {}, {test})});
   const CamlNode options = Caml("QueryOptions", {},
                                 {CamlText("IncludeMandatoryColumns", {}, u"FALSE"), CamlText("Folder", {}, folder)});
-  const int sent = SendSoapCall(webServices, kGetListItems,
-                                {{"listName", listId},
-                                 CamlParameter("query", query),
-                                 CamlParameter("queryOptions", options),
-                                 CamlParameter("viewFields", Caml("ViewFields", {}, std::move(viewFields))),
-                                 {"viewName", u""}},
-                                WebServicePath(u"Lists.asmx"));
-  if (!sent) {
-    if (reportErrors) ShowRequestFailure(webServices, res::kStrListItemsNetworkError, res::kStrListItemsServerError);
-    return 0;
-  }
-  ListItemRequest request{fields, contentTypeOut, contentTypeIdOut, itemIdOut, lastModifiedOut, checkoutUserOut};
-  const int read = webServices.ReadListItem(request);
-  if (!read && reportErrors) ShowAnswerFailure(webServices, res::kStrListItemsUnknownError);
-  return read;
+  return SendSoapCall(webServices, kGetListItems,
+                      {{"listName", listId},
+                       CamlParameter("query", query),
+                       CamlParameter("queryOptions", options),
+                       CamlParameter("viewFields", Caml("ViewFields", {}, std::move(viewFields))),
+                       {"viewName", u""}},
+                      WebServicePath(u"Lists.asmx"));
 }
 
 int CSPDocInfo::UpdateItemMetadata(host::ArrayHandle fields, const std::u16string& item, const std::u16string& type,
@@ -150,7 +173,13 @@ int CSPDocInfo::UpdateItemMetadata(host::ArrayHandle fields, const std::u16strin
 int CSPDocInfo::LoadListCollection() {
   std::u16string web;
   if (!ResolveWebUrl(web)) return 0;
-  return SendSoapCall(webServices, kGetListCollection, {}, WebServicePath(u"Lists.asmx"));
+  if (!SendSoapCall(webServices, kGetListCollection, {}, WebServicePath(u"Lists.asmx"))) return 0;
+  NoteListItemCount();
+  return 1;
+}
+
+void CSPDocInfo::NoteListItemCount() {
+  if (!listId.empty()) listItemCount = webServices.ReadListItemCount(listId);
 }
 
 std::int32_t CSPDocInfo::GetListItemCount(const std::u16string& list) {
@@ -196,16 +225,53 @@ int CSPDocInfo::QueryGroupMembers(const std::u16string& searchText, const std::u
 
 int CSPDocInfo::LoadLookupValues(std::int32_t rowLimit, const std::u16string& fieldName,
                                  std::vector<std::u16string>& values, const std::u16string& list) {
-  const CamlNode options = Caml("QueryOptions", {}, {Caml("ViewAttributes", {{"Scope", u"RecursiveAll"}})});
+  const std::u16string& source = list.empty() ? listId : list;
+  std::u16string position;
+  // A small list in one request, as ever; a large one page by page.
+  if (rowLimit <= kListViewThreshold) {
+    std::vector<std::u16string> all;
+    if (SendLookupPage(source, fieldName, rowLimit, position, all)) {
+      values.insert(values.end(), all.begin(), all.end());
+      return 1;
+    }
+    // The server's threshold may be lower than SharePoint's usual one.
+    if (!ExceedsListViewThreshold(webServices)) return 0;
+    position.clear();
+  }
+  std::int32_t pageRows = std::min(rowLimit, kLookupPageRows);
+  std::vector<std::u16string> found;
+  for (std::int32_t pages = 0; pages < kMaxLookupPages; ++pages) {
+    const std::u16string start = position;
+    if (!SendLookupPage(source, fieldName, pageRows, position, found)) {
+      if (!ExceedsListViewThreshold(webServices) || pageRows <= kMinLookupPageRows) return 0;
+      pageRows = std::max(kMinLookupPageRows, pageRows / 2);
+      position = start;
+      continue;
+    }
+    if (position.empty()) {
+      values.insert(values.end(), found.begin(), found.end());
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int CSPDocInfo::SendLookupPage(const std::u16string& list, const std::u16string& fieldName, std::int32_t rowLimit,
+                               std::u16string& position, std::vector<std::u16string>& values) {
+  std::vector<CamlNode> optionNodes = {Caml("ViewAttributes", {{"Scope", u"RecursiveAll"}})};
+  const bool paged = !position.empty();
+  if (paged) optionNodes.push_back(Caml("Paging", {{"ListItemCollectionPositionNext", position}}));
+  const CamlNode options = Caml("QueryOptions", {}, std::move(optionNodes));
   const CamlNode viewFields = Caml("ViewFields", {}, {FieldRef(u"ID"), FieldRef(fieldName)});
   const int sent = SendSoapCall(webServices, kGetListItems,
-                                {{"listName", list.empty() ? listId : list},
+                                {{"listName", list},
                                  CamlParameter("queryOptions", options),
                                  {"rowLimit", Decimal(rowLimit)},
                                  CamlParameter("viewFields", viewFields)},
                                 WebServicePath(u"Lists.asmx"));
-  if (!sent) return 0;
-  return webServices.ReadLookupValues(u"ows_" + fieldName, values);
+  if (!sent || !webServices.ReadLookupValues(u"ows_" + fieldName, values)) return 0;
+  position = webServices.ReadNextPagePosition();
+  return 1;
 }
 
 int CSPDocInfo::LoadTaxonomyTerms(const std::u16string& lcid, const std::u16string& sspId,

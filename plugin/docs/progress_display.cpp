@@ -2,7 +2,10 @@
 
 namespace tarnwick {
 
-void ProgressDisplay::Open() { bar_ = host::HostProgress::Create(host::HostApp::GetMainWindow(), 0); }
+void ProgressDisplay::Open() {
+  bar_ = host::HostProgress::Create(host::HostApp::GetMainWindow(), 0);
+  text_.clear();
+}
 
 void ProgressDisplay::SetRange(std::int32_t low, std::int32_t high) {
   if (bar_ != nullptr) host::HostProgress::SetRange(bar_, low, high);
@@ -13,13 +16,16 @@ std::int32_t ProgressDisplay::SetPosition(std::int32_t value) {
 }
 
 void ProgressDisplay::SetText(const std::u16string& text) {
-  if (bar_ != nullptr) host::HostProgress::SetText(bar_, text.c_str());
+  if (bar_ == nullptr) return;
+  text_ = text;
+  host::HostProgress::SetText(bar_, text.c_str());
 }
 
 void ProgressDisplay::Close() {
   if (bar_ == nullptr) return;
   host::HostProgress::Close(bar_);
   bar_ = nullptr;
+  text_.clear();
 }
 
 ProgressDisplay& TheProgressDisplay() {

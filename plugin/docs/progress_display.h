@@ -20,12 +20,15 @@ class ProgressDisplay {
   // Moves the bar; returns the host's answer (0 while no bar is open).
   std::int32_t SetPosition(std::int32_t value);
   void SetText(const std::u16string& text);
+  // The text last set on the open bar (empty when none is open).
+  const std::u16string& Text() const { return text_; }
   // Closes the bar; nothing happens while none is open.
   void Close();
   bool IsOpen() const { return bar_ != nullptr; }
 
  private:
   host::ProgressBarHandle bar_ = nullptr;
+  std::u16string text_;
 };
 
 // The display of this process, created on first use.

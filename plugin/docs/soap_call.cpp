@@ -35,7 +35,7 @@ void ShowRequestFailure(const CBaseWebServices& engine, std::uint32_t networkId,
   if (engine.lastError != 0) {
     engine.ShowNetworkError(networkId);
   } else if (engine.httpStatus != 0) {
-    ShowErrorCode(serverId, engine.httpStatus);
+    engine.ShowServerError(serverId);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/system/clock.h"
 #include "plugin/net/auth_caches.h"
 #include "plugin/net/request_failure.h"
 #include "plugin/shell/host_text.h"
@@ -67,6 +68,7 @@ std::unique_ptr<http::HttpRequest> CBaseWebServices::StartRequest(const std::u16
   lastError = 0;
   lastRequestPath = path;
   formsSignInOffered = false;
+  serverBusy = {};
   failureReason = http::FailureReason::kUnknown;
   answerVersion = {};
   answerUnreadable = false;
@@ -87,6 +89,21 @@ void CBaseWebServices::TakeTransportFailure(std::uint32_t fallbackError) {
   const std::uint32_t error = http::LastError();
   lastError = error != 0 ? error : fallbackError;
   failureReason = error != 0 ? http::LastFailureReason() : http::ReasonForError(fallbackError);
+}
+
+bool CBaseWebServices::WaitOutBusyServer(http::HttpRequest& request, BusyServerRetries& retries) {
+  std::string value;
+  std::optional<std::int64_t> asked;
+  if (request.QueryHeader("Retry-After", value)) {
+    asked = RetryAfterSeconds(value, platform::system::SecondsSinceEpoch());
+  }
+  const std::optional<std::int64_t> wait = retries.NextWait(asked);
+  if (!wait) {
+    serverBusy = {retries.sends(), retries.waitedSeconds()};
+    return false;
+  }
+  WaitForBusyServer(*wait);
+  return true;
 }
 
 void CBaseWebServices::RecordAnswerVersion(http::HttpRequest& request) {

@@ -12,6 +12,7 @@
 
 #include "platform/http/http_layer.h"
 #include "plugin/net/file_version_tags.h"
+#include "plugin/net/server_busy.h"
 #include "plugin/shell/host_api.h"
 
 namespace tarnwick {
@@ -98,6 +99,12 @@ class CBaseWebServices {
   // The line naming the server and why the last transport failure happened;
   // empty for failures that are not the network's (a local file, say).
   std::u16string FailureInWords() const;
+  // The line saying the server stayed busy (429/503) through every try of
+  // the last request; empty when it did not.
+  std::u16string ServerBusyInWords() const;
+  // Message `serverMessageId` with httpStatus for its "%d", followed by the
+  // busy line when the server stayed busy.
+  void ShowServerError(std::uint32_t serverMessageId, host::WindowHandle owner = nullptr) const;
   bool ConfirmUntrustedCertificate();
   // Message 1190 naming `subject` (or the last request's address) and the server.
   void ShowAccessDenied() const;
@@ -160,6 +167,12 @@ class CBaseWebServices {
   // The last request's path, and whether its 403 offered a forms sign-in.
   std::u16string lastRequestPath;
   bool formsSignInOffered = false;
+  // The last request was given up on a busy server: how often it was sent
+  // and how long it waited in all (sends 0: it was not).
+  struct BusyOutcome {
+    int sends = 0;
+    std::int64_t waitedSeconds = 0;
+  } serverBusy;
 
  protected:
   struct ExchangeOutcome {
@@ -184,6 +197,10 @@ class CBaseWebServices {
   void ConvertResponseText();
   // Notes the validators of a successful answer in answerVersion.
   void RecordAnswerVersion(platform::http::HttpRequest& request);
+  // After a 429 or 503: waits as the server asks (or backs off) and returns
+  // true to send again; false, with serverBusy noted, once the bounds are
+  // spent.
+  bool WaitOutBusyServer(platform::http::HttpRequest& request, BusyServerRetries& retries);
   // Takes the layer's last error (and its reason) as lastError.
   void TakeTransportFailure(std::uint32_t fallbackError);
 

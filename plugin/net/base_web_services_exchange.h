@@ -21,6 +21,7 @@ CBaseWebServices::ExchangeOutcome CBaseWebServices::Exchange(platform::http::Htt
   bool credentialsApplied = false;
   bool headersAdded = false;
   int resends = 0;
+  BusyServerRetries busyRetries;
   for (;;) {
     if (proxyScheme != 0) request.SetCredentials(http::AuthTarget::kProxy, proxyScheme, "", "");
     if (!fbaMode && !credentialsApplied) {
@@ -48,6 +49,14 @@ CBaseWebServices::ExchangeOutcome CBaseWebServices::Exchange(platform::http::Htt
       done = HandleServerChallenge(request, outcome.finalStatus) != 0;
     } else if (status == 407) {
       done = HandleProxyChallenge(request, outcome.finalStatus, proxyScheme) != 0;
+    } else if (status == 500 && bodyKind == kBodySoap) {
+      // A SOAP fault says why in its error code; a caller may look.
+      bool faultRead = false;
+      ReadResponse(request, &faultRead);
+      if (!faultRead) responseBytes.clear();
+    } else if (IsServerBusyStatus(status)) {
+      // The same request again, an upload from the start of its file.
+      done = !WaitOutBusyServer(request, busyRetries);
     }
     outcome.finalStatus = status;
     if (done) return outcome;

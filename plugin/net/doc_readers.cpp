@@ -149,6 +149,38 @@ int CDocWebServices::ReadVersions(std::u16string& majorOut, std::u16string& mino
   return 1;
 }
 
+int CDocWebServices::ReadVersionList(std::vector<VersionEntry>& versions, bool& keepsVersions, bool restored) {
+  XmlResponseHolder answer;
+  if (!ParseResponse(answer)) return 0;
+  host::XmlElement results =
+      restored ? FindPath(answer.root(), {"Body", "RestoreVersionResponse", "RestoreVersionResult", "results"})
+               : FindPath(answer.root(), {"Body", "GetVersionsResponse", "GetVersionsResult", "results"});
+  host::XmlElement versioning =
+      results != nullptr ? host::HostXml::FindChild(results, nullptr, "versioning") : nullptr;
+  if (versioning == nullptr) {
+    answerUnreadable = true;
+    return 0;
+  }
+  XmlTextReader reader;
+  keepsVersions = reader.AttributeEquals(versioning, "enabled", u"1");
+  const std::int32_t count = host::HostXml::CountChildren(results, nullptr, "result");
+  for (std::int32_t i = 0; i < count; ++i) {
+    host::XmlElement result = host::HostXml::GetChildAt(results, nullptr, "result", i);
+    VersionEntry entry;
+    reader.Attribute(result, "version", entry.label);
+    entry.current = entry.label.find(u'@') != std::u16string::npos;
+    std::erase(entry.label, u'@');
+    reader.Attribute(result, "url", entry.url);
+    reader.Attribute(result, "created", entry.modified);
+    reader.Attribute(result, "createdByName", entry.modifiedBy);
+    if (entry.modifiedBy.empty()) reader.Attribute(result, "createdBy", entry.modifiedBy);
+    reader.Attribute(result, "size", entry.size);
+    reader.Attribute(result, "comments", entry.comment);
+    versions.push_back(std::move(entry));
+  }
+  return 1;
+}
+
 int CDocWebServices::ReadContentTypeId(std::u16string& idOut) {
   XmlResponseHolder answer;
   if (!ParseResponse(answer)) return 0;
@@ -228,6 +260,24 @@ int CDocWebServices::ReadLookupValues(const std::u16string& fieldName, std::vect
     values.push_back(std::move(entry));
   }
   return reader.failed() ? 0 : 1;
+}
+
+std::u16string CDocWebServices::ReadNextPagePosition() {
+  XmlResponseHolder answer;
+  if (!ParseResponse(answer)) return {};
+  XmlTextReader reader;
+  return reader.Attribute(ListItemsData(answer.root()), "ListItemCollectionPositionNext");
+}
+
+std::u16string CDocWebServices::ReadFaultErrorCode() {
+  if (httpStatus != 500 || responseBytes.empty()) return {};
+  XmlResponseHolder answer;
+  if (!ParseResponse(answer)) {
+    answerUnreadable = false;  // a fault without a readable body is no unreadable answer
+    return {};
+  }
+  XmlTextReader reader;
+  return reader.Text(FindPath(answer.root(), {"Body", "Fault", "detail", "errorcode"}));
 }
 
 std::u16string CDocWebServices::ReadListAttribute(const std::u16string& listId,

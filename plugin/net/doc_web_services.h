@@ -61,6 +61,10 @@ class CDocWebServices : public CBaseWebServices {
   int ReadListItem(ListItemRequest& request);
   int ReadUpdateResult();
   int ReadVersions(std::u16string& majorOut, std::u16string& minorOut);
+  // Every version of a GetVersions (or RestoreVersion, `restored`) answer,
+  // newest first as listed; `keepsVersions` from its versioning element.
+  // 0 when the answer is not of that form.
+  int ReadVersionList(std::vector<VersionEntry>& versions, bool& keepsVersions, bool restored = false);
   int ReadContentTypeId(std::u16string& idOut);
   int ReadFields(host::ArrayHandle fieldArray, bool fromContentType);
   int ReadPrincipals(std::vector<PrincipalInfo>* records);
@@ -69,6 +73,12 @@ class CDocWebServices : public CBaseWebServices {
   int ReadChildTerms(std::list<TermInfo>& terms, std::int32_t parentLevel, bool underTerm);
   std::u16string ReadListAttribute(const std::u16string& listId, const std::u16string& attributeName);
   std::int32_t ReadListItemCount(const std::u16string& listId);
+  // The ListItemCollectionPositionNext of a GetListItems answer: where the
+  // next page starts; empty on the last page.
+  std::u16string ReadNextPagePosition();
+  // The errorcode of the SOAP fault a failed call answered with (HTTP
+  // 500); empty when there was none.
+  std::u16string ReadFaultErrorCode();
 
   // ===== Readers of FrontPage answers (on responseText) ==================
   bool ReadCanMaybeEdit() const;

@@ -44,7 +44,9 @@ void ShowDownloadError(std::uint32_t errorCode, std::uint32_t httpStatus, const 
     if (!failureLine.empty()) text += u"\r\n" + failureLine;
     ShowMessageBox(text, {}, kMbIconError, nullptr);
   } else if (httpStatus != 0) {
-    ShowErrorCode(res::kStrDownloadServerError, httpStatus);
+    std::u16string text = FormatWithNumber(LoadMessage(res::kStrDownloadServerError), httpStatus);
+    if (!failureLine.empty()) text += u"\r\n" + failureLine;
+    ShowMessageBox(text, {}, kMbIconError, nullptr);
   }
 }
 
@@ -163,8 +165,13 @@ void CSPHttpDownloaderEx::FailDownload(std::uint32_t errorCode, std::uint32_t ht
   localPath.clear();
   if (notifyWindow != nullptr && notifyWindow->IsWindow()) {
     const bool engineFailure = errorCode != 0 && errorCode == engine_.lastError;
-    notifyWindow->ReportDownloadFailure(errorCode, httpStatus,
-                                        engineFailure ? engine_.FailureInWords() : std::u16string());
+    std::u16string line;
+    if (engineFailure) {
+      line = engine_.FailureInWords();
+    } else if (errorCode == 0 && httpStatus == engine_.httpStatus) {
+      line = engine_.ServerBusyInWords();
+    }
+    notifyWindow->ReportDownloadFailure(errorCode, httpStatus, line);
     notifyWindow->Finish();
   }
 }

@@ -70,10 +70,8 @@ bool CBaseWebServices::HandleRequestError(std::uint32_t status) {
     return false;
   }
   std::u16string text = LoadMessage(res::kStrCannotConnectToServer);
-  if (status == 0) {
-    const std::u16string why = FailureInWords();
-    if (!why.empty()) text += u"\r\n" + why;
-  }
+  const std::u16string why = status == 0 ? FailureInWords() : ServerBusyInWords();
+  if (!why.empty()) text += u"\r\n" + why;
   ShowMessageBox(text, {}, kMbIconError, nullptr);
   return false;
 }
@@ -99,7 +97,7 @@ void CBaseWebServices::ReportFailure(std::uint32_t networkMessageId, std::uint32
     ShowNetworkError(networkMessageId, owner);
   } else if (httpStatus != 0) {
     if (rethrow) throw RequestFailure(httpStatus);
-    ShowErrorCode(serverMessageId, httpStatus, owner);
+    ShowServerError(serverMessageId, owner);
   }
 }
 
@@ -113,6 +111,20 @@ void CBaseWebServices::ShowNetworkError(std::uint32_t networkMessageId, host::Wi
   std::u16string text = FormatWithNumber(LoadMessage(networkMessageId), lastError);
   const std::u16string why = FailureInWords();
   if (!why.empty()) text += u"\r\n" + why;
+  ShowMessageBox(text, {}, kMbIconError, owner);
+}
+
+std::u16string CBaseWebServices::ServerBusyInWords() const {
+  if (serverBusy.sends == 0 || !IsServerBusyStatus(httpStatus)) return {};
+  std::u16string text = FormatWithText(LoadMessage(res::kStrServerStayedBusy), host);
+  text = FormatWithNumber(text, serverBusy.sends);
+  return FormatWithNumber(text, serverBusy.waitedSeconds);
+}
+
+void CBaseWebServices::ShowServerError(std::uint32_t serverMessageId, host::WindowHandle owner) const {
+  std::u16string text = FormatWithNumber(LoadMessage(serverMessageId), httpStatus);
+  const std::u16string busy = ServerBusyInWords();
+  if (!busy.empty()) text += u"\r\n" + busy;
   ShowMessageBox(text, {}, kMbIconError, owner);
 }
 

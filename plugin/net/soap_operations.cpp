@@ -18,7 +18,7 @@ struct OperationEntry {
 };
 
 // Indexed by SoapOperation; the action doubles as the operation element.
-constexpr std::array<OperationEntry, 15> kOperations{{
+constexpr std::array<OperationEntry, 16> kOperations{{
     {u"GetListContentTypes", kGeneralNamespace, u"Lists.asmx"},
     {u"GetListContentType", kGeneralNamespace, u"Lists.asmx"},
     {u"WebUrlFromPageUrl", kGeneralNamespace, u"Webs.asmx"},
@@ -34,6 +34,7 @@ constexpr std::array<OperationEntry, 15> kOperations{{
     {u"GetChildTermsInTermSet", kTaxonomyNamespace, u"taxonomyclientservice.asmx"},
     {u"GetChildTermsInTerm", kTaxonomyNamespace, u"taxonomyclientservice.asmx"},
     {u"SearchPrincipals", kGeneralNamespace, u"People.asmx"},
+    {u"RestoreVersion", kGeneralNamespace, u"Versions.asmx"},
 }};
 
 const OperationEntry* EntryFor(std::int32_t index) {

@@ -24,6 +24,7 @@ enum SoapOperation : std::int32_t {
   kGetChildTermsInTermSet = 12,
   kGetChildTermsInTerm = 13,
   kSearchPrincipals = 14,
+  kRestoreVersion = 15,
 };
 
 // The namespace of operation `index`; empty outside the table.

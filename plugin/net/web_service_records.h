@@ -38,6 +38,17 @@ struct ListItemRequest {
   std::u16string* checkoutUser = nullptr;
 };
 
+// One version of a file, as GetVersions lists it.
+struct VersionEntry {
+  std::u16string label;     // "1.0", without the current mark
+  std::u16string url;       // where this version's bytes are
+  std::u16string modified;  // "2014-05-06 10:11:12"
+  std::u16string modifiedBy;
+  std::u16string size;      // bytes, decimal
+  std::u16string comment;
+  bool current = false;
+};
+
 // The code 1001 that ReadListName raises when its key is missing.
 struct FrontPageKeyMissing {
   std::uint32_t code = 1001;

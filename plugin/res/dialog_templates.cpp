@@ -159,6 +159,15 @@ constexpr ControlTemplate kKeptCopyControls[] = {
     CancelButton(241, 93),
 };
 
+namespace vh = version_history;
+constexpr ControlTemplate kVersionHistoryControls[] = {
+    Control(vh::kVersionList, ControlKind::kListView, u"", 14, 14, 372, 160,
+            kSingleListView | pd::kStyleShowSelectionAlways),
+    Control(vh::kOpenButton, ControlKind::kButton, u"&Open", 14, 182, 50, 14, kButton),
+    Control(vh::kRestoreButton, ControlKind::kButton, u"&Restore", 70, 182, 50, 14, kButton),
+    Control(kIdCancel, ControlKind::kButton, u"Close", 336, 182, 50, 14, kDefaultButton),
+};
+
 namespace as = add_service;
 constexpr ControlTemplate kAddServiceControls[] = {
     Control(as::kRibbonHeading, ControlKind::kLabel, u"Add a service", 14, 14, 180, 27, kNone),
@@ -271,6 +280,7 @@ constexpr DialogTemplate kDialogs[] = {
     Dialog(kDlgEditUserGroup, u"Edit", 290, 258, kModalDialog, kEditUserGroupControls),
     Dialog(kDlgSiteEntryPage, u"", 357, 326, pd::kDialogChild, kSiteEntryPageControls),
     Dialog(kDlgKeptCopy, u"", 305, 117, kModalDialog, kKeptCopyControls),
+    Dialog(kDlgVersionHistory, u"Version History", 400, 204, kModalDialog, kVersionHistoryControls),
 };
 
 }  // namespace

@@ -22,6 +22,7 @@ inline constexpr std::uint32_t kDlgEditTerms = 1060;
 inline constexpr std::uint32_t kDlgEditUserGroup = 1061;
 inline constexpr std::uint32_t kDlgSiteEntryPage = 1062;
 inline constexpr std::uint32_t kDlgKeptCopy = 1133;
+inline constexpr std::uint32_t kDlgVersionHistory = 1220;
 
 // PNG images (ResourceType::kPng).
 inline constexpr std::uint32_t kPngToolbarButton = 1035;      // 24 x 24
@@ -106,6 +107,12 @@ inline constexpr std::uint32_t kChoicesLabel = 1006;
 inline constexpr std::uint32_t kOpenServerCopyButton = 1007;
 inline constexpr std::uint32_t kKeepBothButton = 1008;
 }  // namespace kept_copy
+
+namespace version_history {
+inline constexpr std::uint32_t kVersionList = 1001;
+inline constexpr std::uint32_t kOpenButton = 1002;
+inline constexpr std::uint32_t kRestoreButton = 1003;
+}  // namespace version_history
 
 namespace check_out_when_save {
 inline constexpr std::uint32_t kInformationIcon = 1000;

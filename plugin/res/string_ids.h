@@ -185,5 +185,44 @@ inline constexpr std::uint32_t kStrDavUnlockServerError = 1249;
 inline constexpr std::uint32_t kStrDavUnlocked = 1250;
 // A lock owner nobody named.
 inline constexpr std::uint32_t kStrDavUnknownLockOwner = 1251;
+// Busy servers, large lists, conflicts and versions (1220-1239).
+// The progress line while a busy server (429, 503) is waited out; "%d" is
+// the wait in seconds.
+inline constexpr std::uint32_t kStrServerBusyRetrying = 1220;
+// Under a server error after every try met a busy server: the server, the
+// number of tries and the seconds waited.
+inline constexpr std::uint32_t kStrServerStayedBusy = 1221;
+// After 1026: the version the check-in made ("%s").
+inline constexpr std::uint32_t kStrCheckInMadeVersion = 1222;
+// After 1013: what its three answers do.
+inline constexpr std::uint32_t kStrOverwriteChoices = 1223;
+// Both versions kept: the document's name, the server address of the
+// other person's version, then of the user's.
+inline constexpr std::uint32_t kStrBothVersionsKept = 1224;
+// The user's version could not be put next to the other one.
+inline constexpr std::uint32_t kStrKeepBothFailed = 1225;
+// Version history: the command's labels and help.
+inline constexpr std::uint32_t kStrVersionHistoryMenu = 1226;
+inline constexpr std::uint32_t kStrVersionHistoryRibbon = 1227;
+inline constexpr std::uint32_t kStrVersionHistoryHelp = 1228;
+// The version list's column headers.
+inline constexpr std::uint32_t kStrVersionColumnNumber = 1229;
+inline constexpr std::uint32_t kStrVersionColumnModified = 1230;
+inline constexpr std::uint32_t kStrVersionColumnModifiedBy = 1231;
+inline constexpr std::uint32_t kStrVersionColumnSize = 1232;
+inline constexpr std::uint32_t kStrVersionColumnComment = 1233;
+// The mark after the current version's number.
+inline constexpr std::uint32_t kStrVersionCurrentMark = 1234;
+// Restore: the question ("%s" the version, then the document) and the
+// refusal while the open document has unsaved changes.
+inline constexpr std::uint32_t kStrAskRestoreVersion = 1235;
+inline constexpr std::uint32_t kStrRestoreNeedsSave = 1236;
+// A version opened read-only cannot be saved to the server; "%s" is the
+// version.
+inline constexpr std::uint32_t kStrVersionIsReadOnly = 1237;
+// The restore was made; "%s" is the version restored.
+inline constexpr std::uint32_t kStrVersionRestored = 1238;
+// Pick a version first.
+inline constexpr std::uint32_t kStrPickAVersion = 1239;
 
 }  // namespace tarnwick::res

@@ -321,6 +321,40 @@ constexpr std::array kStrings{
                    u"Please contact the server administrator. \r\nThe status code is %d."},
     StringResource{kStrDavUnlocked, u"The lock on the document has been released."},
     StringResource{kStrDavUnknownLockOwner, u"another user"},
+    StringResource{kStrServerBusyRetrying, u"Server busy, retrying in %d s"},
+    StringResource{kStrServerStayedBusy,
+                   u"The server %s is busy: it turned the request away %d times in %d s.\r\n"
+                   u"Please try again later."},
+    StringResource{kStrCheckInMadeVersion, u"The server now holds it as version %s."},
+    StringResource{kStrOverwriteChoices,
+                   u"Yes replaces the server's version with yours.\r\n"
+                   u"No keeps the server's version; yours stays unsaved.\r\n"
+                   u"Cancel keeps both: yours is saved next to it as \u201cNAME (YOUR LOGIN's changes).pdf\u201d."},
+    StringResource{kStrBothVersionsKept,
+                   u"Both versions of %s are kept.\r\nThe other version is still at %s\r\n"
+                   u"Yours has been saved as %s"},
+    StringResource{kStrKeepBothFailed,
+                   u"Your version could not be saved next to the server's version, so it stays unsaved."},
+    StringResource{kStrVersionHistoryMenu, u"&Version History"},
+    StringResource{kStrVersionHistoryRibbon, u"Version History"},
+    StringResource{kStrVersionHistoryHelp, u"Show the versions of this document, open or restore one"},
+    StringResource{kStrVersionColumnNumber, u"No."},
+    StringResource{kStrVersionColumnModified, u"Modified"},
+    StringResource{kStrVersionColumnModifiedBy, u"Modified By"},
+    StringResource{kStrVersionColumnSize, u"Size"},
+    StringResource{kStrVersionColumnComment, u"Comments"},
+    StringResource{kStrVersionCurrentMark, u" (current)"},
+    StringResource{kStrAskRestoreVersion,
+                   u"Version %s will become the current version of %s.\r\n"
+                   u"The versions after it stay in the history. Would you like to restore it?"},
+    StringResource{kStrRestoreNeedsSave,
+                   u"The document has unsaved changes. Save or undo them first: restoring a version "
+                   u"replaces the open document."},
+    StringResource{kStrVersionIsReadOnly,
+                   u"This is version %s of the document, opened read-only. It cannot be saved to the "
+                   u"SharePoint server."},
+    StringResource{kStrVersionRestored, u"Version %s has been restored as the current version."},
+    StringResource{kStrPickAVersion, u"Please choose a version in the list first."},
 };
 
 }  // namespace

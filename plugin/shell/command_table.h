@@ -1,4 +1,4 @@
-// The plug-in's six commands: names, texts and images.
+// The plug-in's commands: names, texts and images.
 #pragma once
 
 #include <array>
@@ -23,19 +23,22 @@ inline constexpr std::int32_t kCommandDiscard = 2;
 inline constexpr std::int32_t kCommandProperties = 3;
 inline constexpr std::int32_t kCommandOpen = 4;
 inline constexpr std::int32_t kCommandSaveAs = 5;
+inline constexpr std::int32_t kCommandVersionHistory = 6;
 
-inline constexpr std::array<CommandInfo, 6> kCommands{{
+inline constexpr std::array<CommandInfo, 7> kCommands{{
     {kCommandCheckIn, "Checkin", 1009, "Check In", 1075, 1078, 1037, 1038},
     {kCommandCheckOut, "Checkout", 1012, "Check Out", 1074, 1079, 1039, 1040},
     {kCommandDiscard, "DiscardCheckout", 1014, "Discard Check Out", 1076, 1080, 1041, 1042},
     {kCommandProperties, "PrepareDocProperty", 1016, "Prepare Doc Properties", 1077, 1081, 1043, 1044},
     {kCommandOpen, "OpenOnlineAccount", 1085, nullptr, 0, 1086, 0, 0},
     {kCommandSaveAs, "SavetoOnlineAccount", 1113, nullptr, 0, 1086, 0, 0},
+    {kCommandVersionHistory, "VersionHistory", 1226, "Version History", 1227, 1228, 1043, 1044},
 }};
 
-// Menu positions 0 to 5 hold the commands in this order.
-inline constexpr std::array<std::int32_t, 6> kMenuOrder{kCommandOpen, kCommandSaveAs, kCommandCheckIn,
-                                                        kCommandCheckOut, kCommandDiscard, kCommandProperties};
+// Menu positions 0 to 6 hold the commands in this order.
+inline constexpr std::array<std::int32_t, 7> kMenuOrder{kCommandOpen,       kCommandSaveAs,  kCommandCheckIn,
+                                                        kCommandCheckOut,   kCommandDiscard, kCommandProperties,
+                                                        kCommandVersionHistory};
 
 inline constexpr char kRibbonTabName[] = "Ribbon_Category_Share";
 inline constexpr char kRibbonPanelName[] = "SPServer Panel";

@@ -11,6 +11,7 @@
 #include "plugin/shell/open_and_save_menu.h"
 #include "plugin/shell/png_resource.h"
 #include "plugin/shell/tarnwick_app.h"
+#include "plugin/shell/version_history_command.h"
 #include "plugin/util/host_edition.h"
 #include "plugin/util/messages.h"
 
@@ -284,6 +285,8 @@ int DocumentCommandEnabled(const CSPDocInfo& session, std::int32_t number) {
       return !session.checkedOut && DownloaderState(session) >= 2 && session.offerCheckOut ? 1 : 0;
     case kCommandProperties:
       return session.checkedOut && DownloaderState(session) >= 2 ? 1 : 0;
+    case kCommandVersionHistory:
+      return CanShowVersionHistory(session) ? 1 : 0;
     default:
       return 0;
   }
@@ -322,6 +325,9 @@ void ExecuteCommand(void* clientData) {
       break;
     case kCommandProperties:
       EditDocumentProperties(*session);
+      break;
+    case kCommandVersionHistory:
+      RunVersionHistoryCommand(*session);
       break;
     default:
       break;

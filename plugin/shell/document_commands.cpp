@@ -31,6 +31,11 @@ std::u16string CheckInTypeText(std::int32_t type) {
   }
 }
 
+std::u16string Decimal(std::int32_t number) {
+  const std::string digits = std::to_string(number);
+  return std::u16string(digits.begin(), digits.end());
+}
+
 void ShowCheckedOutByOther(const CSPDocInfo& session) {
   ShowMessageBox(session.fileUrl + LoadMessage(res::kStrCheckedOutByOtherCannotCheckOut),
                  {}, kMbIconInformation, nullptr);
@@ -44,7 +49,30 @@ bool AnyModified(host::ArrayHandle fields) {
   return false;
 }
 
+// 1026, and the version the check-in made when the library keeps versions:
+// the number the dialog offered for the choice taken, which is the number
+// the server gives it.
+void ShowCheckedIn(const std::u16string& major, const std::u16string& minor, std::int32_t checkInType) {
+  std::u16string text = LoadMessage(res::kStrCheckInSucceeded);
+  if (!major.empty()) {
+    const std::u16string made = CheckInVersionLabel(ToNumber(major), ToNumber(minor), checkInType);
+    text += u"\r\n" + FormatWithText(LoadMessage(res::kStrCheckInMadeVersion), made);
+  }
+  ShowMessageBox(text, {}, kMbIconInformation, nullptr);
+}
+
 }  // namespace
+
+std::u16string CheckInVersionLabel(std::int32_t major, std::int32_t minor, std::int32_t checkInType) {
+  switch (checkInType) {
+    case 0:
+      return Decimal(major) + u"." + Decimal(minor == 0 ? 1 : minor);
+    case 2:
+      return Decimal(major) + u"." + Decimal(minor - 1);
+    default:
+      return Decimal(major + 1) + u".0";
+  }
+}
 
 void RunCheckOutCommand(CSPDocInfo& session) {
   if (session.checkOutOwner == kCheckedOutToOther) {
@@ -106,7 +134,7 @@ void RunCheckInCommand(CSPDocInfo& session) {
   if (!session.CheckInDocument(CheckInTypeText(answer.checkInType), answer.comment, false)) return;
   session.SetChangesPending(0);
   session.SetCheckedOut(0);
-  ShowMessageBox(LoadMessage(res::kStrCheckInSucceeded), {}, kMbIconInformation, nullptr);
+  ShowCheckedIn(major, minor, answer.checkInType);
   if (answer.keepCheckedOut && session.CheckOutDocument()) session.SetCheckedOut(1);
 }
 
@@ -159,6 +187,12 @@ void RunDocumentPropertiesCommand() {
 }
 
 int CheckOutBeforeSave(CSPDocInfo* session) {
+  if (session != nullptr && !session->readOnlyVersion.empty()) {
+    // A version is looked at, never changed on the server.
+    ShowMessageBox(FormatWithText(LoadMessage(res::kStrVersionIsReadOnly), session->readOnlyVersion), {},
+                   kMbIconExclamation, nullptr);
+    return 0;
+  }
   if (session == nullptr || session->MaySave()) return 1;
   if (RunCheckOutPromptWhenSave(host::HostApp::GetMainWindow()) != kIdOk) return 0;
   if (session->checkOutOwner == kCheckedOutToOther) {
@@ -206,7 +240,7 @@ void OfferCheckInOnClose(CSPDocInfo& session) {
   }
   if (checkedIn) {
     session.SetCheckedOut(0);
-    ShowMessageBox(LoadMessage(res::kStrCheckInSucceeded), {}, kMbIconInformation, nullptr);
+    ShowCheckedIn(major, minor, answer.checkInType);
   }
   if (answer.keepCheckedOut && session.CheckOutDocument()) session.SetCheckedOut(1);
 }

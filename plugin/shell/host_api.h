@@ -244,6 +244,9 @@ inline constexpr HostOperation<PdfDocumentHandle(DocumentHandle document)> GetPd
 inline constexpr HostOperation<int(DocumentHandle document)> HasPdfDocument{26, 55};
 inline constexpr HostOperation<DocumentHandle(const char16_t* path, const char16_t* password,
                                             std::int32_t one, std::int32_t zero)> OpenFile{26, 68};
+// Reads the document's file again (its will-reload, close and open events
+// follow); 1 on success.
+inline constexpr HostOperation<int(DocumentHandle document)> Reload{26, 70};
 }  // namespace HostDoc
 
 // 27, 28, 29: menus

@@ -11,6 +11,7 @@ namespace tarnwick {
 // Message box styles the module uses.
 inline constexpr std::uint32_t kMbOk = 0x00;
 inline constexpr std::uint32_t kMbOkCancel = 0x01;
+inline constexpr std::uint32_t kMbYesNoCancel = 0x03;
 inline constexpr std::uint32_t kMbYesNo = 0x04;
 inline constexpr std::uint32_t kMbIconError = 0x10;
 inline constexpr std::uint32_t kMbIconQuestion = 0x20;

@@ -54,7 +54,7 @@ class FileNameRoadTest(RoadTest):
                     self.assertLess(sent[0].status, 300)
                     self.assertEqual(soap_parameter(sent[0], "pageUrl"), self.emulator.url(server_path)
                                      .replace(encoded, server_path))
-                self.assertIn("The document has been checked in successfully.", transcript.box_texts())
+                self.assertBox(transcript, "The document has been checked in successfully.", times=1)
                 owner, major, minor = self.emulator.item_state(server_path)
                 self.assertIsNone(owner)
                 self.assertEqual((major, minor), (major_before, minor_before + 1))

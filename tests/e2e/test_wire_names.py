@@ -47,7 +47,7 @@ class NamesOnTheWireTest(RoadTest):
                 self.assertTrue(local and local[0].endswith("/" + name), transcript)
                 address = self.emulator.url(server_path)
                 self.assertIn('  1 %s "%s|' % (address, name), transcript.lines_text())
-                self.assertIn("The document has been checked in successfully.", transcript.box_texts())
+                self.assertBox(transcript, "The document has been checked in successfully.", times=1)
 
                 requests = self.emulator.requests()[mark:]
                 encoded = urllib.parse.quote(server_path)

@@ -139,6 +139,7 @@ constexpr std::array kDialogIds = {
     res::kDlgEditUserGroup,
     res::kDlgSiteEntryPage,
     res::kDlgKeptCopy,
+    res::kDlgVersionHistory,
 };
 
 TEST(ModuleDialogs, EveryTemplateIsPresentUnderItsOwnId) {

@@ -34,13 +34,14 @@ TEST(SoapOperationTable, ActionNamespaceAndServiceOfEveryOperation) {
       {kGetChildTermsInTermSet, u"GetChildTermsInTermSet", taxonomy, u"taxonomyclientservice.asmx"},
       {kGetChildTermsInTerm, u"GetChildTermsInTerm", taxonomy, u"taxonomyclientservice.asmx"},
       {kSearchPrincipals, u"SearchPrincipals", general, u"People.asmx"},
+      {kRestoreVersion, u"RestoreVersion", general, u"Versions.asmx"},
   };
   for (const Row& row : table) {
     EXPECT_EQ(ActionName(row.index), row.action) << row.index;
     EXPECT_EQ(NamespaceFor(row.index), row.nameSpace) << row.index;
     EXPECT_EQ(ServiceFileFor(row.index), row.service) << row.index;
   }
-  for (std::int32_t outside : {-1, 15, 1000}) {
+  for (std::int32_t outside : {-1, 16, 1000}) {
     EXPECT_EQ(ActionName(outside), u"");
     EXPECT_EQ(NamespaceFor(outside), u"");
     EXPECT_EQ(ServiceFileFor(outside), u"");
@@ -87,7 +88,7 @@ TEST_F(SoapEnvelopeTest, ElementParameterHoldsTheBuiltElementAndAFreshEnvelopeRe
 }
 
 TEST_F(SoapEnvelopeTest, IndexOutsideTheTableGivesAnEmptyOperation) {
-  EXPECT_EQ(engine_->PrepareSoapRequest(15), u"Content-Type: text/xml; charset=utf-8\r\nSOAPAction: \"\"");
+  EXPECT_EQ(engine_->PrepareSoapRequest(16), u"Content-Type: text/xml; charset=utf-8\r\nSOAPAction: \"\"");
   ASSERT_EQ(engine_->FinishEnvelope(), 1);
   EXPECT_NE(engine_->requestBody.find("<soap:Body>< xmlns=\"\"></></soap:Body>"), std::string::npos)
       << engine_->requestBody;

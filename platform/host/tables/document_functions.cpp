@@ -50,6 +50,15 @@ Document* OpenFile(const char16_t* path, const char16_t* /*password*/, std::int3
   return result.document;
 }
 
+// As the host's own reload: unsaved changes are dropped.
+int Reload(Document* handle) {
+  Document* document = Documents().Find(handle);
+  if (document == nullptr) return 0;
+  DocumentResult result = Documents().Reload(*document);
+  if (!result.ok) CurrentHostState().Notify(result.message);
+  return result.ok ? 1 : 0;
+}
+
 // Writes a copy; the document keeps its path and its modified mark.
 int PdfSaveAs(PdfDocumentView* handle, const char16_t* path) {
   Document* document = Documents().FindByPdfView(handle);
@@ -69,6 +78,7 @@ void RegisterDocumentFunctions(HostFunctionTables& tables) {
   tables.Add(26, 43, GetPdfDocument);
   tables.Add(26, 55, HasPdfDocument);
   tables.Add(26, 68, OpenFile);
+  tables.Add(26, 70, Reload);
   tables.Add(118, 7, PdfSaveAs);
 }
 
