@@ -698,6 +698,17 @@ bool CurlRequest::SettleFinalResponse() {
     result_ = CURLE_OK;
     return true;
   }
+  bool bodyBrokeOff = (result_ == CURLE_PARTIAL_FILE || result_ == CURLE_RECV_ERROR) &&
+                      !lastResponseBlock_.empty() && currentBlock_.empty() && lastResponseStatus_ >= 200;
+  if (bodyBrokeOff) {
+    // The answer's headers are in; its entity broke off before any of it
+    // arrived (a reset may drop what was buffered). Reading the entity
+    // reports the failure, as it does when part of it came.
+    haveFinal_ = true;
+    finalHeaders_ = lastResponseBlock_;
+    finalStatus_ = lastResponseStatus_;
+    return true;
+  }
   if ((result_ == CURLE_OK || result_ == CURLE_WEIRD_SERVER_REPLY) && !currentBlock_.empty()) {
     // The connection closed in the middle of the answer's headers.
     SetLastError(kErrorConnectionAborted);

@@ -85,19 +85,26 @@ void RunCheckOutCommand(CSPDocInfo& session) {
 
 namespace {
 
-// On a WebDAV server a check-in saves what changed and releases the lock;
-// there are no versions to choose from.
-void RunWebDavCheckIn(CSPDocInfo& session) {
+// Saves what changed before a check-in; false (after saying why) when the
+// server would not get the latest copy.
+bool SaveBeforeCheckIn(CSPDocInfo& session) {
   switch (SaveForCheckIn(session, host::HostApp::GetActiveDocument())) {
     case SaveForCheckInOutcome::kNotSaved:
       ShowError(res::kStrCheckInStoppedNotSaved);
-      return;
+      return false;
     case SaveForCheckInOutcome::kNotUploaded:
       ShowError(res::kStrCheckInStoppedUploadFailed);
-      return;
+      return false;
     case SaveForCheckInOutcome::kServerUpToDate:
       break;
   }
+  return true;
+}
+
+// On a WebDAV server a check-in saves what changed and releases the lock;
+// there are no versions to choose from.
+void RunWebDavCheckIn(CSPDocInfo& session) {
+  if (!SaveBeforeCheckIn(session)) return;
   BusyCursor busy;
   if (!session.UnlockDocument(false)) return;
   session.SetChangesPending(0);
@@ -120,16 +127,7 @@ void RunCheckInCommand(CSPDocInfo& session) {
   const CheckInAnswer answer =
       RunCheckInDialog(ToNumber(major), ToNumber(minor), host::HostApp::GetMainWindow(), session.versioningMode);
   if (answer.result != kIdOk) return;
-  switch (SaveForCheckIn(session, host::HostApp::GetActiveDocument())) {
-    case SaveForCheckInOutcome::kNotSaved:
-      ShowError(res::kStrCheckInStoppedNotSaved);
-      return;
-    case SaveForCheckInOutcome::kNotUploaded:
-      ShowError(res::kStrCheckInStoppedUploadFailed);
-      return;
-    case SaveForCheckInOutcome::kServerUpToDate:
-      break;
-  }
+  if (!SaveBeforeCheckIn(session)) return;
   BusyCursor busy;
   if (!session.CheckInDocument(CheckInTypeText(answer.checkInType), answer.comment, false)) return;
   session.SetChangesPending(0);
