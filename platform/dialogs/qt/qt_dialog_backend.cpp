@@ -54,6 +54,8 @@ std::string ActionLine(const DialogAction& action) {
       return "key" + id + (action.key == Key::kEnter ? " enter" : " esc");
     case ActionKind::kFocus:
       return "focus" + id;
+    case ActionKind::kCancel:
+      return "cancel";
   }
   return {};
 }
@@ -76,12 +78,13 @@ void QtDialogBackend::Settle() const {
   for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-std::optional<DialogAction> QtDialogBackend::NextDialogAction(const DialogView& view) {
+QtDialogWindow& QtDialogBackend::Shown(const DialogView& view, bool elsewhere) {
   auto found = windows_.find(view.instance);
   if (found == windows_.end()) {
     auto window = std::make_unique<QtDialogWindow>(
         view, TopWindow(), [this](const DialogAction& action) { input_.Inject(ActionLine(action)); });
     QtDialogWindow& shown = *window;
+    shown.SetElsewhere(elsewhere);
     windows_.emplace(view.instance, std::move(window));
     stack_.push_back(view.instance);
     shown.window()->show();
@@ -91,13 +94,25 @@ std::optional<DialogAction> QtDialogBackend::NextDialogAction(const DialogView& 
       screenshots_.Write(std::to_string(view.templateId), shown.Grab(), shown.GeometryJson());
     }
   } else {
+    found->second->SetElsewhere(elsewhere);
     found->second->Sync(view);
   }
-  QtDialogWindow& window = *windows_.at(view.instance);
+  return *windows_.at(view.instance);
+}
+
+std::optional<DialogAction> QtDialogBackend::NextDialogAction(const DialogView& view) {
+  QtDialogWindow& window = Shown(view, false);
   std::optional<DialogAction> action = transcript_.NextDialogAction(view);
   if (!action || input_.lastLineFromWindow()) return action;
   if (std::optional<DialogAction> done = window.Actuate(*action)) return done;
   return action;
+}
+
+void QtDialogBackend::ShowDialog(const DialogView& view) {
+  // The dialog waits on a browser window; this one follows it and stays alive.
+  Shown(view, true);
+  transcript_.ShowDialog(view);
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void QtDialogBackend::RefuseDialogAction(const DialogView& view, std::string_view reason) {

@@ -38,6 +38,7 @@ class QtDialogBackend final : public DialogBackend {
   void SetMainWindow(QWidget* window) { mainWindow_ = window; }
 
   std::optional<DialogAction> NextDialogAction(const DialogView& view) override;
+  void ShowDialog(const DialogView& view) override;
   void RefuseDialogAction(const DialogView& view, std::string_view reason) override;
   void DialogEnded(const DialogView& view, std::int32_t result) override;
   std::int32_t ShowMessageBox(const MessageBoxView& box) override;
@@ -48,6 +49,9 @@ class QtDialogBackend final : public DialogBackend {
 
  private:
   QWidget* TopWindow() const;
+  // The window of `view`'s run, opened (and pictured) the first time;
+  // `elsewhere` when the dialog waits on a browser window of its own.
+  QtDialogWindow& Shown(const DialogView& view, bool elsewhere);
   void Settle() const;
 
   WindowInput& input_;

@@ -41,6 +41,10 @@ class QtDialogWindow {
   // as given, refusals included).
   std::optional<DialogAction> Actuate(const DialogAction& action);
 
+  // The dialog waits on a window of its own (a browser's); the controls
+  // that stand for it only mirror it.
+  void SetElsewhere(bool elsewhere);
+
   QDialog* window() const;
   // The widget of control `id`, or null.
   QWidget* ControlWidget(std::uint32_t id) const;
@@ -54,7 +58,12 @@ class QtDialogWindow {
  private:
   class Frame;
 
+  const ControlView* VisibleBrowser() const;
+  void AddWidget(const ControlView& control);
+  void MatchControls(const DialogView& view);
+
   std::unique_ptr<Frame> dialog_;
+  ActionSink sink_;
   std::map<std::uint32_t, std::unique_ptr<QtControl>> controls_;
   DialogView view_;
 };
