@@ -115,6 +115,18 @@ long long InkPixels(const QImage& image) {
 }  // namespace
 
 std::string MainWindow::StateJson() const {
+  std::string commands;
+  for (const CommandPlace& place : bars_.Places()) {
+    const QRect& r = place.rect;
+    commands += std::string(commands.empty() ? "" : ",") +
+                "\n  {\"line\": " + JsonText(QString::fromStdString(place.line)) + ", \"kind\": \"" +
+                place.kind + "\"" +
+                (place.menu.empty() ? "" : ", \"menu\": " + JsonText(QString::fromStdString(place.menu))) +
+                ", \"rect\": [" + std::to_string(r.x()) + ", " + std::to_string(r.y()) + ", " +
+                std::to_string(r.width()) + ", " + std::to_string(r.height()) +
+                "], \"enabled\": " + (place.enabled ? "true" : "false") +
+                ", \"visible\": " + (place.visible ? "true" : "false") + "}";
+  }
   std::string tabs;
   for (int i = 0; i < tabs_->count(); ++i) tabs += (i ? ", " : "") + JsonText(tabs_->tabText(i));
   const QImage& page = pdf_->rendered();
@@ -123,7 +135,7 @@ std::string MainWindow::StateJson() const {
          ", \"status\": " + JsonText(status_->text()) + ", \"page\": " + std::to_string(pdf_->page() + 1) +
          ", \"pages\": " + std::to_string(pdf_->pageCount()) + ", \"rendered\": [" +
          std::to_string(page.width()) + ", " + std::to_string(page.height()) +
-         "], \"ink\": " + std::to_string(InkPixels(page)) + "}\n";
+         "], \"ink\": " + std::to_string(InkPixels(page)) + ", \"commands\": [" + commands + "\n]}\n";
 }
 
 void MainWindow::ShowProgress(int percent, const QString& text) {
