@@ -1,16 +1,23 @@
-"""Forms sign-in with windows: varnex --ui window on Qt's offscreen platform
-with headless Chromium behind dialog 1054, whose page form is drawn as
-widgets and worked by the transcript's numbered items as on the console.
-Skipped when Chromium is not installed."""
+"""Forms sign-in with windows. On Qt's offscreen platform with headless
+Chromium behind dialog 1054, the page's form is drawn as widgets and worked
+by the transcript's numbered items as on the console. On a (virtual)
+display the page is in Chromium's own window, where a person signs in, and
+dialog 1054 follows it. Skipped when Chromium (or, for the display, Xvfb
+and xdotool) is not installed."""
 
 import json
 import re
+import shutil
+import subprocess
+import time
 import unittest
 
 from test_web_sign_in import (CHECKED_IN, PASSWORD, REPORT, SIGN_IN_SECONDS, USER, WRONG_PASSWORD, WRONG_TEXT,
                               headless_environment, require_chromium, sign_in)
 from test_windows import WindowsTest
+from test_windows_clicks import DISPLAY_SECONDS, VirtualDisplay
 
+TYPING_ATTEMPTS = 3
 ROAD = sign_in(WRONG_PASSWORD) + sign_in(PASSWORD) + [
     "click 1005", "edit title Signed", "save", "run Check In", "click 1", "ok", "close"]
 
@@ -81,6 +88,84 @@ class WindowSignInTest(WindowsTest):
         self.assertEqual(len(re.findall(r"(?m)^refused: ", transcript.stderr)), 2, transcript.stderr)
         self.assertTrue(all(r.status == 403 for r in self.plugin_requests()))
         self.assertEqual(self.varnex.local_copies(), [])
+        self.assertEqual(list(self.varnex.tmpdir.glob("tarnwick-browser-*")), [])
+
+
+class BrowserWindowSignInTest(WindowsTest):
+    """The page in Chromium's own window on a display, typed into with the
+    X keyboard as a person would."""
+
+    auth = "forms"
+
+    def setUp(self):
+        require_chromium()
+        for program in ("Xvfb", "xdotool"):
+            if shutil.which(program) is None:
+                raise unittest.SkipTest("%s is not installed" % program)
+        super().setUp()
+        self.display = VirtualDisplay()
+        self.addCleanup(self.display.stop)
+
+    def xdotool(self, *arguments):
+        return subprocess.run(["xdotool"] + list(arguments), env=self.display.environment(), check=True,
+                              timeout=DISPLAY_SECONDS, capture_output=True, text=True).stdout
+
+    def browser_window(self):
+        end = time.monotonic() + SIGN_IN_SECONDS
+        while time.monotonic() < end:
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "chromium"],
+                                   env=self.display.environment(), timeout=DISPLAY_SECONDS,
+                                   capture_output=True, text=True).stdout.split()
+            if found:
+                return found[-1]
+            time.sleep(0.2)
+        self.fail("no browser window")
+
+    def test_person_signs_in_in_the_browser_window_and_the_dialog_follows(self):
+        folder = self.pictures("sign-in-browser-window")
+        environment = self.display.environment()
+        environment.pop("TARNWICK_BROWSER_HEADLESS", None)
+        with self.varnex.start(url=self.emulator.url(REPORT), extra_args=["--ui", "window", "--screenshots",
+                                                                          str(folder)], env=environment) as host:
+            host.expect(r'^dialog 1054 "http://127\.0\.0\.1:\d+/_login/default\.aspx', timeout=SIGN_IN_SECONDS)
+            window = self.browser_window()
+            # A window just mapped may not take keys yet: then the page is
+            # loaded again (F5 empties the form) and the person types again.
+            for attempt in range(TYPING_ATTEMPTS):
+                time.sleep(1)
+                self.xdotool("windowfocus", "--sync", window)
+                if attempt:
+                    self.xdotool("key", "F5")
+                    time.sleep(1)
+                self.xdotool("key", "Tab")
+                self.xdotool("type", "--delay", "10", USER)
+                self.xdotool("key", "Tab")
+                self.xdotool("type", "--delay", "10", PASSWORD)
+                self.xdotool("key", "Return")
+                try:
+                    host.expect(r"^dialog 1008", timeout=DISPLAY_SECONDS)
+                    break
+                except AssertionError:
+                    if attempt == TYPING_ATTEMPTS - 1:
+                        raise
+            host.send("click 1")
+            transcript = host.finish()
+        self.assertEqual(transcript.returncode, 0, transcript)
+        # The dialog followed the browser: the page's address as its caption,
+        # the form mirrored (disabled) under the note that says where to sign in.
+        geometry = json.loads((folder / "1054.json").read_text(encoding="utf-8"))
+        self.assertRegex(geometry["caption"], r"^http://127\.0\.0\.1:\d+/_login/default\.aspx\?ReturnUrl=")
+        page = geometry["controls"][0]
+        self.assertTrue(page["elsewhere"], page)
+        self.assertFalse(any(item["enabled"] for item in page["items"]), page)
+        # Signed in: every plug-in request after the sign-in carries the cookie.
+        requests = [r for r in self.emulator.requests() if r.header("User-Agent") == "Tarnwick 2.0"]
+        signed = [bool(re.search(r"(^|; )FedAuth=", r.header("Cookie") or "")) for r in requests]
+        self.assertIn(True, signed, requests)
+        self.assertNotIn(False, signed[signed.index(True):], requests)
+        self.assertIn("GET", [r.method for r in requests[signed.index(True):]])
+        self.assertNotIn(PASSWORD, transcript.text + transcript.stderr)
+        self.assertNotIn(PASSWORD, self.emulator.log_path.read_text(encoding="utf-8"))
         self.assertEqual(list(self.varnex.tmpdir.glob("tarnwick-browser-*")), [])
 
 

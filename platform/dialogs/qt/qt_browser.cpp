@@ -102,9 +102,11 @@ class QtBrowserPage final : public QtControl {
       note->setObjectName(QStringLiteral("page-elsewhere"));
       column->addWidget(note);
     }
-    auto* rows = new QFormLayout;
+    auto* mirrored = new QWidget;
+    auto* rows = new QFormLayout(mirrored);
+    rows->setContentsMargins(0, 0, 0, 0);
     rows->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
-    column->addLayout(rows);
+    column->addWidget(mirrored);
     column->addStretch(1);
     std::uint32_t number = 0;
     for (const PageItemView& item : items) {
@@ -154,7 +156,7 @@ class QtBrowserPage final : public QtControl {
         }
       }
     }
-    form->setEnabled(!elsewhere_);
+    mirrored->setEnabled(!elsewhere_);
     // The old form and its widgets go with the replaced scroll widget.
     area_->setWidget(form);
     shown_ = items;

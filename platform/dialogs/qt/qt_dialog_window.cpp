@@ -215,6 +215,7 @@ std::string PageItemsJson(const QWidget& control) {
   QList<QWidget*> items =
       control.findChildren<QWidget*>(QRegularExpression(QStringLiteral("^page-item-\\d+$")));
   if (items.isEmpty()) return {};
+  const bool elsewhere = control.findChild<QWidget*>(QStringLiteral("page-elsewhere")) != nullptr;
   std::sort(items.begin(), items.end(), [](const QWidget* a, const QWidget* b) {
     return a->objectName().mid(10).toInt() < b->objectName().mid(10).toInt();
   });
@@ -234,7 +235,7 @@ std::string PageItemsJson(const QWidget& control) {
               ", \"enabled\": " + (item->isEnabled() ? "true" : "false") + "}";
     }
   }
-  return json + "]";
+  return json + "], \"elsewhere\": " + (elsewhere ? "true" : "false");
 }
 
 }  // namespace
@@ -245,6 +246,7 @@ std::string QtDialogWindow::GeometryJson() const {
            std::to_string(height) + "]";
   };
   std::string json = "{\"template\": " + std::to_string(view_.templateId) +
+                     ", \"caption\": " + JsonText(dialog_->windowTitle().toStdString()) +
                      ", \"client\": " + rect(0, 0, dialog_->width(), dialog_->height()) + ", \"controls\": [";
   bool first = true;
   for (const ControlView& control : view_.controls) {
