@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLayout>
+#include <algorithm>
 
 #include "platform/dialogs/qt/qt_prompts.h"
 
@@ -68,9 +70,27 @@ QtDialogBackend::~QtDialogBackend() = default;
 QWidget* QtDialogBackend::TopWindow() const {
   if (!stack_.empty()) {
     auto found = windows_.find(stack_.back());
-    if (found != windows_.end()) return found->second->window();
+    // A page's window is the host's.
+    if (found != windows_.end()) return found->second->window()->window();
   }
   return mainWindow_.data();
+}
+
+bool QtDialogBackend::IsPage(std::uint64_t instance) const {
+  return std::find(pages_.begin(), pages_.end(), instance) != pages_.end();
+}
+
+void QtDialogBackend::DropPages() {
+  for (std::uint64_t page : pages_) {
+    std::erase(stack_, page);
+    windows_.erase(page);
+  }
+  pages_.clear();
+  if (pageHost_ != nullptr) pageHost_->ShowPageArea(false);
+}
+
+bool QtDialogBackend::PageActive() const {
+  return std::any_of(stack_.begin(), stack_.end(), [this](std::uint64_t run) { return IsPage(run); });
 }
 
 void QtDialogBackend::Settle() const {
@@ -81,21 +101,38 @@ void QtDialogBackend::Settle() const {
 QtDialogWindow& QtDialogBackend::Shown(const DialogView& view, bool elsewhere) {
   auto found = windows_.find(view.instance);
   if (found == windows_.end()) {
+    const bool page = view.child && pageHost_ != nullptr;
+    if (page) DropPages();  // one page at a time
     auto window = std::make_unique<QtDialogWindow>(
-        view, TopWindow(), [this](const DialogAction& action) { input_.Inject(ActionLine(action)); });
+        view, page ? pageHost_->PageArea() : TopWindow(),
+        [this](const DialogAction& action) { input_.Inject(ActionLine(action)); }, page);
     QtDialogWindow& shown = *window;
     shown.SetElsewhere(elsewhere);
     windows_.emplace(view.instance, std::move(window));
     stack_.push_back(view.instance);
+    if (page) {
+      pages_.push_back(view.instance);
+      if (QLayout* layout = pageHost_->PageArea()->layout()) layout->addWidget(shown.window());
+      pageHost_->ShowPageArea(true);
+    }
     shown.window()->show();
     shown.Sync(view);  // the focus, now that the window is visible
     Settle();
     if (screenshots_.enabled()) {
       screenshots_.Write(std::to_string(view.templateId), shown.Grab(), shown.GeometryJson());
+      // A page is pictured in the host's window too.
+      if (page)
+        screenshots_.Write("page-" + std::to_string(view.templateId) + "-in-window",
+                           shown.window()->window()->grab().toImage());
     }
   } else {
     found->second->SetElsewhere(elsewhere);
     found->second->Sync(view);
+    // A page left before and taking actions again.
+    if (std::find(stack_.begin(), stack_.end(), view.instance) == stack_.end()) {
+      stack_.push_back(view.instance);
+      found->second->window()->setEnabled(true);
+    }
   }
   return *windows_.at(view.instance);
 }
@@ -122,9 +159,14 @@ void QtDialogBackend::RefuseDialogAction(const DialogView& view, std::string_vie
 void QtDialogBackend::DialogEnded(const DialogView& view, std::int32_t result) {
   transcript_.DialogEnded(view, result);
   std::erase(stack_, view.instance);
-  windows_.erase(view.instance);
-  // A person's actions queued for the window that has gone are no commands.
-  input_.DropInjected();
+  if (IsPage(view.instance)) {
+    // Left, not closed: the page stays in the host's window until the next.
+    if (QtDialogWindow* page = WindowOf(view.instance)) page->window()->setEnabled(false);
+  } else {
+    windows_.erase(view.instance);
+    // A person's actions queued for the window that has gone are no commands.
+    input_.DropInjected();
+  }
 }
 
 std::int32_t QtDialogBackend::ShowMessageBox(const MessageBoxView& box) {

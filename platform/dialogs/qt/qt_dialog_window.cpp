@@ -96,11 +96,16 @@ QFont DialogFont() {
   return font;
 }
 
-QtDialogWindow::QtDialogWindow(const DialogView& view, QWidget* parent, ActionSink sink)
+QtDialogWindow::QtDialogWindow(const DialogView& view, QWidget* parent, ActionSink sink, bool embedded)
     : dialog_(std::make_unique<Frame>(parent, *this, sink)), sink_(std::move(sink)), view_(view) {
   dialog_->setFont(DialogFont());
   dialog_->setObjectName(QStringLiteral("dialog-%1").arg(view.templateId));
-  dialog_->setModal(true);
+  alive_ = dialog_.get();
+  if (embedded) {
+    dialog_->setWindowFlags(Qt::Widget);
+  } else {
+    dialog_->setModal(true);
+  }
   Sync(view);
 }
 
@@ -130,7 +135,12 @@ void QtDialogWindow::MatchControls(const DialogView& view) {
 
 QtDialogWindow::~QtDialogWindow() {
   controls_.clear();  // the widgets are the dialog's children; they go with it
-  dialog_.reset();
+  // An embedded page goes with its parent when that went first.
+  if (alive_.isNull()) {
+    (void)dialog_.release();
+  } else {
+    dialog_.reset();
+  }
 }
 
 void QtDialogWindow::Sync(const DialogView& view) {
@@ -247,6 +257,7 @@ std::string QtDialogWindow::GeometryJson() const {
   };
   std::string json = "{\"template\": " + std::to_string(view_.templateId) +
                      ", \"caption\": " + JsonText(dialog_->windowTitle().toStdString()) +
+                     ", \"window\": " + (dialog_->isWindow() ? "true" : "false") +
                      ", \"client\": " + rect(0, 0, dialog_->width(), dialog_->height()) + ", \"controls\": [";
   bool first = true;
   for (const ControlView& control : view_.controls) {
