@@ -91,6 +91,13 @@ class QtBrowserPage final : public QtControl {
 
  private:
   void Rebuild(const std::vector<PageItemView>& items) {
+    // What was typed into a password field is overwritten before the field goes.
+    for (auto& [number, edit] : inputs_) {
+      if (edit->echoMode() != QLineEdit::Normal) {
+        edit->setText(QString(edit->text().size(), QChar(u' ')));
+        edit->clear();
+      }
+    }
     inputs_.clear();
     buttons_.clear();
     auto* form = new QWidget;
