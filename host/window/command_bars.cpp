@@ -166,13 +166,17 @@ void CommandBars::BuildRibbon(const UiModel& ui) {
 }
 
 void CommandBars::BuildClassic(const UiModel& ui) {
+  // A ribbon drawn before (the host switched) goes when the menu bar takes its place.
+  ribbon_ = nullptr;
   QMenuBar* bar = window_.menuBar();
   bar->clear();
   for (QToolBar* old : window_.findChildren<QToolBar*>()) delete old;
+  titles_.clear();
   std::map<std::string, QMenu*> menus;  // by path
   for (const MenuBarEntry& entry : ui.menuBar.menus) {
     QMenu* menu = bar->addMenu(Text(entry.title));
     menus[Key(entry.name, entry.title)] = menu;
+    titles_.emplace_back(Key(entry.name, entry.title), menu);
   }
   for (Command& command : commands_) {
     if (command.where.rfind("toolbar>", 0) == 0) continue;
@@ -189,6 +193,7 @@ void CommandBars::BuildClassic(const UiModel& ui) {
     const std::string line = command.line;
     QObject::connect(action, &QAction::triggered, [this, line] { sink_(line); });
     command.widget = action;
+    command.menu = parent->second;
   }
   for (const Toolbar* toolbar : ui.toolbarList) {
     QToolBar* bar = window_.addToolBar(QString::fromStdString(toolbar->name));
@@ -199,8 +204,61 @@ void CommandBars::BuildClassic(const UiModel& ui) {
       const std::string line = command.line;
       QObject::connect(action, &QAction::triggered, [this, line] { sink_(line); });
       command.widget = action;
+      command.bar = bar;
     }
   }
+}
+
+namespace {
+
+QRect OnScreen(const QWidget& widget, const QRect& rect) {
+  return QRect(widget.mapToGlobal(rect.topLeft()), rect.size());
+}
+
+}  // namespace
+
+std::vector<CommandPlace> CommandBars::Places() const {
+  std::vector<CommandPlace> places;
+  if (ribbon_ == nullptr) {
+    const QMenuBar* bar = window_.menuBar();
+    for (const auto& [path, menu] : titles_) {
+      if (menu == nullptr) continue;
+      places.push_back({"menu " + path,
+                        "menu",
+                        {},
+                        OnScreen(*bar, bar->actionGeometry(menu->menuAction())),
+                        menu->menuAction()->isEnabled(),
+                        bar->isVisible()});
+    }
+  }
+  for (const Command& command : commands_) {
+    if (command.widget == nullptr) continue;
+    CommandPlace place{command.line, "", {}, {}, false, false};
+    if (auto* button = qobject_cast<QToolButton*>(command.widget.data())) {
+      place.kind = "ribbon";
+      place.rect = OnScreen(*button, button->rect());
+      place.enabled = button->isEnabled();
+      place.visible = button->isVisible();
+    } else if (auto* action = qobject_cast<QAction*>(command.widget.data())) {
+      place.enabled = action->isEnabled();
+      if (auto* toolbar = qobject_cast<QToolBar*>(command.bar.data())) {
+        QWidget* shown = toolbar->widgetForAction(action);
+        if (shown == nullptr) continue;
+        place.kind = "toolbar";
+        place.rect = OnScreen(*shown, shown->rect());
+        place.visible = shown->isVisible();
+      } else if (command.menu != nullptr) {
+        place.kind = "menu-item";
+        place.menu = command.line.substr(4, command.line.rfind('>') - 4);
+        place.rect = command.menu->actionGeometry(action);
+        place.visible = action->isVisible();
+      } else {
+        continue;
+      }
+    }
+    places.push_back(std::move(place));
+  }
+  return places;
 }
 
 }  // namespace varnex::window

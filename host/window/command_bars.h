@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QRect>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,12 +15,24 @@
 #include "platform/host/ui_model.h"
 
 class QMainWindow;
-class QTabWidget;
+#include <QMenu>
+#include <QTabWidget>
 class QWidget;
 
 namespace varnex::window {
 
 using CommandSink = std::function<void(const std::string& line)>;
+
+// Where a command (or a menu's title) is drawn on the screen, for pictures'
+// notes and for tests that click it as a person would.
+struct CommandPlace {
+  std::string line;  // what choosing it runs; a menu title's is "menu PATH"
+  std::string kind;  // "ribbon", "toolbar", "menu" (a title) or "menu-item"
+  std::string menu;  // menu items: the path of the menu that holds them
+  QRect rect;        // on the screen; menu items: inside their open menu
+  bool enabled = false;
+  bool visible = false;
+};
 
 class CommandBars {
  public:
@@ -31,6 +44,9 @@ class CommandBars {
   // The ribbon's tabs (null in classic hosts).
   QTabWidget* ribbon() const { return ribbon_; }
 
+  // Every command drawn, and the menu bar's titles.
+  std::vector<CommandPlace> Places() const;
+
  private:
   struct Command {
     std::string line;   // what choosing it runs
@@ -39,6 +55,8 @@ class CommandBars {
     int enabled = -1;  // -1: always enabled (file-page entries)
     bool submenuOnly = false;
     QPointer<QObject> widget = nullptr;  // the QAction or button drawn for it
+    QPointer<QMenu> menu = nullptr;      // the menu that holds its action
+    QPointer<QWidget> bar = nullptr;     // the toolbar that holds its action
   };
 
   std::vector<Command> Collect(const platform::host::UiModel& ui, bool ribbon) const;
@@ -47,9 +65,10 @@ class CommandBars {
 
   QMainWindow& window_;
   CommandSink sink_;
-  QTabWidget* ribbon_ = nullptr;
+  QPointer<QTabWidget> ribbon_;
   std::vector<Command> commands_;
   std::string signature_;
+  std::vector<std::pair<std::string, QPointer<QMenu>>> titles_;  // the menu bar's menus by path
 };
 
 }  // namespace varnex::window

@@ -30,8 +30,14 @@ MainWindow::MainWindow(platform::host::HostState& state, CommandSink sink)
   tabs_->setObjectName(QStringLiteral("document-tabs"));
   tabs_->setExpanding(false);
   pdf_ = new PdfView(centre);
+  pageArea_ = new QWidget(centre);
+  pageArea_->setObjectName(QStringLiteral("file-page"));
+  auto* pageLayout = new QVBoxLayout(pageArea_);
+  pageLayout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  pageArea_->hide();
   layout->addWidget(tabs_);
   layout->addWidget(pdf_, 1);
+  layout->addWidget(pageArea_, 1);
   setCentralWidget(centre);
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("document-status"));
@@ -115,6 +121,18 @@ long long InkPixels(const QImage& image) {
 }  // namespace
 
 std::string MainWindow::StateJson() const {
+  std::string commands;
+  for (const CommandPlace& place : bars_.Places()) {
+    const QRect& r = place.rect;
+    commands += std::string(commands.empty() ? "" : ",") +
+                "\n  {\"line\": " + JsonText(QString::fromStdString(place.line)) + ", \"kind\": \"" +
+                place.kind + "\"" +
+                (place.menu.empty() ? "" : ", \"menu\": " + JsonText(QString::fromStdString(place.menu))) +
+                ", \"rect\": [" + std::to_string(r.x()) + ", " + std::to_string(r.y()) + ", " +
+                std::to_string(r.width()) + ", " + std::to_string(r.height()) +
+                "], \"enabled\": " + (place.enabled ? "true" : "false") +
+                ", \"visible\": " + (place.visible ? "true" : "false") + "}";
+  }
   std::string tabs;
   for (int i = 0; i < tabs_->count(); ++i) tabs += (i ? ", " : "") + JsonText(tabs_->tabText(i));
   const QImage& page = pdf_->rendered();
@@ -123,7 +141,17 @@ std::string MainWindow::StateJson() const {
          ", \"status\": " + JsonText(status_->text()) + ", \"page\": " + std::to_string(pdf_->page() + 1) +
          ", \"pages\": " + std::to_string(pdf_->pageCount()) + ", \"rendered\": [" +
          std::to_string(page.width()) + ", " + std::to_string(page.height()) +
-         "], \"ink\": " + std::to_string(InkPixels(page)) + "}\n";
+         "], \"ink\": " + std::to_string(InkPixels(page)) +
+         ", \"filePage\": " + (pageArea_->isVisible() ? "true" : "false") + ", \"commands\": [" + commands +
+         "\n]}\n";
+}
+
+void MainWindow::ShowPageArea(bool shown) {
+  // The file pages live under the ribbon's File tab.
+  if (shown && !pageArea_->isVisible() && bars_.ribbon() != nullptr) bars_.ribbon()->setCurrentIndex(0);
+  pageArea_->setVisible(shown);
+  tabs_->setVisible(!shown);
+  pdf_->setVisible(!shown);
 }
 
 void MainWindow::ShowProgress(int percent, const QString& text) {

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 
 #include "host/window/command_bars.h"
+#include "platform/dialogs/qt/qt_dialog_backend.h"
 #include "platform/host/host_state.h"
 
 class QLabel;
@@ -19,7 +20,7 @@ namespace varnex::window {
 
 class PdfView;
 
-class MainWindow final : public QMainWindow {
+class MainWindow final : public QMainWindow, public platform::dialogs::qt::PageHost {
  public:
   MainWindow(platform::host::HostState& state, CommandSink sink);
   ~MainWindow() override;
@@ -32,6 +33,10 @@ class MainWindow final : public QMainWindow {
 
   // A transfer's progress in the status line (`percent` < 0 hides it).
   void ShowProgress(int percent, const QString& text);
+
+  // The file page's site pages are drawn in place of the document.
+  QWidget* PageArea() override { return pageArea_; }
+  void ShowPageArea(bool shown) override;
 
   PdfView& pdfView() const { return *pdf_; }
   // What the window shows, as JSON beside its pictures: caption, tabs,
@@ -48,6 +53,7 @@ class MainWindow final : public QMainWindow {
   CommandBars bars_;
   QTabBar* tabs_;
   PdfView* pdf_;
+  QWidget* pageArea_;
   QLabel* status_;
   QProgressBar* progress_;
   const platform::host::Document* shown_ = nullptr;

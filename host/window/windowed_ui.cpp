@@ -50,6 +50,10 @@ WindowedUi::WindowedUi(const HostOptions& options) {
 
 WindowedUi::~WindowedUi() {
   SetAfterPumpHook(nullptr);
+  if (backend_ != nullptr) {
+    backend_->DropPages();
+    backend_->SetPageHost(nullptr);
+  }
   window_.reset();
   // The dialog layer's backend draws with this application: it goes first.
   if (backend_ != nullptr) platform::dialogs::InstallDialogBackend(nullptr);
@@ -65,20 +69,31 @@ void WindowedUi::InstallDialogBackend(platform::dialogs::Console& console) {
 }
 
 void WindowedUi::ShowMainWindow(platform::host::HostState& state) {
-  window_ = std::make_unique<MainWindow>(state, [this](const std::string& line) { input_->Inject(line); });
+  window_ = std::make_unique<MainWindow>(state, [this](const std::string& line) {
+    // A site page taking actions is left first, so the command reaches the host.
+    if (backend_->PageActive()) input_->Inject("cancel");
+    input_->Inject(line);
+  });
   backend_->SetMainWindow(window_.get());
+  backend_->SetPageHost(window_.get());
   auto picture = [this](const char* event) {
     if (!screenshots_->enabled()) return;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     screenshots_->Write("window-" + std::to_string(screenshots_->Next("window")) + "-" + event,
                         window_->Grab(), window_->StateJson());
   };
-  events_ =
-      std::make_unique<ObservedDocumentEvents>(state.documentEvents, [this, picture](const char* event) {
-        if (std::string_view(event) == "will-reload") window_->MarkReload();
-        window_->Refresh();
-        picture(event);
-      });
+  // The file page closed (a document opened, another page): its site page goes.
+  auto dropClosedPages = [this, &state] {
+    if (!state.ui->ribbon.filePageOpen) backend_->DropPages();
+  };
+  events_ = std::make_unique<ObservedDocumentEvents>(state.documentEvents,
+                                                     [this, picture, dropClosedPages](const char* event) {
+                                                       if (std::string_view(event) == "will-reload")
+                                                         window_->MarkReload();
+                                                       dropClosedPages();
+                                                       window_->Refresh();
+                                                       picture(event);
+                                                     });
   state.documents = std::make_unique<platform::host::DocumentModel>(*events_);
   // Progress shows in the status line too; the transcript keeps its lines.
   auto previous = state.progressView;
@@ -90,7 +105,10 @@ void WindowedUi::ShowMainWindow(platform::host::HostState& state) {
     window_->ShowProgress(closed ? -1 : ProgressTenths(bar) * 10, QString::fromStdString(text));
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   };
-  SetAfterPumpHook([this] { window_->Refresh(); });
+  SetAfterPumpHook([this, dropClosedPages] {
+    dropClosedPages();
+    window_->Refresh();
+  });
   window_->show();
 }
 

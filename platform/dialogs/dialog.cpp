@@ -265,6 +265,7 @@ DialogView Dialog::Describe() const {
   view.templateId = templateId_;
   view.module = module_;
   view.caption = GetCaption();
+  view.child = template_ != nullptr && (template_->style & kDialogChild) != 0;
   view.client = GetClientRect();
   for (const auto& control : controls_) {
     ControlView entry;

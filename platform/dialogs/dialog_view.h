@@ -60,6 +60,7 @@ struct DialogView {
   std::uint32_t templateId = 0;
   const void* module = nullptr;  // the template's module, whose icons the controls name
   std::u16string caption;
+  bool child = false;                 // a page drawn inside its parent window, not a window of its own
   PixelRect client;                   // client area in pixels
   std::vector<ControlView> controls;  // every control, in template order
 

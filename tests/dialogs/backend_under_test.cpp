@@ -47,6 +47,7 @@ class BackendUnderTest::Recorder final : public DialogBackend {
     views.push_back(view);
     return inner_->NextDialogAction(view);
   }
+  void ShowDialog(const DialogView& view) override { inner_->ShowDialog(view); }
   void RefuseDialogAction(const DialogView& view, std::string_view reason) override {
     refusals.emplace_back(reason);
     inner_->RefuseDialogAction(view, reason);
@@ -84,7 +85,9 @@ BackendUnderTest::BackendUnderTest(BackendKind kind, std::initializer_list<std::
     windowInput_ = std::make_unique<qt::WindowInput>(std::make_unique<std::istringstream>(Joined(script)));
     screenshots_ = std::make_unique<qt::Screenshots>("");
     console_.Configure(&windowInput_->stream(), &output_, false);
-    inner = std::make_unique<qt::QtDialogBackend>(console_, *windowInput_, *screenshots_);
+    auto windowed = std::make_unique<qt::QtDialogBackend>(console_, *windowInput_, *screenshots_);
+    windowBackend_ = windowed.get();
+    inner = std::move(windowed);
   }
   auto recorder = std::make_unique<Recorder>(std::move(inner));
   recorder_ = recorder.get();

@@ -16,6 +16,7 @@
 #include "platform/dialogs/dialog_backend.h"
 
 namespace platform::dialogs::qt {
+class QtDialogBackend;
 class QtDialogWindow;
 class Screenshots;
 class WindowInput;
@@ -42,6 +43,8 @@ class BackendUnderTest {
   const std::vector<std::string>& refusals() const;
   const std::vector<platform::dialogs::MessageBoxView>& messageBoxes() const;
   std::string transcript() const { return output_.str(); }
+  // The windowed backend itself (null for the console).
+  platform::dialogs::qt::QtDialogBackend* windowBackend() const { return windowBackend_; }
 
   // Applies a script line to a dialog that is not run modally, through the
   // backend's way of acting on it: the console parses it, the windowed
@@ -58,6 +61,7 @@ class BackendUnderTest {
   std::unique_ptr<platform::dialogs::qt::WindowInput> windowInput_;
   std::unique_ptr<platform::dialogs::qt::Screenshots> screenshots_;
   Recorder* recorder_ = nullptr;
+  platform::dialogs::qt::QtDialogBackend* windowBackend_ = nullptr;
   std::unique_ptr<platform::dialogs::DialogBackend> previous_;
   std::map<const platform::dialogs::Dialog*, std::unique_ptr<platform::dialogs::qt::QtDialogWindow>> windows_;
 };

@@ -38,6 +38,10 @@ class QtControl {
   // no such gesture (the dialog then answers the action as given).
   virtual std::optional<DialogAction> Actuate(const DialogAction& action) = 0;
 
+  // The control's content is worked in a window of its own (a browser's),
+  // so this one only mirrors it. Most controls have no such mode.
+  virtual void SetElsewhere(bool elsewhere) { (void)elsewhere; }
+
  protected:
   // Reports a person's action unless the widget is being synced or actuated.
   void Report(const DialogAction& action) const {
@@ -82,6 +86,7 @@ std::unique_ptr<QtControl> CreateQtListView(const ControlView& view, QWidget* pa
 std::unique_ptr<QtControl> CreateQtTreeView(const ControlView& view, QWidget* parent, ActionSink sink);
 std::unique_ptr<QtControl> CreateQtPicker(const ControlView& view, QWidget* parent, ActionSink sink);
 std::unique_ptr<QtControl> CreateQtStatic(const ControlView& view, QWidget* parent, ActionSink sink);
+std::unique_ptr<QtControl> CreateQtBrowser(const ControlView& view, QWidget* parent, ActionSink sink);
 
 // Conversions shared by the widgets.
 QString ToQString(const std::u16string& text);

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLayout>
+#include <algorithm>
 
 #include "platform/dialogs/qt/qt_prompts.h"
 
@@ -54,6 +56,8 @@ std::string ActionLine(const DialogAction& action) {
       return "key" + id + (action.key == Key::kEnter ? " enter" : " esc");
     case ActionKind::kFocus:
       return "focus" + id;
+    case ActionKind::kCancel:
+      return "cancel";
   }
   return {};
 }
@@ -66,9 +70,27 @@ QtDialogBackend::~QtDialogBackend() = default;
 QWidget* QtDialogBackend::TopWindow() const {
   if (!stack_.empty()) {
     auto found = windows_.find(stack_.back());
-    if (found != windows_.end()) return found->second->window();
+    // A page's window is the host's.
+    if (found != windows_.end()) return found->second->window()->window();
   }
   return mainWindow_.data();
+}
+
+bool QtDialogBackend::IsPage(std::uint64_t instance) const {
+  return std::find(pages_.begin(), pages_.end(), instance) != pages_.end();
+}
+
+void QtDialogBackend::DropPages() {
+  for (std::uint64_t page : pages_) {
+    std::erase(stack_, page);
+    windows_.erase(page);
+  }
+  pages_.clear();
+  if (pageHost_ != nullptr) pageHost_->ShowPageArea(false);
+}
+
+bool QtDialogBackend::PageActive() const {
+  return std::any_of(stack_.begin(), stack_.end(), [this](std::uint64_t run) { return IsPage(run); });
 }
 
 void QtDialogBackend::Settle() const {
@@ -76,28 +98,58 @@ void QtDialogBackend::Settle() const {
   for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-std::optional<DialogAction> QtDialogBackend::NextDialogAction(const DialogView& view) {
+QtDialogWindow& QtDialogBackend::Shown(const DialogView& view, bool elsewhere) {
   auto found = windows_.find(view.instance);
   if (found == windows_.end()) {
+    const bool page = view.child && pageHost_ != nullptr;
+    if (page) DropPages();  // one page at a time
     auto window = std::make_unique<QtDialogWindow>(
-        view, TopWindow(), [this](const DialogAction& action) { input_.Inject(ActionLine(action)); });
+        view, page ? pageHost_->PageArea() : TopWindow(),
+        [this](const DialogAction& action) { input_.Inject(ActionLine(action)); }, page);
     QtDialogWindow& shown = *window;
+    shown.SetElsewhere(elsewhere);
     windows_.emplace(view.instance, std::move(window));
     stack_.push_back(view.instance);
+    if (page) {
+      pages_.push_back(view.instance);
+      if (QLayout* layout = pageHost_->PageArea()->layout()) layout->addWidget(shown.window());
+      pageHost_->ShowPageArea(true);
+    }
     shown.window()->show();
     shown.Sync(view);  // the focus, now that the window is visible
     Settle();
     if (screenshots_.enabled()) {
       screenshots_.Write(std::to_string(view.templateId), shown.Grab(), shown.GeometryJson());
+      // A page is pictured in the host's window too.
+      if (page)
+        screenshots_.Write("page-" + std::to_string(view.templateId) + "-in-window",
+                           shown.window()->window()->grab().toImage());
     }
   } else {
+    found->second->SetElsewhere(elsewhere);
     found->second->Sync(view);
+    // A page left before and taking actions again.
+    if (std::find(stack_.begin(), stack_.end(), view.instance) == stack_.end()) {
+      stack_.push_back(view.instance);
+      found->second->window()->setEnabled(true);
+    }
   }
-  QtDialogWindow& window = *windows_.at(view.instance);
+  return *windows_.at(view.instance);
+}
+
+std::optional<DialogAction> QtDialogBackend::NextDialogAction(const DialogView& view) {
+  QtDialogWindow& window = Shown(view, false);
   std::optional<DialogAction> action = transcript_.NextDialogAction(view);
   if (!action || input_.lastLineFromWindow()) return action;
   if (std::optional<DialogAction> done = window.Actuate(*action)) return done;
   return action;
+}
+
+void QtDialogBackend::ShowDialog(const DialogView& view) {
+  // The dialog waits on a browser window; this one follows it and stays alive.
+  Shown(view, true);
+  transcript_.ShowDialog(view);
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void QtDialogBackend::RefuseDialogAction(const DialogView& view, std::string_view reason) {
@@ -107,9 +159,14 @@ void QtDialogBackend::RefuseDialogAction(const DialogView& view, std::string_vie
 void QtDialogBackend::DialogEnded(const DialogView& view, std::int32_t result) {
   transcript_.DialogEnded(view, result);
   std::erase(stack_, view.instance);
-  windows_.erase(view.instance);
-  // A person's actions queued for the window that has gone are no commands.
-  input_.DropInjected();
+  if (IsPage(view.instance)) {
+    // Left, not closed: the page stays in the host's window until the next.
+    if (QtDialogWindow* page = WindowOf(view.instance)) page->window()->setEnabled(false);
+  } else {
+    windows_.erase(view.instance);
+    // A person's actions queued for the window that has gone are no commands.
+    input_.DropInjected();
+  }
 }
 
 std::int32_t QtDialogBackend::ShowMessageBox(const MessageBoxView& box) {

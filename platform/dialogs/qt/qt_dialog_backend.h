@@ -26,6 +26,17 @@
 
 namespace platform::dialogs::qt {
 
+// Where pages (child dialogs such as the site entry page) are drawn in the
+// host's window.
+class PageHost {
+ public:
+  virtual ~PageHost() = default;
+  // The widget pages are put in.
+  virtual QWidget* PageArea() = 0;
+  // A page is drawn there now, or none is.
+  virtual void ShowPageArea(bool shown) = 0;
+};
+
 class QtDialogBackend final : public DialogBackend {
  public:
   // Writes the transcript on and reads answers from `console`, whose input
@@ -37,7 +48,16 @@ class QtDialogBackend final : public DialogBackend {
   // The window dialogs and boxes without a dialog owner are put above.
   void SetMainWindow(QWidget* window) { mainWindow_ = window; }
 
+  // Where pages go (not owned; null: pages are windows of their own, as
+  // without a host window). A page stays drawn after it is left, disabled,
+  // until another page is shown or DropPages is called.
+  void SetPageHost(PageHost* host) { pageHost_ = host; }
+  void DropPages();
+  // True while a page is taking actions (the host's commands wait).
+  bool PageActive() const;
+
   std::optional<DialogAction> NextDialogAction(const DialogView& view) override;
+  void ShowDialog(const DialogView& view) override;
   void RefuseDialogAction(const DialogView& view, std::string_view reason) override;
   void DialogEnded(const DialogView& view, std::int32_t result) override;
   std::int32_t ShowMessageBox(const MessageBoxView& box) override;
@@ -48,12 +68,18 @@ class QtDialogBackend final : public DialogBackend {
 
  private:
   QWidget* TopWindow() const;
+  bool IsPage(std::uint64_t instance) const;
+  // The window of `view`'s run, opened (and pictured) the first time;
+  // `elsewhere` when the dialog waits on a browser window of its own.
+  QtDialogWindow& Shown(const DialogView& view, bool elsewhere);
   void Settle() const;
 
   WindowInput& input_;
   Screenshots& screenshots_;
   ConsoleDialogBackend transcript_;
   QPointer<QWidget> mainWindow_;
+  PageHost* pageHost_ = nullptr;
+  std::vector<std::uint64_t> pages_;  // runs drawn as pages in the host's window
   std::map<std::uint64_t, std::unique_ptr<QtDialogWindow>> windows_;
   std::vector<std::uint64_t> stack_;  // runs shown, innermost last
 };

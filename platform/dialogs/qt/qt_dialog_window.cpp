@@ -6,6 +6,11 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cstdio>
 
 #include "platform/dialogs/control.h"
 #include "platform/dialogs/geometry.h"
@@ -91,30 +96,58 @@ QFont DialogFont() {
   return font;
 }
 
-QtDialogWindow::QtDialogWindow(const DialogView& view, QWidget* parent, ActionSink sink)
-    : dialog_(std::make_unique<Frame>(parent, *this, sink)), view_(view) {
+QtDialogWindow::QtDialogWindow(const DialogView& view, QWidget* parent, ActionSink sink, bool embedded)
+    : dialog_(std::make_unique<Frame>(parent, *this, sink)), sink_(std::move(sink)), view_(view) {
   dialog_->setFont(DialogFont());
   dialog_->setObjectName(QStringLiteral("dialog-%1").arg(view.templateId));
-  dialog_->setModal(true);
-  for (const ControlView& control : view.controls) {
-    std::unique_ptr<QtControl> widget = CreateQtControl(control, dialog_.get(), sink);
-    widget->widget()->setObjectName(QStringLiteral("control-%1").arg(control.id));
-    // A group box drawn over its contents would take their clicks.
-    if (control.kind == ControlKind::kGroupBox) widget->widget()->lower();
-    controls_.emplace(control.id, std::move(widget));
+  alive_ = dialog_.get();
+  if (embedded) {
+    dialog_->setWindowFlags(Qt::Widget);
+  } else {
+    dialog_->setModal(true);
   }
   Sync(view);
 }
 
+void QtDialogWindow::AddWidget(const ControlView& control) {
+  std::unique_ptr<QtControl> widget = CreateQtControl(control, dialog_.get(), sink_);
+  widget->widget()->setObjectName(QStringLiteral("control-%1").arg(control.id));
+  // A group box drawn over its contents would take their clicks.
+  if (control.kind == ControlKind::kGroupBox) widget->widget()->lower();
+  if (dialog_->isVisible()) widget->widget()->show();
+  controls_.emplace(control.id, std::move(widget));
+}
+
+// Controls the dialog's code added or destroyed since the last view.
+void QtDialogWindow::MatchControls(const DialogView& view) {
+  for (auto it = controls_.begin(); it != controls_.end();) {
+    if (view.Find(it->first) != nullptr) {
+      ++it;
+      continue;
+    }
+    delete it->second->widget();
+    it = controls_.erase(it);
+  }
+  for (const ControlView& control : view.controls) {
+    if (!controls_.contains(control.id)) AddWidget(control);
+  }
+}
+
 QtDialogWindow::~QtDialogWindow() {
   controls_.clear();  // the widgets are the dialog's children; they go with it
-  dialog_.reset();
+  // An embedded page goes with its parent when that went first.
+  if (alive_.isNull()) {
+    (void)dialog_.release();
+  } else {
+    dialog_.reset();
+  }
 }
 
 void QtDialogWindow::Sync(const DialogView& view) {
   view_ = view;
   dialog_->setWindowTitle(ToQString(view.caption));
   dialog_->setFixedSize(view.client.width, view.client.height);
+  MatchControls(view);
   const IconLookup icons = [module = view.module](const ImageSource& source) {
     return IconFor(source, module);
   };
@@ -134,14 +167,29 @@ void QtDialogWindow::Sync(const DialogView& view) {
 
 std::optional<DialogAction> QtDialogWindow::Actuate(const DialogAction& action) {
   const ControlView* control = view_.Find(action.controlId);
-  auto found = controls_.find(action.controlId);
-  if (control == nullptr || found == controls_.end() || !control->visible || !control->enabled)
-    return std::nullopt;
+  // A web page's items are numbered from 1 and are not controls.
+  if (control == nullptr && action.kind != ActionKind::kCancel) control = VisibleBrowser();
+  if (control == nullptr) return std::nullopt;
+  auto found = controls_.find(control->id);
+  if (found == controls_.end() || !control->visible || !control->enabled) return std::nullopt;
+  if (control->kind == ControlKind::kBrowser && control->id != action.controlId)
+    return found->second->Actuate(action);
   if (action.kind == ActionKind::kFocus || action.kind == ActionKind::kKey) {
     found->second->widget()->setFocus(Qt::OtherFocusReason);
     return std::nullopt;
   }
   return found->second->Actuate(action);
+}
+
+const ControlView* QtDialogWindow::VisibleBrowser() const {
+  for (const ControlView& control : view_.controls) {
+    if (control.kind == ControlKind::kBrowser && control.visible) return &control;
+  }
+  return nullptr;
+}
+
+void QtDialogWindow::SetElsewhere(bool elsewhere) {
+  for (auto& [id, control] : controls_) control->SetElsewhere(elsewhere);
 }
 
 QDialog* QtDialogWindow::window() const { return dialog_.get(); }
@@ -153,12 +201,63 @@ QWidget* QtDialogWindow::ControlWidget(std::uint32_t id) const {
 
 QImage QtDialogWindow::Grab() const { return dialog_->grab().toImage(); }
 
+namespace {
+
+std::string JsonText(std::string_view text) {
+  std::string json = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') {
+      json += '\\';
+      json += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      json += escaped;
+    } else {
+      json += c;
+    }
+  }
+  return json + "\"";
+}
+
+// A web page's items as the widgets that draw them; a password's text never.
+std::string PageItemsJson(const QWidget& control) {
+  QList<QWidget*> items =
+      control.findChildren<QWidget*>(QRegularExpression(QStringLiteral("^page-item-\\d+$")));
+  if (items.isEmpty()) return {};
+  const bool elsewhere = control.findChild<QWidget*>(QStringLiteral("page-elsewhere")) != nullptr;
+  std::sort(items.begin(), items.end(), [](const QWidget* a, const QWidget* b) {
+    return a->objectName().mid(10).toInt() < b->objectName().mid(10).toInt();
+  });
+  std::string json = ", \"items\": [";
+  for (qsizetype i = 0; i < items.size(); ++i) {
+    const QWidget* item = items[i];
+    std::string text;
+    if (const auto* edit = qobject_cast<const QLineEdit*>(item)) {
+      text = edit->echoMode() == QLineEdit::Normal ? edit->text().toStdString() : "";
+      json += std::string(i ? ", " : "") + "{\"name\": \"" + item->objectName().toStdString() +
+              "\", \"widget\": \"edit\", \"password\": " +
+              (edit->echoMode() == QLineEdit::Normal ? "false" : "true") + ", \"text\": " + JsonText(text) +
+              ", \"enabled\": " + (item->isEnabled() ? "true" : "false") + "}";
+    } else if (const auto* button = qobject_cast<const QPushButton*>(item)) {
+      json += std::string(i ? ", " : "") + "{\"name\": \"" + item->objectName().toStdString() +
+              "\", \"widget\": \"button\", \"text\": " + JsonText(button->text().toStdString()) +
+              ", \"enabled\": " + (item->isEnabled() ? "true" : "false") + "}";
+    }
+  }
+  return json + "], \"elsewhere\": " + (elsewhere ? "true" : "false");
+}
+
+}  // namespace
+
 std::string QtDialogWindow::GeometryJson() const {
   auto rect = [](int left, int top, int width, int height) {
     return "[" + std::to_string(left) + ", " + std::to_string(top) + ", " + std::to_string(width) + ", " +
            std::to_string(height) + "]";
   };
   std::string json = "{\"template\": " + std::to_string(view_.templateId) +
+                     ", \"caption\": " + JsonText(dialog_->windowTitle().toStdString()) +
+                     ", \"window\": " + (dialog_->isWindow() ? "true" : "false") +
                      ", \"client\": " + rect(0, 0, dialog_->width(), dialog_->height()) + ", \"controls\": [";
   bool first = true;
   for (const ControlView& control : view_.controls) {
@@ -169,7 +268,8 @@ std::string QtDialogWindow::GeometryJson() const {
         std::string(first ? "" : ",") + "\n  {\"id\": " + std::to_string(control.id) + ", \"kind\": \"" +
         ControlKindName(control.kind) + "\", \"visible\": " + (widget->isVisible() ? "true" : "false") +
         ", \"view\": " + rect(control.rect.left, control.rect.top, control.rect.width, control.rect.height) +
-        ", \"widget\": " + rect(drawn.x(), drawn.y(), drawn.width(), drawn.height()) + "}";
+        ", \"widget\": " + rect(drawn.x(), drawn.y(), drawn.width(), drawn.height()) +
+        PageItemsJson(*widget) + "}";
     first = false;
   }
   return json + "\n]}\n";

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QPointer>
 #include <map>
 #include <memory>
 #include <optional>
@@ -25,9 +26,10 @@ QIcon IconFor(const ImageSource& source, const void* module);
 
 class QtDialogWindow {
  public:
-  // Builds the window for `view` above `parent` (may be null). Actions a
-  // person performs go to `sink`.
-  QtDialogWindow(const DialogView& view, QWidget* parent, ActionSink sink);
+  // Builds the window for `view` above `parent` (may be null), or, when
+  // `embedded`, as a child widget of `parent` (a page in the host's
+  // window). Actions a person performs go to `sink`.
+  QtDialogWindow(const DialogView& view, QWidget* parent, ActionSink sink, bool embedded = false);
   ~QtDialogWindow();
   QtDialogWindow(const QtDialogWindow&) = delete;
   QtDialogWindow& operator=(const QtDialogWindow&) = delete;
@@ -40,6 +42,10 @@ class QtDialogWindow {
   // or its widget has no such gesture (the dialog then answers the action
   // as given, refusals included).
   std::optional<DialogAction> Actuate(const DialogAction& action);
+
+  // The dialog waits on a window of its own (a browser's); the controls
+  // that stand for it only mirror it.
+  void SetElsewhere(bool elsewhere);
 
   QDialog* window() const;
   // The widget of control `id`, or null.
@@ -54,7 +60,13 @@ class QtDialogWindow {
  private:
   class Frame;
 
+  const ControlView* VisibleBrowser() const;
+  void AddWidget(const ControlView& control);
+  void MatchControls(const DialogView& view);
+
   std::unique_ptr<Frame> dialog_;
+  QPointer<QDialog> alive_;  // null once the dialog's widget is gone
+  ActionSink sink_;
   std::map<std::uint32_t, std::unique_ptr<QtControl>> controls_;
   DialogView view_;
 };

@@ -114,6 +114,8 @@ QtCredentialWindow::QtCredentialWindow(const CredentialPromptView& prompt, QWidg
   user_ = new QLineEdit(QString::fromStdString(prompt.userName));
   password_ = new QLineEdit;
   password_->setEchoMode(QLineEdit::Password);
+  user_->setObjectName(QStringLiteral("credential-user"));
+  password_->setObjectName(QStringLiteral("credential-password"));
   if (prompt.passwordPrefilled) password_->setPlaceholderText(QStringLiteral("(saved)"));
   form->addRow(QStringLiteral("&User name:"), user_);
   form->addRow(QStringLiteral("&Password:"), password_);

@@ -107,6 +107,8 @@ std::unique_ptr<QtControl> CreateQtControl(const ControlView& view, QWidget* par
     case ControlKind::kDatePicker:
     case ControlKind::kTimePicker:
       return CreateQtPicker(view, parent, std::move(sink));
+    case ControlKind::kBrowser:
+      return CreateQtBrowser(view, parent, std::move(sink));
     default:
       return CreateQtStatic(view, parent, std::move(sink));
   }
