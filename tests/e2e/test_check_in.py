@@ -33,7 +33,7 @@ class UploadTest(RoadTest):
         status, _, body = self.emulator.fetch("GET", REPORT)
         self.assertEqual(status, 200)
         self.assertIn(b"Uploaded", body)
-        self.assertNoBox(transcript, OVERWRITE_QUESTION)
+        self.assertNotIn(OVERWRITE_DIALOG, transcript.dialogs())
 
     def test_changed_server_copy_asks_1013(self):
         # answer (None: the input ends at the question), whether the upload is sent
