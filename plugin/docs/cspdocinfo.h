@@ -224,9 +224,6 @@ class CSPDocInfo {
   bool HasNoSharePointServices();
   bool ServicesAbsentStatus() const;
   void NoteLockGranted(const struct DavLock& granted);
-  // Message 1013 with its three answers.
-  enum class OverwriteChoice { kOverwrite, kKeepServerVersion, kKeepBoth };
-  OverwriteChoice AskOverwriteServerVersion();
   // Puts the local copy next to the server's version as "NAME (LOGIN's
   // changes).pdf" (numbered while that name is taken), leaves the server's
   // version alone and says where each is. 1 on success.

@@ -159,6 +159,20 @@ constexpr ControlTemplate kKeptCopyControls[] = {
     CancelButton(241, 93),
 };
 
+// The safe answer is the default: Enter, like Esc and the close box,
+// saves nothing.
+namespace ow = overwrite;
+constexpr ControlTemplate kOverwriteControls[] = {
+    Control(ow::kQuestionIcon, ControlKind::kIcon, u"1009", 14, 14, 20, 20, pd::kStyleCentreImage),
+    Control(ow::kQuestionLabel, ControlKind::kLabel, u"", 41, 14, 250, 24, kNone),
+    Control(ow::kFileNameLabel, ControlKind::kLabel, u"File Name:", 41, 42, 41, 8, kNone),
+    Control(ow::kFileNameEdit, ControlKind::kEdit, u"", 86, 41, 205, 12, kReadOnlyLineEdit),
+    Control(ow::kChoicesLabel, ControlKind::kLabel, u"", 41, 60, 250, 32, kNone),
+    OkButton(u"Overwrite", 127, 98, kButton),
+    Control(ow::kKeepBothButton, ControlKind::kButton, u"Keep Both", 183, 98, 50, 14, kButton),
+    Control(kIdCancel, ControlKind::kButton, u"Don't Save", 241, 98, 50, 14, kDefaultButton),
+};
+
 namespace vh = version_history;
 constexpr ControlTemplate kVersionHistoryControls[] = {
     Control(vh::kVersionList, ControlKind::kListView, u"", 14, 14, 372, 160,
@@ -281,6 +295,7 @@ constexpr DialogTemplate kDialogs[] = {
     Dialog(kDlgSiteEntryPage, u"", 357, 326, pd::kDialogChild, kSiteEntryPageControls),
     Dialog(kDlgKeptCopy, u"", 305, 117, kModalDialog, kKeptCopyControls),
     Dialog(kDlgVersionHistory, u"Version History", 400, 204, kModalDialog, kVersionHistoryControls),
+    Dialog(kDlgOverwrite, u"", 305, 119, kModalDialog, kOverwriteControls),
 };
 
 }  // namespace

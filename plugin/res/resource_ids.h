@@ -23,6 +23,7 @@ inline constexpr std::uint32_t kDlgEditUserGroup = 1061;
 inline constexpr std::uint32_t kDlgSiteEntryPage = 1062;
 inline constexpr std::uint32_t kDlgKeptCopy = 1133;
 inline constexpr std::uint32_t kDlgVersionHistory = 1220;
+inline constexpr std::uint32_t kDlgOverwrite = 1221;
 
 // PNG images (ResourceType::kPng).
 inline constexpr std::uint32_t kPngToolbarButton = 1035;      // 24 x 24
@@ -107,6 +108,15 @@ inline constexpr std::uint32_t kChoicesLabel = 1006;
 inline constexpr std::uint32_t kOpenServerCopyButton = 1007;
 inline constexpr std::uint32_t kKeepBothButton = 1008;
 }  // namespace kept_copy
+
+namespace overwrite {
+inline constexpr std::uint32_t kQuestionIcon = 1000;
+inline constexpr std::uint32_t kQuestionLabel = 1001;
+inline constexpr std::uint32_t kFileNameLabel = 1002;
+inline constexpr std::uint32_t kFileNameEdit = 1003;
+inline constexpr std::uint32_t kChoicesLabel = 1004;
+inline constexpr std::uint32_t kKeepBothButton = 1005;
+}  // namespace overwrite
 
 namespace version_history {
 inline constexpr std::uint32_t kVersionList = 1001;

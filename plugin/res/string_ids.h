@@ -194,7 +194,7 @@ inline constexpr std::uint32_t kStrServerBusyRetrying = 1220;
 inline constexpr std::uint32_t kStrServerStayedBusy = 1221;
 // After 1026: the version the check-in made ("%s").
 inline constexpr std::uint32_t kStrCheckInMadeVersion = 1222;
-// After 1013: what its three answers do.
+// Under 1013 in its dialog: what each of the three buttons does.
 inline constexpr std::uint32_t kStrOverwriteChoices = 1223;
 // Both versions kept: the document's name, the server address of the
 // other person's version, then of the user's.

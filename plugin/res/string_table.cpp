@@ -327,9 +327,9 @@ constexpr std::array kStrings{
                    u"Please try again later."},
     StringResource{kStrCheckInMadeVersion, u"The server now holds it as version %s."},
     StringResource{kStrOverwriteChoices,
-                   u"Yes replaces the server's version with yours.\r\n"
-                   u"No keeps the server's version; yours stays unsaved.\r\n"
-                   u"Cancel keeps both: yours is saved next to it as \u201cNAME (YOUR LOGIN's changes).pdf\u201d."},
+                   u"Overwrite replaces the server's version with yours.\r\n"
+                   u"Keep Both saves yours next to it as \u201cNAME (LOGIN's changes).pdf\u201d.\r\n"
+                   u"Don't Save keeps the server's version; yours stays unsaved in a local copy."},
     StringResource{kStrBothVersionsKept,
                    u"Both versions of %s are kept.\r\nThe other version is still at %s\r\n"
                    u"Yours has been saved as %s"},

@@ -8,6 +8,11 @@ REPORT = DEMO_DOCS + "/Report.pdf"
 CHECK_OUT_AND_OPEN = "click 1005"
 CHECKED_IN = "The document has been checked in successfully."
 OVERWRITE_QUESTION = "Saving this document will overwrite the current version"
+# The overwrite question's dialog and its buttons.
+OVERWRITE_DIALOG = 1221
+OVERWRITE = "click 1"
+DONT_SAVE = "click 2"
+KEPT = "could not be saved to the SharePoint server.\\nYour local copy has been kept here:\\n"
 CHECK_IN_ON_CLOSE = "Do you want to check in the file before closing"
 DISCARD_WARNING = "The checkout for this file will be discarded"
 NOT_CHECKED_OUT = "you do not currently have the document checked out"
@@ -28,11 +33,13 @@ class UploadTest(RoadTest):
         status, _, body = self.emulator.fetch("GET", REPORT)
         self.assertEqual(status, 200)
         self.assertIn(b"Uploaded", body)
-        self.assertNoBox(transcript, OVERWRITE_QUESTION)
+        self.assertNotIn(OVERWRITE_DIALOG, transcript.dialogs())
 
     def test_changed_server_copy_asks_1013(self):
-        # answer, whether the upload is sent
-        for answer, uploaded in [("yes", True), ("no", False)]:
+        # answer (None: the input ends at the question), whether the upload is sent
+        cases = [(OVERWRITE, True), (DONT_SAVE, False), ("key 1003 esc", False),
+                 ("key 1003 enter", False), (None, False)]
+        for answer, uploaded in cases:
             with self.subTest(answer=answer):
                 self.reset()
                 url = self.emulator.url(REPORT)
@@ -41,15 +48,34 @@ class UploadTest(RoadTest):
                     host.send(CHECK_OUT_AND_OPEN, "docs")
                     host.expect(r"^1 \* ")
                     # The owner's draft changes size behind the host's back.
-                    status, _, _ = self.emulator.fetch("PUT", REPORT, body=b"%PDF-1.4\n% changed elsewhere\n" * 40)
+                    theirs = b"%PDF-1.4\n% changed elsewhere\n" * 40
+                    status, _, _ = self.emulator.fetch("PUT", REPORT, body=theirs)
                     self.assertEqual(status, 200)
                     mark = self.emulator.mark()
                     host.send("edit title Mine", "save")
-                    host.expect(OVERWRITE_QUESTION)
-                    host.send(answer)
-                    transcript = host.finish()
-                self.assertBox(transcript, OVERWRITE_QUESTION, times=1)
+                    host.expect(r'^  2 button "Don\'t Save" default')
+                    if answer is None:
+                        # Closing the input declines whatever is asked after it.
+                        host._process.stdin.close()
+                        transcript = host.wait_exit()
+                    else:
+                        host.send(answer)
+                        transcript = host.finish()
+                self.assertEqual(transcript.dialogs().count(OVERWRITE_DIALOG), 1, transcript)
+                block = transcript.dialog_block(OVERWRITE_DIALOG)
+                self.assertIn('1003 edit "Report.pdf" readonly focused', block)
+                self.assertIn('1 button "Overwrite"', block)
+                self.assertIn('1005 button "Keep Both"', block)
+                self.assertNoBox(transcript, OVERWRITE_QUESTION)
                 self.assertEqual(len(self.file_requests("PUT", REPORT, mark)), 1 if uploaded else 0, transcript)
+                # Nothing goes next to the document unasked.
+                puts = [r.raw_path for r in self.emulator.requests()[mark:] if r.method == "PUT"]
+                self.assertEqual(puts, [r.raw_path for r in self.file_requests("PUT", REPORT, mark)])
+                _, on_server = self.server_item(REPORT)
+                self.assertEqual(b"Mine" in on_server, uploaded)
+                if not uploaded:
+                    self.assertEqual(on_server, theirs)
+                    self.assertBox(transcript, KEPT, times=1)
 
 
 class CheckInCommandTest(RoadTest):

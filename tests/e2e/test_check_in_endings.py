@@ -14,7 +14,10 @@ CHECKED_IN = "The document has been checked in successfully."
 NOT_UPLOADED = "The document has not been checked in: its latest changes could not be saved"
 NOT_SAVED = "The document has not been checked in because it could not be saved."
 UPLOAD_SERVER_ERROR = "could not be uploaded due to a server error"
-OVERWRITE_QUESTION = "Saving this document will overwrite the current version"
+# The overwrite question's dialog and its buttons.
+OVERWRITE_DIALOG = 1221
+OVERWRITE = "click 1"
+DONT_SAVE = "click 2"
 
 
 def operations(requests):
@@ -35,10 +38,11 @@ class CheckInEndingsTest(RoadTest):
         self.assertIn(b"Ready", self.server_item(REPORT)[1])
 
     def test_upload_that_fails_or_is_declined_checks_nothing_in(self):
-        # how the upload of the save is stopped, the answers that follow
+        # how the upload of the save is stopped, the answers that follow, the
+        # message box shown (None: the overwrite dialog)
         cases = [
             ("server error", {"method": "PUT", "status": 500, "times": 1}, ["ok", "ok"], UPLOAD_SERVER_ERROR),
-            ("overwrite declined", None, ["no", "ok"], OVERWRITE_QUESTION),
+            ("overwrite declined", None, [DONT_SAVE, "ok"], None),
         ]
         for name, fault, answers, first_box in cases:
             with self.subTest(name):
@@ -62,11 +66,14 @@ class CheckInEndingsTest(RoadTest):
                     # host, sends the saved copy first instead of checking in
                     # the older server copy.
                     mark = self.emulator.mark()
-                    host.send("run Check In", "click 1", *(["yes"] if not fault else []), "ok")
+                    host.send("run Check In", "click 1", *([OVERWRITE] if not fault else []), "ok")
                     host.expect(re.escape(CHECKED_IN))
                     retried = self.emulator.requests_since(mark)
                     transcript = host.finish()
-                self.assertBox(transcript, first_box, times=1 if fault else 2)
+                if first_box:
+                    self.assertBox(transcript, first_box, times=1)
+                else:
+                    self.assertEqual(transcript.dialogs().count(OVERWRITE_DIALOG), 2, transcript)
                 self.assertBox(transcript, NOT_UPLOADED, times=1)
                 self.assertBox(transcript, CHECKED_IN, times=1)
                 self.assertNotIn("CheckInFile", operations(failed), failed)

@@ -16,6 +16,10 @@ CHECK_OUT_AND_OPEN = "click 1005"
 OPEN_ONLY = "click 1"
 CHECK_OUT_AND_SAVE = "click 1"
 OVERWRITE_QUESTION = "Saving this document will overwrite the current version"
+# The overwrite question's dialog and its buttons.
+OVERWRITE_DIALOG = 1221
+OVERWRITE = "click 1"
+DONT_SAVE = "click 2"
 BASIC_ONLY = "offers only Basic sign-in, which this plug-in does not use"
 WRONG_PASSWORD = "The user name or password is incorrect"
 TOO_LARGE = "is larger than the limit of %d bytes and was not read"
@@ -41,7 +45,7 @@ class SizeAndVersionTest(RoadTest):
         self.emulator.add_fault(path=REPORT, method="HEAD", no_length=True)
         transcript = self.open_doc(REPORT, [CHECK_OUT_AND_OPEN, "edit title Sized", "save", "close", "no"])
         assertScriptFits(self, transcript)
-        self.assertNoBox(transcript, OVERWRITE_QUESTION)
+        self.assertNotIn(OVERWRITE_DIALOG, transcript.dialogs())
         self.assertGreaterEqual(len(self.file_requests("HEAD", REPORT)), 3)
         puts = self.file_requests("PUT", REPORT)
         self.assertEqual([p.status for p in puts], [200], transcript)
@@ -49,7 +53,7 @@ class SizeAndVersionTest(RoadTest):
     def test_same_size_change_before_the_check_out_asks(self):
         # Opened without checking out; another client saves a copy of the same
         # size; the save checks out through the prompt and must still ask.
-        for answer, uploaded in [("no", False), ("yes", True)]:
+        for answer, uploaded in [(DONT_SAVE, False), (OVERWRITE, True)]:
             with self.subTest(answer=answer):
                 self.reset()
                 with self.varnex.start(url=self.emulator.url(REPORT)) as host:
@@ -69,7 +73,7 @@ class SizeAndVersionTest(RoadTest):
                     host.expect(OVERWRITE_QUESTION)
                     host.send(answer)
                     transcript = host.finish()
-                self.assertBox(transcript, OVERWRITE_QUESTION, times=1)
+                self.assertEqual(transcript.dialogs().count(OVERWRITE_DIALOG), 1, transcript)
                 self.assertIn("CheckOutFile", self.ops(mark))
                 puts = self.file_requests("PUT", REPORT, mark)
                 self.assertEqual(len(puts), 1 if uploaded else 0, transcript)
@@ -94,14 +98,14 @@ class SizeAndVersionTest(RoadTest):
         # The second save is conditional on what the first one left.
         self.assertNotEqual(puts[1].header("If-Match"), etag)
         self.assertIsNotNone(puts[1].header("If-Match"))
-        self.assertNoBox(transcript, OVERWRITE_QUESTION)
+        self.assertNotIn(OVERWRITE_DIALOG, transcript.dialogs())
 
     def test_change_between_check_and_upload_is_412(self):
         # The file changes on the server while the PUT is on its way: the
         # server refuses it with 412 and the user is asked.
         # answer, what closing asks then, the PUTs and their statuses
-        cases = [("no", ["ok"], [412]),  # the local copy is kept
-                 ("yes", ["no"], [412, 200])]  # no check-in on close
+        cases = [(DONT_SAVE, ["ok"], [412]),  # the local copy is kept
+                 (OVERWRITE, ["no"], [412, 200])]  # no check-in on close
         for answer, closing, puts_expected in cases:
             with self.subTest(answer=answer):
                 self.reset()
@@ -114,7 +118,7 @@ class SizeAndVersionTest(RoadTest):
                 self.assertIsNotNone(puts[0].header("If-Match"))
                 if len(puts) > 1:
                     self.assertIsNone(puts[1].header("If-Match"))
-                self.assertBox(transcript, OVERWRITE_QUESTION, times=1)
+                self.assertEqual(transcript.dialogs().count(OVERWRITE_DIALOG), 1, transcript)
                 errors = [text for kind, text in transcript.boxes() if kind == "error ok"]
                 self.assertEqual(errors, [], transcript)
 

@@ -17,6 +17,11 @@ CHECK_OUT_AND_SAVE = "click 1"
 BUSY_LINE = "Server busy, retrying in 1 s"
 STAYED_BUSY = "is busy: it turned the request away 5 times in 15 s"
 OVERWRITE_QUESTION = "Saving this document will overwrite the current version"
+# The overwrite question's dialog and its buttons.
+OVERWRITE_DIALOG = 1221
+OVERWRITE = "click 1"
+KEEP_BOTH = "click 1005"
+DONT_SAVE = "click 2"
 
 
 def statuses(requests):
@@ -134,7 +139,7 @@ class TwoEditorsTest(RoadTest):
             host.send(CHECK_OUT_AND_SAVE)
             host.expect(OVERWRITE_QUESTION)
             host.send(answer)
-            if answer == "cancel":
+            if answer == KEEP_BOTH:
                 host.expect(r"Yours has been saved as")
                 host.send("ok")
             host.send("docs")
@@ -143,23 +148,24 @@ class TwoEditorsTest(RoadTest):
 
     def test_overwrite_keep_theirs_or_keep_both(self):
         mine_name = DEMO_DOCS + "/Report (alice's changes).pdf"
-        for answer in ("yes", "no", "cancel"):
+        for answer in (OVERWRITE, DONT_SAVE, KEEP_BOTH):
             with self.subTest(answer=answer):
                 self.reset()
-                if answer == "cancel":
+                if answer == KEEP_BOTH:
                     # The first name is taken: the next number is used.
                     status, _, _ = self.emulator.fetch("PUT", mine_name, body=b"%PDF-1.4\n% an older copy\n")
                     self.assertIn(status, (200, 201))
                 transcript = self.edit_after_bob(answer)
                 assertScriptFits(self, transcript)
-                self.assertIn("[question yes/no/cancel] " + OVERWRITE_QUESTION, transcript.lines_text())
+                self.assertEqual(transcript.dialogs().count(OVERWRITE_DIALOG), 1, transcript)
+                self.assertIn('1001 label "' + OVERWRITE_QUESTION, transcript.lines_text())
                 _, on_server = self.server_item(REPORT)
-                if answer == "yes":
+                if answer == OVERWRITE:
                     self.assertIn(b"Alices", on_server)
                 else:
                     self.assertEqual(on_server, self.THEIRS)
                 numbered = DEMO_DOCS + "/Report (alice's changes) 2.pdf"
-                if answer == "cancel":
+                if answer == KEEP_BOTH:
                     status, mine = self.server_item(numbered)
                     self.assertEqual(status, 200)
                     self.assertIn(b"Alices", mine)

@@ -20,6 +20,9 @@ DOC = "/dav/Report.pdf"
 CHECK_OUT_AND_OPEN = "click 1005"
 OPEN_ONLY = "click 1"
 OVERWRITE_QUESTION = "Saving this document will overwrite the current version"
+# The overwrite question's buttons.
+OVERWRITE = "click 1"
+DONT_SAVE = "click 2"
 LOCKED_BY_BOB_QUESTION = " has been checked out by bob."
 UNLOCKED = "The lock on the document has been released."
 NOT_FOR_WEBDAV = {
@@ -98,7 +101,7 @@ class NginxTest(WebDavTest):
             self.assertIn('%s disabled "%s' % (name, reason), transcript.text)
 
     def test_changed_by_someone_else_asks(self):
-        for answer, ours_wins in (("no", False), ("yes", True)):
+        for answer, ours_wins in ((DONT_SAVE, False), (OVERWRITE, True)):
             with self.subTest(answer=answer):
                 self.server.put_file(DOC, self.original)
                 # A fresh host: the refused save's kept copy would be offered.
@@ -182,7 +185,7 @@ class ApacheTest(WebDavTest):
             self.server.put_file(DOC, self.original + b"%THEIRS\n")
             host.send("edit title Mine", "save")
             host.expect(OVERWRITE_QUESTION)
-            host.send("no", "close", "no")
+            host.send(DONT_SAVE, "close", "no")
             transcript = host.finish()
         self.assertTrue(self.server_copy().endswith(b"%THEIRS\n"), transcript)
         self.assertNotIn("PUT", self.methods(), transcript)

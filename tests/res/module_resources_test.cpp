@@ -140,6 +140,7 @@ constexpr std::array kDialogIds = {
     res::kDlgSiteEntryPage,
     res::kDlgKeptCopy,
     res::kDlgVersionHistory,
+    res::kDlgOverwrite,
 };
 
 TEST(ModuleDialogs, EveryTemplateIsPresentUnderItsOwnId) {

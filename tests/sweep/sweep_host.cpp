@@ -44,10 +44,10 @@ std::int32_t AnswerBox(std::u16string_view text, std::uint32_t style) {
   const std::uint32_t buttons = style & dialogs::kMessageBoxButtonMask;
   if (buttons == dialogs::kMessageBoxOk) return dialogs::kResultOk;
   if (buttons == dialogs::kMessageBoxOkCancel) return dialogs::kResultOk;  // the discard warning
-  // Yes: overwrite the server copy (1013), open a copy checked out by
-  // someone else (1008). No: the check-in offered on close (1020), the
-  // discard offered when leaving the server copy (1019).
-  if (Contains(text, u"overwrite") || Contains(text, u"download and open")) return dialogs::kResultYes;
+  // Yes: open a copy checked out by someone else (1008). No: the check-in
+  // offered on close (1020), the discard offered when leaving the server
+  // copy (1019).
+  if (Contains(text, u"download and open")) return dialogs::kResultYes;
   return buttons == dialogs::kMessageBoxYesNoCancel ? dialogs::kResultCancel : dialogs::kResultNo;
 }
 
@@ -114,6 +114,7 @@ class SweepHost::AnsweringBackend final : public dialogs::DialogBackend {
         return click;
       case tarnwick::res::kDlgCheckIn:
       case tarnwick::res::kDlgCheckOutPromptWhenSave:
+      case tarnwick::res::kDlgOverwrite:  // Overwrite the server copy
         click.controlId = tarnwick::res::kIdOk;
         return click;
       default:
