@@ -2,19 +2,32 @@
 
 #include <vector>
 
+#include "plugin/res/string_table.h"
 #include "plugin/shell/host_text.h"
 #include "plugin/shell/tarnwick_app.h"
 
 namespace tarnwick {
 
+namespace {
+
+// The module's own text: a question the host could not translate is still
+// asked in words.
+void LoadBuiltInMessage(std::uint32_t id, std::u16string& out) {
+  for (const res::StringResource& string : res::StringTable()) {
+    if (string.id == id) out = string.text;
+  }
+}
+
+}  // namespace
+
 void LoadMessage(std::uint32_t id, std::u16string& out) {
   const host::LanguageHandle language = TheApp().languageHandle;
   const std::int32_t size = host::HostLang::LoadString(language, id, nullptr, 0);
-  if (size <= 0) return;
+  if (size <= 0) return LoadBuiltInMessage(id, out);
   std::vector<char16_t> buffer(static_cast<std::size_t>(size) + 1, u'\0');
   const std::int32_t length =
       host::HostLang::LoadString(language, id, buffer.data(), static_cast<std::int32_t>(buffer.size()));
-  if (length <= 0) return;
+  if (length <= 0) return LoadBuiltInMessage(id, out);
   out.assign(buffer.data(), std::min<std::size_t>(static_cast<std::size_t>(length), buffer.size() - 1));
 }
 
