@@ -10,7 +10,7 @@ namespace tarnwick {
 
 namespace {
 
-// The module's own text: a question the host could not translate is still
+// The module's own text: a question the host gave no text for is still
 // asked in words.
 void LoadBuiltInMessage(std::uint32_t id, std::u16string& out) {
   for (const res::StringResource& string : res::StringTable()) {
@@ -23,17 +23,18 @@ void LoadBuiltInMessage(std::uint32_t id, std::u16string& out) {
 void LoadMessage(std::uint32_t id, std::u16string& out) {
   const host::LanguageHandle language = TheApp().languageHandle;
   const std::int32_t size = host::HostLang::LoadString(language, id, nullptr, 0);
-  if (size <= 0) return LoadBuiltInMessage(id, out);
+  if (size <= 0) return;
   std::vector<char16_t> buffer(static_cast<std::size_t>(size) + 1, u'\0');
   const std::int32_t length =
       host::HostLang::LoadString(language, id, buffer.data(), static_cast<std::int32_t>(buffer.size()));
-  if (length <= 0) return LoadBuiltInMessage(id, out);
+  if (length <= 0) return;
   out.assign(buffer.data(), std::min<std::size_t>(static_cast<std::size_t>(length), buffer.size() - 1));
 }
 
 std::u16string LoadMessage(std::uint32_t id) {
   std::u16string text;
   LoadMessage(id, text);
+  if (text.empty()) LoadBuiltInMessage(id, text);
   return text;
 }
 
