@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "plugin/docs/cspdocinfo.h"
+#include "plugin/docs/soap_call.h"
 #include "plugin/net/request_failure.h"
 #include "plugin/res/string_ids.h"
 #include "plugin/util/messages.h"
@@ -115,8 +116,17 @@ int CSPDocInfo::LoadMetadataByFolder(host::ArrayHandle fields) {
   // The list's web when it is known (a library of a subsite is unknown at
   // the server root); the server root otherwise.
   const std::u16string web = webUrl.empty() ? std::u16string() : WebServerPath();
-  if (!webServices.RequestContentTypeId(listId, typeId, web)) return 0;
-  return webServices.RequestContentTypeFields(fields, typeId, listId, web);
+  if (webServices.RequestContentTypeId(listId, typeId, web) &&
+      webServices.RequestContentTypeFields(fields, typeId, listId, web)) {
+    return 1;
+  }
+  // Said here: the two calls report nothing themselves.
+  if (webServices.lastError != 0 || (webServices.httpStatus != 0 && webServices.httpStatus != 200)) {
+    ShowRequestFailure(webServices, res::kStrOperationNetworkError, res::kStrOperationServerError);
+  } else {
+    ShowAnswerFailure(webServices, res::kStrUnexpectedFailure);
+  }
+  return 0;
 }
 
 }  // namespace tarnwick

@@ -126,18 +126,29 @@ int CSiteWebServices::Propfind(const std::u16string& path, int depth, bool raise
 
 int CSiteWebServices::ReadFolderEntries(FolderTable& table) {
   host::XmlElement root = host::HostXml::Parse(responseBytes.data(), responseBytes.size(), nullptr, nullptr);
-  if (root == nullptr) return 0;
+  if (root == nullptr) {
+    answerUnreadable = true;
+    return 0;
+  }
   XmlTextReader text;
   std::vector<NamedEntry> entries;
   // The first response is the listed folder itself. Walking until the
   // service has no further response visits the answer once, where
   // counting first would visit it twice.
-  for (std::int32_t i = 1;; ++i) {
+  std::int32_t i = 1;
+  for (;; ++i) {
     host::XmlElement response = host::HostXml::GetChildAt(root, nullptr, "response", i);
     if (response == nullptr) break;
     ReadEntry(response, text, entries);
   }
+  // A response the host could not hand back, or a name or address it could
+  // not read, would drop an entry from the listing without a word.
+  const bool whole = !text.failed() && i >= host::HostXml::CountChildren(root, nullptr, "response");
   host::HostXml::Release(root);
+  if (!whole) {
+    answerUnreadable = true;
+    return 0;
+  }
   table.Merge(std::move(entries));
   return 1;
 }

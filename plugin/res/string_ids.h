@@ -153,6 +153,11 @@ inline constexpr std::uint32_t kStrCheckInStoppedUploadFailed = 1156;
 inline constexpr std::uint32_t kStrCheckInStoppedNotSaved = 1157;
 // Shown when a command or document event failed in a way it did not expect.
 inline constexpr std::uint32_t kStrUnexpectedFailure = 1160;
+// Save As uploaded a new file whose properties or first check-in failed:
+// the file name.
+inline constexpr std::uint32_t kStrSaveAsNewFileIncomplete = 1161;
+// Save As replaced a file whose properties could not be written: the name.
+inline constexpr std::uint32_t kStrSaveAsReplacedWithoutProperties = 1162;
 // The property editors' own texts (1165 to 1189): an answer of choices
 // that could not be read, a term set column without its term set, a date
 // the server does not take.

@@ -275,6 +275,13 @@ constexpr std::array kStrings{
                    u"Save it again and then check it in."},
     StringResource{kStrUnexpectedFailure,
                    u"The operation could not be completed because of an unexpected error."},
+    StringResource{kStrSaveAsNewFileIncomplete,
+                   u"The document \u2018%s\u2019 was uploaded, but its properties could not be saved or it could "
+                   u"not be checked in.\r\nIt stays checked out to you, and others cannot see it until it is "
+                   u"checked in."},
+    StringResource{kStrSaveAsReplacedWithoutProperties,
+                   u"The document \u2018%s\u2019 replaced the file on the server, but its properties could not be "
+                   u"saved."},
     StringResource{kStrChoicesUnreadable,
                    u"The choices of \u201c%s\u201d could not be read from the server's answer.\r\n"
                    u"Please contact the server administrator."},

@@ -4,6 +4,7 @@
 #include "plugin/res/string_ids.h"
 #include "plugin/shell/add_place.h"
 #include "plugin/shell/host_api.h"
+#include "plugin/shell/host_entry.h"
 #include "plugin/shell/png_resource.h"
 #include "plugin/shell/site_entry_page.h"
 #include "plugin/shell/site_store.h"
@@ -43,7 +44,8 @@ void AddEntry(host::FilePageHandle filePage, const FilePageKind& kind, const std
               CSPSiteEntryPage* page) {
   host::BitmapHandle image = LoadPngResource(res::kPngSiteEntry);
   host::HostBackstage::AddSiteEntry(filePage, Utf8FromUtf16(site).c_str(), site.c_str(), image,
-                                    kind.entryKind, &CreatePageWindow, &DestroyPageWindow, page);
+                                    kind.entryKind, &HostUserEntry<&CreatePageWindow>::Call,
+                                    &HostEntry<&DestroyPageWindow>::Call, page);
   host::HostBitmap::Release(image);
 }
 
@@ -62,8 +64,8 @@ void CFilePageUIPainter::RegisterPlaces() {
   host::RibbonBarHandle bar = host::HostApp::GetRibbonBar();
   if (bar == nullptr) return;
   host::BitmapHandle image = LoadPngResource(res::kPngSiteEntry);
-  host::HostRibbonBar::AddPlace(bar, kPlaceName, &AddPlaceForOpen, image, 0, 0);
-  host::HostRibbonBar::AddPlace(bar, kPlaceName, &AddPlaceForSave, image, 1, 0);
+  host::HostRibbonBar::AddPlace(bar, kPlaceName, &HostUserEntry<&AddPlaceForOpen>::Call, image, 0, 0);
+  host::HostRibbonBar::AddPlace(bar, kPlaceName, &HostUserEntry<&AddPlaceForSave>::Call, image, 1, 0);
   host::HostBitmap::Release(image);
   std::vector<std::u16string> sites;
   store_.ResetSites();

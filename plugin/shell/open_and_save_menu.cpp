@@ -2,6 +2,7 @@
 
 #include "plugin/res/string_ids.h"
 #include "plugin/shell/add_place.h"
+#include "plugin/shell/host_entry.h"
 #include "plugin/shell/site_store.h"
 #include "plugin/ui/online_file_browser.h"
 #include "plugin/util/messages.h"
@@ -53,8 +54,8 @@ host::MenuItemHandle COpenAndSaveMenuMgr::NewEntry(host::MenuHandle menu, const 
   record.label = label;
   auto& owned = records_[menu];
   owned.push_back(std::make_unique<MenuEntryRecord>(std::move(record)));
-  host::HostMenuItem::SetExecuteHandler(item, &RunMenuEntry);
-  host::HostMenuItem::SetEnableHandler(item, &IsMenuEntryEnabled);
+  host::HostMenuItem::SetExecuteHandler(item, &HostUserEntry<&RunMenuEntry>::Call);
+  host::HostMenuItem::SetEnableHandler(item, &HostEntry<&IsMenuEntryEnabled>::Call);
   host::HostMenuItem::SetClientData(item, owned.back().get());
   return item;
 }

@@ -7,12 +7,29 @@
 
 namespace tarnwick {
 
+namespace {
+
+// A session registered ahead of its open (Save As's copy) that never got a
+// document goes with the failed open.
+void DropUnopened(DocInfoList& list, CSPDocInfo* session) {
+  if (session != nullptr && session->hostDocument == nullptr && list.Contains(session)) list.Remove(session);
+}
+
+}  // namespace
+
 void OpenDocumentUrl(const std::u16string& address, bool formsAuth) {
-  if (!EnsureMessageWindow()) return;
-  ShowBusyCursor();
   DocInfoList& list = DocInfoList::Process();
+  if (!EnsureMessageWindow()) {
+    DropUnopened(list, list.FindByUrl(DecodedDocumentUrl(address)));
+    return;
+  }
+  ShowBusyCursor();
   if (CSPDocInfo* existing = list.FindByUrl(DecodedDocumentUrl(address))) {
-    if (!existing->downloader || existing->Prepare()) existing->StartOpen(true);
+    if (!existing->downloader || existing->Prepare()) {
+      existing->StartOpen(true);
+    } else {
+      DropUnopened(list, existing);
+    }
   } else {
     auto created = std::make_unique<CSPDocInfo>(address, formsAuth, false);
     CSPDocInfo* session = created.get();

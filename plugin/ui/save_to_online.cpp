@@ -96,27 +96,40 @@ bool WriteActiveDocument(const std::u16string& targetUrl, LocalFile& file) {
   return true;
 }
 
-bool Upload(CSPDocInfo& session, const SaveAsChoice& choice, LocalFile& file) {
-  if (!session.EnsureMetadata(!choice.overwrite)) return false;
+// The file is on the server; its properties (and a new file's first
+// check-in) are written after it.
+bool CompleteUploadedFile(CSPDocInfo& session, const SaveAsChoice& choice) {
+  const bool propertiesKnown =
+      choice.overwrite || session.LoadItemMetadata(nullptr, &session.contentType, &session.contentTypeId,
+                                                   &session.itemId, nullptr, nullptr, true);
+  // Without its id the update could name no item.
+  if (!propertiesKnown || session.itemId.empty()) return false;
+  if (!session.UpdateItemMetadata(session.metadata, session.itemId, session.contentType,
+                                  session.contentTypeId))
+    return false;
+  return choice.overwrite || session.CheckInDocument(u"0", u"", true);
+}
+
+enum class UploadResult { kNotUploaded, kUploaded, kIncomplete };
+
+UploadResult Upload(CSPDocInfo& session, const SaveAsChoice& choice, LocalFile& file) {
+  if (!session.EnsureMetadata(!choice.overwrite)) return UploadResult::kNotUploaded;
   // Defaults only for a new file: a replaced file keeps its values.
-  if (RunPropertiesBeforeUpload(session, nullptr, !choice.overwrite) != kIdOk) return false;
+  if (RunPropertiesBeforeUpload(session, nullptr, !choice.overwrite) != kIdOk)
+    return UploadResult::kNotUploaded;
   if (!IsLocalFilePath(file.path)) WriteActiveDocument(choice.targetUrl, file);
   int uploaded = 0;
   {
     BusyCursor busy;
     uploaded = session.PutFile(ServerPathOf(session.requestUrl), file.path);
   }
-  if (!uploaded) return false;
-  const bool propertiesKnown =
-      choice.overwrite || session.LoadItemMetadata(nullptr, &session.contentType, &session.contentTypeId,
-                                                   &session.itemId, nullptr, nullptr, true);
-  if (propertiesKnown &&
-      session.UpdateItemMetadata(session.metadata, session.itemId, session.contentType,
-                                 session.contentTypeId) &&
-      !choice.overwrite) {
-    session.CheckInDocument(u"0", u"", true);
-  }
-  return true;
+  if (!uploaded) return UploadResult::kNotUploaded;
+  if (CompleteUploadedFile(session, choice)) return UploadResult::kUploaded;
+  ShowMessageBox(FormatWithText(LoadMessage(choice.overwrite ? res::kStrSaveAsReplacedWithoutProperties
+                                                             : res::kStrSaveAsNewFileIncomplete),
+                                choice.fileName),
+                 {}, kMbIconError, nullptr);
+  return UploadResult::kIncomplete;
 }
 
 // A copy of `source` under the local-copy name of `targetUrl`.
@@ -185,7 +198,14 @@ SaveAsResult SaveToOnlineTarget(const SaveAsChoice& choice, CSiteWebServices& si
   }
   LocalFile file{choice.localPath, false};
   TemporaryCopy temporary(file);
-  if (!Upload(*session, choice, file)) return SaveAsResult::kNotSaved;
+  switch (Upload(*session, choice, file)) {
+    case UploadResult::kNotUploaded:
+      return SaveAsResult::kNotSaved;
+    case UploadResult::kIncomplete:
+      return SaveAsResult::kIncomplete;
+    case UploadResult::kUploaded:
+      break;
+  }
   CurrentLocation::Process().Record(choice.targetUrl);
   if (AskWithText(res::kStrAskOpenSavedDocument, choice.fileName, false) == kIdYes) {
     OpenSavedCopy(choice, file, temporary, site.fbaMode, site.secure);

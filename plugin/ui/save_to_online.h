@@ -12,6 +12,7 @@ class CSiteWebServices;
 enum class SaveAsResult {
   kUploaded,      // a new or replaced file is on the server
   kSavedInPlace,  // the target is the active document's own address
+  kIncomplete,    // the file is on the server without its properties or check-in; said so
   kNotSaved,      // refused, cancelled or failed; the reason was shown
 };
 

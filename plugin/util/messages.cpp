@@ -2,10 +2,23 @@
 
 #include <vector>
 
+#include "plugin/res/string_table.h"
 #include "plugin/shell/host_text.h"
 #include "plugin/shell/tarnwick_app.h"
 
 namespace tarnwick {
+
+namespace {
+
+// The module's own text: a question the host gave no text for is still
+// asked in words.
+void LoadBuiltInMessage(std::uint32_t id, std::u16string& out) {
+  for (const res::StringResource& string : res::StringTable()) {
+    if (string.id == id) out = string.text;
+  }
+}
+
+}  // namespace
 
 void LoadMessage(std::uint32_t id, std::u16string& out) {
   const host::LanguageHandle language = TheApp().languageHandle;
@@ -21,6 +34,7 @@ void LoadMessage(std::uint32_t id, std::u16string& out) {
 std::u16string LoadMessage(std::uint32_t id) {
   std::u16string text;
   LoadMessage(id, text);
+  if (text.empty()) LoadBuiltInMessage(id, text);
   return text;
 }
 

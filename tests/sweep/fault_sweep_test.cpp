@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dialogs/dialog_view.h"
 #include "tests/sweep/sweep_host.h"
 
 namespace sweep {
@@ -23,6 +24,9 @@ namespace {
 using platform::host::HostCallFault;
 using platform::http::TransportFault;
 using platform::http::TransportStep;
+
+constexpr std::int32_t kIdYes = platform::dialogs::kResultYes;
+constexpr std::int32_t kIdNo = platform::dialogs::kResultNo;
 
 // What a run achieved, as the user and the server see it.
 struct Outcome {
@@ -90,6 +94,49 @@ const std::vector<ScriptedAction> kFillInTheRequiredColumn = {
     {kProperties, "click 1"},
 };
 
+// Save As and the browser: the address typed into the add-a-service
+// dialog, the name typed into the browser's name box, the new file's
+// required column filled in the properties dialog.
+constexpr std::uint32_t kAddService = 1045;
+constexpr std::uint32_t kBrowser = 1046;
+
+std::vector<ScriptedAction> SaveAsScript(const char* nameLine, bool fillInTheCode) {
+  std::vector<ScriptedAction> script = {
+      {kAddService, "set 1036 http://sp.sweep.test/sites/team/Docs"},
+      {kAddService, "click 1"},
+      {kBrowser, nameLine},
+      {kBrowser, "click 1"},
+  };
+  if (fillInTheCode) {
+    script.insert(script.end(),
+                  {{kProperties, "dblclick 1016 0"}, {kEditor, "set 1017 DC-9"}, {kEditor, "click 1"}});
+  }
+  script.push_back({kProperties, "click 1"});
+  return script;
+}
+
+const std::vector<ScriptedAction> kOpenFromBrowser = {
+    {kAddService, "set 1036 http://sp.sweep.test/sites/team/Docs"},
+    {kAddService, "click 1"},
+    {kBrowser, "dblclick 1037 \"Plan.pdf\""},
+};
+
+// 1115 (the file exists) and 1118 (saved: open it now?).
+constexpr std::u16string_view kReplaceQuestion = u"already exists";
+constexpr std::u16string_view kOpenSavedQuestion = u"has been saved successfully";
+// 1017: the existing file is checked out by someone else.
+constexpr std::u16string_view kCheckedOutByOther = u"checked out by another user";
+
+const ItemValues kNewFileValues{"DC-9", "Draft", ""};
+const ItemValues kReplacedFileValues{"RP-1", "Final", "3;#Gamma"};
+
+// The scenarios' PDF opened, plus what Save As made of `name`.
+Outcome OpenedAndSaved(const char* name, FileEffects file) {
+  Outcome outcome = kOpened;
+  outcome.effects.otherFiles[name] = file;
+  return outcome;
+}
+
 const std::vector<Scenario>& Scenarios() {
   static const std::vector<Scenario> kScenarios = {
       {"open", {{StepKind::kOpen}, {StepKind::kClose}}, kOpened},
@@ -137,6 +184,44 @@ const std::vector<Scenario>& Scenarios() {
        false,
        kCodeMissing,
        kRequiredPropertiesMissing},
+      {"save_as_new_file",  // upload, properties, minor check-in; 1118 answered No
+       {{StepKind::kOpen},
+        {StepKind::kFilePagePlace,
+         "saveas",
+         SaveAsScript("set 1072 New", true),
+         {{kOpenSavedQuestion, kIdNo}}},
+        {StepKind::kClose}},
+       OpenedAndSaved("New.pdf", {false, 1, 1, 1, kNewFileValues})},
+      {"save_as_new_file_and_open_it",  // 1118 answered Yes: the saved copy opens from the local file
+       {{StepKind::kOpen},
+        {StepKind::kFilePagePlace,
+         "saveas",
+         SaveAsScript("set 1072 New", true),
+         {{kOpenSavedQuestion, kIdYes}}},
+        {StepKind::kClose}},
+       OpenedAndSaved("New.pdf", {false, 1, 1, 1, kNewFileValues})},
+      {"save_as_replacing_a_file",  // 1115 Yes; the file keeps its values, no check-in
+       {{StepKind::kOpen},
+        {StepKind::kFilePagePlace,
+         "saveas",
+         SaveAsScript("set 1072 Report", false),
+         {{kReplaceQuestion, kIdYes}, {kOpenSavedQuestion, kIdNo}}},
+        {StepKind::kClose}},
+       OpenedAndSaved(kReplaceableFile, {false, 1, 0, 1, kReplacedFileValues})},
+      {"save_as_over_a_file_checked_out_by_another",  // 1115 Yes, then 1017 and no upload
+       {{StepKind::kOpen},
+        {StepKind::kFilePagePlace,
+         "saveas",
+         SaveAsScript("set 1072 Locked", false),
+         {{kReplaceQuestion, kIdYes}}},
+        {StepKind::kClose}},
+       kOpened,
+       false,
+       kInitialValues,
+       kCheckedOutByOther},
+      {"open_from_the_browser",  // the library listed, its PDF picked and downloaded
+       {{StepKind::kFilePagePlace, "open", kOpenFromBrowser}, {StepKind::kClose}},
+       kOpened},
   };
   return kScenarios;
 }
@@ -237,6 +322,26 @@ bool FaultSilencesItsOwnReport(const std::string& faultedAt) {
   return false;
 }
 
+// The rules of Save As: nothing is asked about a file whose upload never
+// arrived, and "saved successfully" (1118) is said only of files whose
+// upload, properties and first check-in all reached the server.
+std::vector<std::string> SaveAsProblems(const RunRecord& record) {
+  std::vector<std::string> problems;
+  for (const std::string& request : record.missingFileRequests)
+    problems.push_back("a request about a file the upload never made: " + request);
+  bool toldSaved = false;
+  for (const ShownBox& box : record.boxes)
+    toldSaved = toldSaved || box.text.find(kOpenSavedQuestion) != std::u16string::npos;
+  if (!toldSaved) return problems;
+  if (record.effects.otherFiles.empty())
+    problems.push_back("told saved, and the server holds no new or replaced file");
+  for (const auto& [name, file] : record.effects.otherFiles) {
+    if (file.uploads == 0 || file.itemUpdates == 0 || file.checkedOut)
+      problems.push_back("told saved, and the server holds " + name + " half made");
+  }
+  return problems;
+}
+
 std::string Describe(const RunRecord& record) {
   std::ostringstream out;
   out << "  fault hit " << (record.faultedAt.empty() ? "nothing" : record.faultedAt) << "\n";
@@ -254,6 +359,12 @@ std::string Describe(const RunRecord& record) {
       << ", property updates " << record.effects.itemUpdates << " (code \"" << values.code << "\", status \""
       << values.status << "\", project \"" << values.project << "\"); opened " << record.documentOpened
       << "\n";
+  for (const auto& [name, file] : record.effects.otherFiles) {
+    out << "  server file " << name << ": checked out " << file.checkedOut << ", uploads " << file.uploads
+        << ", check-ins " << file.checkIns << ", property updates " << file.itemUpdates << " (code \""
+        << file.values.code << "\", status \"" << file.values.status << "\", project \""
+        << file.values.project << "\")\n";
+  }
   return out.str();
 }
 
@@ -276,9 +387,10 @@ TEST_P(FaultSweep, EveryFaultKeepsTheRules) {
   SweepHost& host = Host();
 
   const RunRecord baseline = host.Run(scenario.steps, Fault{}, scenario.classic, scenario.values);
-  ASSERT_TRUE(baseline.problems.empty() && baseline.valueProblems.empty())
+  ASSERT_TRUE(baseline.problems.empty() && baseline.valueProblems.empty() && SaveAsProblems(baseline).empty())
       << scenario.name << " without a fault:\n  " << ::testing::PrintToString(baseline.problems)
-      << ::testing::PrintToString(baseline.valueProblems) << "\n"
+      << ::testing::PrintToString(baseline.valueProblems)
+      << ::testing::PrintToString(SaveAsProblems(baseline)) << "\n"
       << Describe(baseline);
   ASSERT_EQ(OutcomeOf(baseline), scenario.expected) << scenario.name << " without a fault:\n"
                                                     << Describe(baseline);
@@ -292,6 +404,7 @@ TEST_P(FaultSweep, EveryFaultKeepsTheRules) {
     const RunRecord run = host.Run(scenario.steps, FaultFor(family, nth), scenario.classic, scenario.values);
     if (!run.faultFired) break;
     std::vector<std::string> problems = run.problems;
+    for (std::string& problem : SaveAsProblems(run)) problems.push_back(std::move(problem));
     // A value misread by the host is the module's belief, not its fault.
     if (!FaultSilencesItsOwnReport(run.faultedAt))
       problems.insert(problems.end(), run.valueProblems.begin(), run.valueProblems.end());

@@ -40,8 +40,11 @@ bool Contains(std::u16string_view text, std::u16string_view part) { return text.
 
 // The answer a user of the sweep gives: keep going wherever the road
 // forks, decline what would end the road early.
-std::int32_t AnswerBox(std::u16string_view text, std::uint32_t style) {
+std::int32_t AnswerBox(std::u16string_view text, std::uint32_t style, const std::vector<BoxAnswer>& answers) {
   const std::uint32_t buttons = style & dialogs::kMessageBoxButtonMask;
+  for (const BoxAnswer& answer : answers) {
+    if (buttons != dialogs::kMessageBoxOk && Contains(text, answer.part)) return answer.answer;
+  }
   if (buttons == dialogs::kMessageBoxOk) return dialogs::kResultOk;
   if (buttons == dialogs::kMessageBoxOkCancel) return dialogs::kResultOk;  // the discard warning
   // Yes: open a copy checked out by someone else (1008). No: the check-in
@@ -74,6 +77,8 @@ const char* StepName(StepKind kind) {
       return "edit and save";
     case StepKind::kRunCommand:
       return "run";
+    case StepKind::kFilePagePlace:
+      return "file page place";
     case StepKind::kClose:
       return "close";
   }
@@ -92,6 +97,7 @@ bool ShownBox::IsFailure() const {
 // asked a second time for an action is cancelled, so no run can loop.
 class SweepHost::AnsweringBackend final : public dialogs::DialogBackend {
  public:
+  explicit AnsweringBackend(const std::vector<BoxAnswer>& answers) : answers_(answers) {}
   bool checkOutAtOpen = false;
 
   // The property dialogs' actions for the next step.
@@ -124,7 +130,7 @@ class SweepHost::AnsweringBackend final : public dialogs::DialogBackend {
   void RefuseDialogAction(const dialogs::DialogView&, std::string_view) override {}
   void DialogEnded(const dialogs::DialogView&, std::int32_t) override {}
   std::int32_t ShowMessageBox(const dialogs::MessageBoxView& box) override {
-    return AnswerBox(box.text, box.style);
+    return AnswerBox(box.text, box.style, answers_);
   }
   dialogs::CredentialPromptAnswer ShowCredentialPrompt(const dialogs::CredentialPromptView&) override {
     return {};
@@ -141,6 +147,7 @@ class SweepHost::AnsweringBackend final : public dialogs::DialogBackend {
     return action;
   }
 
+  const std::vector<BoxAnswer>& answers_;
   std::set<std::uint64_t> answered_;
   std::deque<ScriptedAction> script_;
 };
@@ -158,7 +165,7 @@ SweepHost::SweepHost() {
   in.close();
   std::filesystem::remove(source);
 
-  auto backend = std::make_unique<AnsweringBackend>();
+  auto backend = std::make_unique<AnsweringBackend>(answers_);
   backend_ = backend.get();
   dialogs::InstallDialogBackend(std::move(backend));
   platform::host::RegisterAllHostFunctions(tables_);
@@ -192,6 +199,7 @@ RunRecord SweepHost::Run(const std::vector<Step>& steps, const Fault& fault, boo
   tables_.ClearFault();
 
   record.effects = site_->Effects();
+  record.missingFileRequests = site_->requestsForMissingFiles();
   if (fault.kind == Fault::Kind::kTransport && transport_->FaultFired()) {
     record.faultFired = true;
     const auto send = transport_->FaultedSend();
@@ -222,9 +230,9 @@ void SweepHost::ResetHost(RunRecord& record, bool classic, const ItemValues& val
   state.openUrlHandlers.clear();
   state.events.clear();
   state.usesRibbon = !classic;
-  state.messageBox = [&record](const platform::host::MessageBoxRequest& request) {
+  state.messageBox = [this, &record](const platform::host::MessageBoxRequest& request) {
     record.boxes.push_back({request.text, request.style});
-    return AnswerBox(request.text, request.style);
+    return AnswerBox(request.text, request.style, answers_);
   };
   state.notice = [&record](const std::string& text) { record.hostNotices.push_back(text); };
   platform::credentials::TargetInformationStore::Process().Clear();
@@ -255,6 +263,7 @@ void SweepHost::StartModule(RunRecord& record) {
 void SweepHost::TakeStep(const Step& step, RunRecord& record) {
   HostState& state = CurrentHostState();
   backend_->Script(step.dialogScript);
+  answers_ = step.answers;
   try {
     switch (step.kind) {
       case StepKind::kOpen:
@@ -289,6 +298,25 @@ void SweepHost::TakeStep(const Step& step, RunRecord& record) {
         } else if (result != platform::host::RunResult::kRan) {
           record.hostNotices.push_back(std::string("\"") + step.command + "\" is disabled");
         }
+        break;
+      }
+      case StepKind::kFilePagePlace: {
+        backend_->checkOutAtOpen = false;
+        const std::string_view which = step.command;
+        platform::host::FilePage* page = state.ui->FindFilePage(
+            which == "saveas" ? platform::host::kSaveAsFilePage : platform::host::kOpenFilePage);
+        const platform::host::FilePagePlace* chosen = nullptr;
+        if (page != nullptr) {
+          for (const platform::host::FilePagePlace& place : page->places) {
+            if (place.name == u"SharePoint") chosen = &place;
+          }
+        }
+        if (chosen == nullptr || chosen->handler == nullptr) {
+          record.hostNotices.push_back("no SharePoint place on the " + std::string(which) + " page");
+          return;
+        }
+        const platform::host::FilePagePlace place = *chosen;  // the handler may change the page
+        place.handler(place.clientData);
         break;
       }
       case StepKind::kClose:

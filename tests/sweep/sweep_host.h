@@ -31,6 +31,7 @@ enum class StepKind {
   kEdit,            // change the active document
   kEditAndSave,     // change the active document and save it
   kRunCommand,      // run a ribbon element by name
+  kFilePagePlace,   // choose the "SharePoint" place of a file page ("open" or "saveas")
   kClose,           // close every open document
 };
 
@@ -41,13 +42,21 @@ struct ScriptedAction {
   const char* line;
 };
 
+// The answer the user gives a question box whose text holds `part`.
+struct BoxAnswer {
+  std::u16string_view part;
+  std::int32_t answer;
+};
+
 struct Step {
   StepKind kind;
-  const char* command = nullptr;  // kRunCommand: the element's name
-  // The actions for the property dialogs the step opens, in order. A
-  // dialog whose next action is not its own is cancelled; an editor the
-  // step expected but that never opened has its actions skipped.
+  const char* command = nullptr;  // kRunCommand: the element's name; kFilePagePlace: the page
+  // The actions for the dialogs the step opens, in order. A dialog whose
+  // next action is not its own is cancelled; an editor the step expected
+  // but that never opened has its actions skipped.
   std::vector<ScriptedAction> dialogScript = {};
+  // Answers to the step's questions that differ from the sweep user's own.
+  std::vector<BoxAnswer> answers = {};
 };
 
 // The fault a run is given: none, a transport step, or a host call.
@@ -70,6 +79,7 @@ struct RunRecord {
   std::vector<std::string> problems;             // broken rules, one line each
   std::vector<std::string> valueProblems;        // session values that are not the server's
   std::vector<std::filesystem::path> leftFiles;  // local copies left at the end
+  std::vector<std::string> missingFileRequests;  // the site's requestsForMissingFiles()
 };
 
 class SweepHost {
@@ -105,6 +115,7 @@ class SweepHost {
   AnsweringBackend* backend_ = nullptr;
   std::unique_ptr<SweepSite> site_;
   std::unique_ptr<platform::host::PluginHost> plugin_;
+  std::vector<BoxAnswer> answers_;  // the step's
   std::size_t treesAtStart_ = 0;
 };
 

@@ -139,6 +139,15 @@ std::string ParameterOf(const RecordedSend& send, std::string_view name) {
   return send.body.substr(start + open.size(), end - start - open.size());
 }
 
+// The text between `open` and the next `close` in `body`; empty when absent.
+std::string TextBetween(const std::string& body, std::string_view open, std::string_view close) {
+  const std::size_t start = body.find(open);
+  if (start == std::string::npos) return {};
+  const std::size_t end = body.find(close, start + open.size());
+  if (end == std::string::npos) return {};
+  return body.substr(start + open.size(), end - start - open.size());
+}
+
 std::string* ColumnCell(ItemValues& values, std::string_view staticName) {
   if (staticName == "Document_x0020_Code") return &values.code;
   if (staticName == "Status") return &values.status;
@@ -155,6 +164,49 @@ ScriptedResponse SoapFault(std::string_view text) {
   return response;
 }
 
+// The file name a path or address ends in, its escapes decoded.
+std::string PercentDecoded(std::string_view text, bool plusIsBlank) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size()) {
+      out += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
+      i += 2;
+    } else {
+      out += plusIsBlank && text[i] == '+' ? ' ' : text[i];
+    }
+  }
+  return out;
+}
+
+std::string LeafOf(std::string_view path) {
+  while (!path.empty() && path.back() == '/') path.remove_suffix(1);
+  return PercentDecoded(path.substr(path.rfind('/') + 1), false);
+}
+
+// The library's own folder path, its escapes decoded, without a trailing "/".
+bool IsLibraryPath(std::string_view path) {
+  std::string decoded = PercentDecoded(path, false);
+  while (!decoded.empty() && decoded.back() == '/') decoded.pop_back();
+  return decoded == kLibraryPath;
+}
+
+bool IsInLibrary(std::string_view path) {
+  const std::string decoded = PercentDecoded(path, false);
+  return decoded.rfind(std::string(kLibraryPath) + "/", 0) == 0 &&
+         decoded.find('/', sizeof(kLibraryPath)) == std::string::npos;
+}
+
+std::string PropfindEntry(std::string_view href, std::string_view name, bool folder, std::size_t size) {
+  return "<D:response><D:href>" + XmlEscaped(href) + "</D:href><D:propstat><D:prop><D:displayname>" +
+         XmlEscaped(name) + "</D:displayname><D:isFolder>" + (folder ? "t" : "f") +
+         "</D:isFolder><D:getcontentlength>" + std::to_string(size) +
+         "</D:getcontentlength><Z:Win32FileAttributes>" + (folder ? "00000010" : "00000020") +
+         "</Z:Win32FileAttributes></D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>";
+}
+
+constexpr char kFolderName[] = "Archive";
+constexpr char kUser[] = "SWEEP\\user";
+
 }  // namespace
 
 const std::string* ColumnValue(const ItemValues& values, std::string_view staticName) {
@@ -166,6 +218,14 @@ const std::string* ColumnValue(const ItemValues& values, std::string_view static
 
 SweepSite::SweepSite(std::string pdf, ItemValues values) : pdf_(std::move(pdf)) {
   effects_.values = std::move(values);
+  others_[kReplaceableFile] = {"8", pdf_, "", {false, 0, 0, 0, {"RP-1", "Final", "3;#Gamma"}}};
+  others_[kLockedFile] = {"9", pdf_, "SWEEP\\bob", {false, 0, 0, 0, {"LK-1", "Review", "1;#Alpha"}}};
+  for (const auto& [name, file] : others_) othersAtStart_[name] = file.effects;
+}
+
+SweepSite::OtherFile* SweepSite::FindOther(const std::string& name) {
+  auto found = others_.find(name);
+  return found == others_.end() ? nullptr : &found->second;
 }
 
 void SweepSite::Serve(platform::http::ScriptedTransport& transport) {
@@ -180,19 +240,41 @@ void SweepSite::SettlePendingUpload() {
   // Only a whole entity replaces the file.
   if (put.streamed && put.body.size() != put.declaredLength) return;
   if (!put.received) return;
-  pdf_ = put.body;
-  ++effects_.uploads;
+  const std::string name = LeafOf(put.path);
+  if (put.path == kFilePath) {
+    pdf_ = put.body;
+    ++effects_.uploads;
+    return;
+  }
+  OtherFile* file = FindOther(name);
+  if (file == nullptr) {
+    // A new file stays checked out to its author until its first check-in,
+    // its columns empty but for the choice's default.
+    file = &others_[name];
+    file->id = std::to_string(nextItemId_++);
+    file->effects.checkedOut = true;
+    file->effects.values.status = "Draft";
+  }
+  file->bytes = put.body;
+  ++file->effects.uploads;
 }
 
 SiteEffects SweepSite::Effects() {
   SettlePendingUpload();
-  return effects_;
+  SiteEffects effects = effects_;
+  for (const auto& [name, file] : others_) {
+    auto start = othersAtStart_.find(name);
+    if (start == othersAtStart_.end() || !(start->second == file.effects))
+      effects.otherFiles[name] = file.effects;
+  }
+  return effects;
 }
 
 std::optional<ScriptedResponse> SweepSite::Answer(const RecordedSend& send) {
   SettlePendingUpload();
   const std::string action = SoapActionOf(send);
   if (send.verb == "OPTIONS") return Status(200, "OK");
+  if (send.verb == "PROPFIND") return AnswerPropfind(send);
   if (send.verb == "GET" && send.path == "/_vti_inf.html") {
     return Reply(
         "<!-- FrontPage Configuration Information\nFPVersion=\"16.00.0.000\"\n"
@@ -212,16 +294,24 @@ std::optional<ScriptedResponse> SweepSite::Answer(const RecordedSend& send) {
     pendingUpload_ = transport_->Sends().size() - 1;
     return Status(200, "OK");
   }
-  if (send.verb == "POST" && send.path.ends_with("/author.dll")) {
-    if (send.body.find("getDocsMetaInfo") != std::string::npos) {
-      std::string meta = "<li>vti_canmaybeedit\n<li>BX|true\n";
-      if (effects_.checkedOut) meta += "<li>vti_sourcecontrolcheckedoutby\n<li>SR|SWEEP\\user\n";
-      return Reply(
-          RpcPacket("getDocsMetaInfo",
-                    "<p>document_list=\n<ul>\n<ul>\n<li>document_name=Docs/Plan.pdf\n<li>meta_info=\n<ul>\n" +
-                        meta + "</ul>\n</ul>\n</ul>\n"),
-          "text/html");
+  if (send.path != kFilePath && IsInLibrary(send.path) && send.verb != "POST") {
+    const std::string name = LeafOf(send.path);
+    OtherFile* file = FindOther(name);
+    if (send.verb == "PUT") {
+      if (file != nullptr && !file->otherOwner.empty()) return Status(423, "Locked");
+      pendingUpload_ = transport_->Sends().size() - 1;
+      return Status(200, "OK");
     }
+    if (file == nullptr) return Status(404, "Not Found");
+    if (send.verb == "GET") return Reply(file->bytes, "application/pdf");
+    if (send.verb == "HEAD") {
+      ScriptedResponse response = Status(200, "OK");
+      response.headers = "Content-Length: " + std::to_string(file->bytes.size()) + "\r\n";
+      return response;
+    }
+  }
+  if (send.verb == "POST" && send.path.ends_with("/author.dll")) {
+    if (send.body.find("getDocsMetaInfo") != std::string::npos) return AnswerDocsMetaInfo(send);
     return Reply(
         RpcPacket(
             "open service",
@@ -231,6 +321,7 @@ std::optional<ScriptedResponse> SweepSite::Answer(const RecordedSend& send) {
   if (action == "WebUrlFromPageUrl") {
     return Soap(action, "<WebUrlFromPageUrlResult>http://sp.sweep.test/sites/team</WebUrlFromPageUrlResult>");
   }
+  if (auto answer = AnswerOtherFile(action, send)) return answer;
   if (action == "GetURLSegments") {
     return Soap(action, std::string("<GetURLSegmentsResult>true</GetURLSegmentsResult><strListID>") +
                             kListId + "</strListID><strItemID>7</strItemID>");
@@ -281,12 +372,21 @@ std::optional<ScriptedResponse> SweepSite::AnswerLists(const std::string& action
   if (action == "GetListItems") {
     std::string rows;
     if (list == kListId) {
-      const ItemValues& values = effects_.values;
-      rows =
-          "<z:row ows_ID=\"7\" ows_ContentType=\"Document\" ows_ContentTypeId=\"0x0101\" "
-          "ows_FileLeafRef=\"7;#Plan.pdf\" ows_Document_x0020_Code=\"" +
-          XmlEscaped(values.code) + "\" ows_Status=\"" + XmlEscaped(values.status) + "\" ows_Project=\"" +
-          XmlEscaped(values.project) + "\" />";
+      std::string leaf = XmlUnescaped(TextBetween(send.body, "<Value Type=\"File\">", "</Value>"));
+      if (leaf.empty()) leaf = "Plan.pdf";
+      const OtherFile* other = leaf == "Plan.pdf" ? nullptr : FindOther(leaf);
+      if (leaf != "Plan.pdf" && other == nullptr) {
+        requestsForMissingFiles_.push_back("GetListItems for " + leaf);
+      } else {
+        const ItemValues& values = other != nullptr ? other->effects.values : effects_.values;
+        const std::string id = other != nullptr ? other->id : "7";
+        rows = "<z:row ows_ID=\"" + id +
+               "\" ows_ContentType=\"Document\" ows_ContentTypeId=\"0x0101\" "
+               "ows_FileLeafRef=\"" +
+               id + ";#" + XmlEscaped(leaf) + "\" ows_Document_x0020_Code=\"" + XmlEscaped(values.code) +
+               "\" ows_Status=\"" + XmlEscaped(values.status) + "\" ows_Project=\"" +
+               XmlEscaped(values.project) + "\" />";
+      }
     } else if (list == kProjectsListId) {
       for (const Project& project : kProjects) {
         rows += std::string("<z:row ows_ID=\"") + project.id + "\" ows_Title=\"" + project.title + "\" />";
@@ -299,9 +399,27 @@ std::optional<ScriptedResponse> SweepSite::AnswerLists(const std::string& action
                 "xmlns:rs=\"urn:schemas-microsoft-com:rowset\" xmlns:z=\"#RowsetSchema\"><rs:data>" +
                     rows + "</rs:data></listitems></GetListItemsResult>");
   }
+  if (action == "GetListContentTypes") {
+    if (list != kListId) return SoapFault("List does not exist.");
+    return Soap(action,
+                "<GetListContentTypesResult><ContentTypes ContentTypeOrder=\"0x0101\"><ContentType "
+                "Name=\"Document\" ID=\"0x0101\" BestMatch=\"TRUE\" /><ContentType Name=\"Folder\" "
+                "ID=\"0x0120\" /></ContentTypes></GetListContentTypesResult>");
+  }
+  if (action == "GetListContentType") {
+    if (list != kListId || ParameterOf(send, "contentTypeId") != "0x0101")
+      return SoapFault("The content type does not exist in this list.");
+    return Soap(action,
+                std::string("<GetListContentTypeResult><ContentType ID=\"0x0101\" Name=\"Document\">") +
+                    kLibraryFields + "</ContentType></GetListContentTypeResult>");
+  }
   if (action == "UpdateListItems") {
     if (list != kListId) return SoapFault("List does not exist.");
-    ApplyUpdate(send.body);
+    if (!ApplyUpdate(send.body)) {
+      return Soap(action,
+                  "<UpdateListItemsResult><Results><Result ID=\"1,Update\"><ErrorCode>0x81020016</ErrorCode>"
+                  "<ErrorText>Item does not exist.</ErrorText></Result></Results></UpdateListItemsResult>");
+    }
     return Soap(action,
                 "<UpdateListItemsResult><Results><Result ID=\"1,Update\"><ErrorCode>0x00000000</ErrorCode>"
                 "</Result></Results></UpdateListItemsResult>");
@@ -311,9 +429,21 @@ std::optional<ScriptedResponse> SweepSite::AnswerLists(const std::string& action
 
 // Stores the batch's cells of the site's columns; the identity cells
 // (FileRef, ID, content type) change nothing.
-void SweepSite::ApplyUpdate(const std::string& body) {
+bool SweepSite::ApplyUpdate(const std::string& body) {
   constexpr std::string_view kCell = "<Field Name=\"";
-  ItemValues values = effects_.values;
+  const std::string id = TextBetween(body, "<Field Name=\"ID\">", "</Field>");
+  OtherFile* other = nullptr;
+  if (id != "7") {
+    for (auto& [name, file] : others_) {
+      if (file.id == id) other = &file;
+    }
+    // A batch naming no item is refused, as SharePoint does.
+    if (other == nullptr) {
+      if (!id.empty()) requestsForMissingFiles_.push_back("UpdateListItems for item " + id);
+      return false;
+    }
+  }
+  ItemValues values = other != nullptr ? other->effects.values : effects_.values;
   for (std::size_t at = body.find(kCell); at != std::string::npos; at = body.find(kCell, at)) {
     at += kCell.size();
     const std::size_t nameEnd = body.find('"', at);
@@ -328,8 +458,117 @@ void SweepSite::ApplyUpdate(const std::string& body) {
     }
     if (std::string* cell = ColumnCell(values, name)) *cell = value;
   }
+  if (other != nullptr) {
+    other->effects.values = std::move(values);
+    ++other->effects.itemUpdates;
+    return true;
+  }
   effects_.values = std::move(values);
   ++effects_.itemUpdates;
+  return true;
+}
+
+ScriptedResponse SweepSite::AnswerPropfind(const RecordedSend& send) {
+  std::string depth = "infinity";
+  for (const std::string& line : send.headers) {
+    if (line.rfind("Depth: ", 0) == 0) depth = line.substr(7);
+  }
+  while (!depth.empty() && (depth.back() == '\r' || depth.back() == ' ')) depth.pop_back();
+  const std::string base = std::string("http://") + kSiteHost;
+  std::string entries;
+  if (IsLibraryPath(send.path)) {
+    entries = PropfindEntry(base + kLibraryPath, "Docs", true, 0);
+    if (depth != "0") {
+      entries += PropfindEntry(base + kLibraryPath + "/" + kFolderName, kFolderName, true, 0);
+      entries += PropfindEntry(base + kFilePath, "Plan.pdf", false, pdf_.size());
+      for (const auto& [name, file] : others_)
+        entries += PropfindEntry(base + kLibraryPath + "/" + name, name, false, file.bytes.size());
+    }
+  } else if (PercentDecoded(send.path, false) == std::string(kLibraryPath) + "/" + kFolderName) {
+    entries = PropfindEntry(base + kLibraryPath + "/" + kFolderName, kFolderName, true, 0);
+  } else if (send.path == kFilePath) {
+    entries = PropfindEntry(base + kFilePath, "Plan.pdf", false, pdf_.size());
+  } else if (const OtherFile* file = IsInLibrary(send.path) ? FindOther(LeafOf(send.path)) : nullptr) {
+    entries = PropfindEntry(base + kLibraryPath + "/" + LeafOf(send.path), LeafOf(send.path), false,
+                            file->bytes.size());
+  } else {
+    return Status(404, "Not Found");
+  }
+  ScriptedResponse response = Reply(
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?><D:multistatus xmlns:D=\"DAV:\" "
+      "xmlns:Z=\"urn:schemas-microsoft-com:\">" +
+      entries + "</D:multistatus>");
+  response.status = 207;
+  response.reason = "Multi-Status";
+  return response;
+}
+
+// The folder's meta-information names its list; a file's says who holds it.
+ScriptedResponse SweepSite::AnswerDocsMetaInfo(const RecordedSend& send) {
+  const std::string body = PercentDecoded(send.body, true);
+  std::string url;
+  if (const std::size_t start = body.find("url_list=["); start != std::string::npos) {
+    const std::size_t end = body.find(']', start);
+    url = body.substr(start + 10, end == std::string::npos ? std::string::npos : end - start - 10);
+  }
+  const std::string path = url.rfind("http://", 0) == 0 ? url.substr(url.find('/', 7)) : url;
+  if (IsLibraryPath(path)) {
+    return Reply(
+        RpcPacket("getDocsMetaInfo", std::string("<p>document_list=\n<ul>\n</ul>\n<p>urldirs=\n<ul>\n<ul>\n"
+                                                 "<li>url=sites/team/Docs\n<li>meta_info=\n<ul>\n"
+                                                 "<li>vti_listname\n<li>SR|") +
+                                         kListId + "\n<li>vti_listbasetype\n<li>IR|1\n</ul>\n</ul>\n</ul>\n"),
+        "text/html");
+  }
+  const std::string name = url.empty() ? "Plan.pdf" : LeafOf(url);
+  std::string meta = "<li>vti_canmaybeedit\n<li>BX|true\n";
+  std::string holder;
+  if (name == "Plan.pdf") {
+    if (effects_.checkedOut) holder = kUser;
+  } else if (const OtherFile* file = FindOther(name)) {
+    holder = !file->otherOwner.empty() ? file->otherOwner : file->effects.checkedOut ? kUser : "";
+  }
+  if (!holder.empty()) meta += "<li>vti_sourcecontrolcheckedoutby\n<li>SR|" + holder + "\n";
+  return Reply(RpcPacket("getDocsMetaInfo", "<p>document_list=\n<ul>\n<ul>\n<li>document_name=Docs/" + name +
+                                                "\n<li>meta_info=\n<ul>\n" + meta + "</ul>\n</ul>\n</ul>\n"),
+               "text/html");
+}
+
+// The calls naming a file other than the scenarios' PDF by its address.
+std::optional<ScriptedResponse> SweepSite::AnswerOtherFile(const std::string& action,
+                                                           const RecordedSend& send) {
+  const std::string address =
+      XmlUnescaped(ParameterOf(send, action == "GetURLSegments" ? "strURL" : "pageUrl"));
+  if (address.empty() || address == kFileAddress) return std::nullopt;
+  if (action != "GetURLSegments" && action != "CheckInFile" && action != "CheckOutFile" &&
+      action != "UndoCheckOut")
+    return std::nullopt;
+  const std::string name = LeafOf(address);
+  OtherFile* file = FindOther(name);
+  if (file == nullptr) {
+    requestsForMissingFiles_.push_back(action + " for " + name);
+    return SoapFault("The file does not exist.");
+  }
+  FileEffects& effects = file->effects;
+  if (action == "GetURLSegments") {
+    return Soap(action, std::string("<GetURLSegmentsResult>true</GetURLSegmentsResult><strListID>") +
+                            kListId + "</strListID><strItemID>" + file->id + "</strItemID>");
+  }
+  if (!file->otherOwner.empty()) return SoapFault("The file is checked out by another user.");
+  if (action == "CheckOutFile") {
+    effects.checkedOut = true;
+    ++checkOutsGranted_;
+    return SoapResult(action, true);
+  }
+  if (!effects.checkedOut) return SoapResult(action, false);
+  if (action == "UndoCheckOut") {
+    effects.checkedOut = false;
+    return SoapResult(action, true);
+  }
+  if (effects.values.code.empty()) return SoapFault("The file has required properties without a value.");
+  effects.checkedOut = false;
+  ++effects.checkIns;
+  return SoapResult(action, true);
 }
 
 }  // namespace sweep

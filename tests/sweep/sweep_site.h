@@ -1,14 +1,17 @@
-// A small SharePoint site for the fault sweep: one library with one PDF
-// and three columns (a required text, a choice, a lookup into a second
-// list), answering on the scripted transport by what each request asks
+// A small SharePoint site for the fault sweep: one library with three
+// columns (a required text, a choice, a lookup into a second list) holding
+// the scenarios' PDF, two more (one checked out by another user) and a
+// folder, answering on the scripted transport by what each request asks
 // for, and remembering what it did (the check-out, the uploads, the
-// property updates, the check-in).
+// property updates, the check-in, the files Save As made).
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/http/scripted_transport.h"
 
@@ -17,6 +20,12 @@ namespace sweep {
 inline constexpr char kSiteHost[] = "sp.sweep.test";
 inline constexpr char kFileAddress[] = "http://sp.sweep.test/sites/team/Docs/Plan.pdf";
 inline constexpr char kFilePath[] = "/sites/team/Docs/Plan.pdf";
+inline constexpr char kLibraryAddress[] = "http://sp.sweep.test/sites/team/Docs";
+inline constexpr char kLibraryPath[] = "/sites/team/Docs";
+// The library's other files: one anybody may replace, one checked out by
+// another user.
+inline constexpr char kReplaceableFile[] = "Report.pdf";
+inline constexpr char kLockedFile[] = "Locked.pdf";
 
 // The document's column values as the server holds them.
 struct ItemValues {
@@ -31,6 +40,17 @@ struct ItemValues {
 // does not have.
 const std::string* ColumnValue(const ItemValues& values, std::string_view staticName);
 
+// What the server did to a file other than the scenarios' PDF.
+struct FileEffects {
+  bool checkedOut = false;  // to the user
+  int uploads = 0;          // PUTs whose whole entity arrived
+  int checkIns = 0;
+  int itemUpdates = 0;
+  ItemValues values;
+
+  bool operator==(const FileEffects&) const = default;
+};
+
 // What the server did, as its own state shows it.
 struct SiteEffects {
   bool checkedOut = false;  // the file is checked out to the user
@@ -39,6 +59,8 @@ struct SiteEffects {
   int discards = 0;
   int itemUpdates = 0;  // UpdateListItems batches applied
   ItemValues values;
+  // The other files that were made or changed, by name.
+  std::map<std::string, FileEffects> otherFiles = {};
 
   bool operator==(const SiteEffects&) const = default;
 };
@@ -57,19 +79,39 @@ class SweepSite {
   SiteEffects Effects();
   // Check-outs granted so far (a later check-in does not undo the count).
   int checkOutsGranted() const { return checkOutsGranted_; }
+  // Requests about a file the library does not hold (properties, check-in
+  // of a file whose upload never arrived), one line each.
+  const std::vector<std::string>& requestsForMissingFiles() const { return requestsForMissingFiles_; }
 
  private:
   std::optional<platform::http::ScriptedResponse> Answer(const platform::http::RecordedSend& send);
   void SettlePendingUpload();
   std::optional<platform::http::ScriptedResponse> AnswerLists(const std::string& action,
                                                               const platform::http::RecordedSend& send);
-  void ApplyUpdate(const std::string& body);
+  std::optional<platform::http::ScriptedResponse> AnswerOtherFile(const std::string& action,
+                                                                  const platform::http::RecordedSend& send);
+  platform::http::ScriptedResponse AnswerPropfind(const platform::http::RecordedSend& send);
+  platform::http::ScriptedResponse AnswerDocsMetaInfo(const platform::http::RecordedSend& send);
+  bool ApplyUpdate(const std::string& body);  // false: no such item
+
+  // A file other than the scenarios' PDF.
+  struct OtherFile {
+    std::string id;
+    std::string bytes;
+    std::string otherOwner;  // checked out by another user
+    FileEffects effects;
+  };
+  OtherFile* FindOther(const std::string& name);
 
   std::string pdf_;
   platform::http::ScriptedTransport* transport_ = nullptr;
   std::optional<std::size_t> pendingUpload_;  // index of a PUT not yet settled
   SiteEffects effects_;
   int checkOutsGranted_ = 0;
+  std::map<std::string, OtherFile> others_;
+  std::map<std::string, FileEffects> othersAtStart_;
+  int nextItemId_ = 20;
+  std::vector<std::string> requestsForMissingFiles_;
 };
 
 }  // namespace sweep
