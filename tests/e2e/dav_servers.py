@@ -35,6 +35,8 @@ class LoggedRequest:
         self.if_header = parts[3] if len(parts) > 3 and parts[3] != "-" else ""
         self.if_match = parts[4] if len(parts) > 4 and parts[4] != "-" else ""
         self.if_none_match = parts[5] if len(parts) > 5 and parts[5] != "-" else ""
+        # Seconds the server spent on it (nginx only).
+        self.seconds = float(parts[6]) if len(parts) > 6 and parts[6] not in ("", "-") else None
 
     def __repr__(self):
         return "%s %s %d" % (self.method, self.path, self.status)
@@ -173,7 +175,7 @@ class NginxDav(DavServer):
             "pid %s/nginx.pid;\nerror_log %s/error.log warn;\n" % (root, root) +
             "events { worker_connections 64; }\n"
             "http {\n"
-            "  log_format tarnwick '$request_method\\t$uri\\t$status\\t$http_if\\t$http_if_match\\t$http_if_none_match';\n"
+            "  log_format tarnwick '$request_method\\t$uri\\t$status\\t$http_if\\t$http_if_match\\t$http_if_none_match\\t$request_time';\n"
             "  access_log %s/access.log tarnwick;\n" % root +
             "".join("  %s_temp_path %s/%s;\n" % (kind, temp, kind)
                     for kind in ("client_body", "proxy", "fastcgi", "uwsgi", "scgi")) +
