@@ -3,16 +3,22 @@
 added through the add-a-service dialog and the browser shows its folder,
 through varnex against a private nginx WebDAV server (the test servers of
 tests/e2e). The same run against a folder of one entry is the baseline.
+Then a document opened from the browser in a library of 20,000 documents
+(past the list view threshold) of the emulator, against one of 100.
 
     bench/browse/run_browse_bench.py BUILD_DIR [--entries 10000] [--rounds 5]
 
-Prints, for both folders: the best wall time of the whole varnex run (start,
-add, list, cancel, quit), nginx's own time for the listing, the requests by
-method, and requests naming an entry of the folder (goal: none; the
-requests must not grow with the folder).
+Prints, for each pair: the best wall time of the whole varnex run (start,
+add, list, open or cancel, quit), the server's own time where it tells it,
+the requests by method, and requests naming another entry of the folder
+(goal: none; the requests must not grow with the folder).
 """
 import argparse
 import collections
+import importlib.util
+import json
+import subprocess
+import urllib.parse
 import os
 import re
 import sys
@@ -73,6 +79,61 @@ def report(label, entries, seconds, requests, rows, entry_prefix):
     return len(per_entry)
 
 
+LIBRARY_FOLDER = "/sites/demo/Archive"
+LIBRARY_DOCUMENT = "Report 00001.pdf"
+
+
+def large_list_bench():
+    spec = importlib.util.spec_from_file_location("large_list_bench", ROOT / "bench/large_list/run_bench.py")
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+def open_from_library(documents, rounds, work):
+    """Best wall time, the requests of that run and the rows listed: the
+    library's folder added and browsed, one document opened and closed."""
+    bench = large_list_bench()
+    folder = Path(tempfile.mkdtemp(dir=work))
+    process, base, log = bench.start_emulator(folder, documents)
+    try:
+        address = base + urllib.parse.quote(LIBRARY_FOLDER)
+        best, requests, rows = None, None, 0
+        for _ in range(rounds):
+            varnex = Varnex(tempfile.mkdtemp(dir=work))
+            before = bench.settled_count(log)
+            start = time.monotonic()
+            transcript = varnex.run(["filepage open SharePoint", "set 1036 " + address, "click 1",
+                                     'dblclick 1037 "%s"' % LIBRARY_DOCUMENT, "click 1", "close"], timeout=300)
+            seconds = time.monotonic() - start
+            if transcript.returncode != 0 or transcript.dialog_block(1046) is None:
+                sys.exit("the open from the library failed:\n%s" % transcript)
+            logged = bench.logged(log)[before:bench.settled_count(log)]
+            if best is None or seconds < best:
+                best, requests = seconds, logged
+                rows = sum(1 for line in transcript.dialog_block(1046) if re.match(r'^\d+ ".*" image \d+', line))
+        return best, requests, rows
+    finally:
+        process.terminate()
+        process.wait(10)
+
+
+def report_library(documents, seconds, requests, rows):
+    methods = collections.Counter(r.get("operation") or r["method"] for r in requests)
+    prefix = urllib.parse.quote(LIBRARY_FOLDER) + "/"
+    wanted = prefix + urllib.parse.quote(LIBRARY_DOCUMENT)
+    # The probe of the folder and its web services are no entries.
+    others = [r for r in requests if r["path"].startswith(prefix) and "/_vti_bin/" not in r["path"] and
+              r["path"].split("?")[0] not in (wanted, prefix)]
+    answered = [r["answered"] for r in requests if "answered" in r]
+    span = (max(answered) - min(answered)) * 1000 if answered else 0.0
+    print("  %-22s %6d documents  %5d rows  varnex run %7.1f ms  first to last answer %7.1f ms  requests %d (%s)"
+          "  per-entry requests %d"
+          % ("library", documents, rows, seconds * 1000, span, len(requests),
+             ", ".join("%s %d" % kv for kv in sorted(methods.items())), len(others)))
+    return len(others)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
@@ -100,7 +161,14 @@ def main():
             print("  extra time for %d entries: %.1f ms; requests the same for both folders: %s; "
                   "per-entry requests: %s" % (args.entries, (large[0] - small[0]) * 1000, "yes" if same else "NO",
                                               "none (ok)" if found == 0 else "%d (ABOVE GOAL)" % found))
-            print("  a document in a 20,000-item library: not measured (the server-realities branch is not in main)")
+            print("A document opened from the browser in a library of the emulator, best of %d" % args.rounds)
+            small_library = open_from_library(100, args.rounds, work)
+            large_library = open_from_library(20000, args.rounds, work)
+            report_library(100, *small_library)
+            found = report_library(20000, *large_library)
+            print("  ratio 20000/100: time %.2f, requests %d against %d; per-entry requests: %s"
+                  % (large_library[0] / small_library[0], len(large_library[1]), len(small_library[1]),
+                     "none (ok)" if found == 0 else "%d (ABOVE GOAL)" % found))
     finally:
         server.remove()
 
