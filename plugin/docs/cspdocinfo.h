@@ -49,10 +49,13 @@ enum class ServerKind { kSharePoint, kWebDav };
 // DocInfoList::FindByUrl compares: decoded once, after RequestUrlOf.
 std::u16string DecodedDocumentUrl(const std::u16string& address);
 
-// Servers (by their authority URL) found to be plain WebDAV places in this
-// process: later opens skip the look for SharePoint's services.
+// Servers (by their authority URL) found to be plain WebDAV places, in this
+// process or, for a known site, before (the site store keeps the mark):
+// later opens skip the look for SharePoint's services.
 bool IsKnownWebDavPlace(const std::u16string& authorityUrl);
 void RememberWebDavPlace(const std::u16string& authorityUrl);
+// A place found to have SharePoint's services after all.
+void ForgetWebDavPlace(const std::u16string& authorityUrl);
 
 class CSPDocInfo {
  public:
@@ -96,8 +99,11 @@ class CSPDocInfo {
   // Uploads `localPath` to `serverPath`. With `ifMatch` (an ETag) the server
   // may only replace that version; when it refuses because the file changed
   // meanwhile (412), nothing is shown and `changedMeanwhile` is set.
+  // With `onlyIfAbsent`, the server may only create the file; a file that
+  // is there already sets `changedMeanwhile` the same way.
   int PutFile(const std::u16string& serverPath, const std::u16string& localPath,
-              const std::u16string& ifMatch = {}, bool* changedMeanwhile = nullptr);
+              const std::u16string& ifMatch = {}, bool* changedMeanwhile = nullptr,
+              bool onlyIfAbsent = false);
 
   // --- Plain WebDAV servers (webdav_session.cpp) ----------------------------
   bool IsWebDav() const { return serverKind == ServerKind::kWebDav; }
@@ -114,6 +120,13 @@ class CSPDocInfo {
   bool KeepLockAlive();
   // The If header that makes a request carry the lock; empty without one.
   std::u16string LockCondition() const;
+  // Takes a plain WebDAV server's rules (204 is a success, check-out is a
+  // lock where `davClasses` offers class 2) without asking about locks.
+  void AdoptWebDavRules(const std::u16string& davClasses);
+  // Whether someone else holds a lock on the file; false when the server
+  // offers no locks or cannot tell.
+  bool LockedByAnother();
+
   // --- Version history (version_history.cpp) --------------------------------
   // Every version GetVersions lists; `keepsVersions` tells whether the
   // library keeps versions. Failures are shown (1062, 1063, 1064).

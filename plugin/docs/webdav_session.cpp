@@ -7,6 +7,7 @@
 #include "plugin/docs/soap_call.h"
 #include "plugin/net/dav_requests.h"
 #include "plugin/res/string_ids.h"
+#include "plugin/shell/site_store.h"
 #include "plugin/util/messages.h"
 #include "plugin/util/url_parts.h"
 
@@ -36,9 +37,21 @@ std::u16string OwnerText() { return u"Tarnwick 2.0"; }
 }  // namespace
 
 bool IsKnownWebDavPlace(const std::u16string& authorityUrl) {
-  return WebDavPlaces().count(authorityUrl) != 0;
+  if (WebDavPlaces().count(authorityUrl) != 0) return true;
+  const SiteStore& sites = SiteStore::Process();
+  const std::u16string site = sites.SiteFor(authorityUrl);
+  return !site.empty() && sites.IsWebDavSite(site);
 }
-void RememberWebDavPlace(const std::u16string& authorityUrl) { WebDavPlaces().insert(authorityUrl); }
+
+void RememberWebDavPlace(const std::u16string& authorityUrl) {
+  WebDavPlaces().insert(authorityUrl);
+  // A known site keeps the finding across restarts.
+  SiteStore& sites = SiteStore::Process();
+  const std::u16string site = sites.SiteFor(authorityUrl);
+  if (!site.empty()) sites.MarkWebDavSite(site, true);
+}
+
+void ForgetWebDavPlace(const std::u16string& authorityUrl) { WebDavPlaces().erase(authorityUrl); }
 
 bool CSPDocInfo::ServicesAbsentStatus() const {
   // Nothing answers at the services' address, or nothing takes a POST there.
@@ -54,13 +67,24 @@ bool CSPDocInfo::HasNoSharePointServices() {
   return !found && webServices.lastError == 0 && webServices.httpStatus == 404;
 }
 
-bool CSPDocInfo::SettleWebDavPlace(const std::u16string& davClasses) {
+void CSPDocInfo::AdoptWebDavRules(const std::u16string& davClasses) {
   serverKind = ServerKind::kWebDav;
   webServices.noContentIsTransferSuccess = true;
   davLocks = OffersDavLocks(davClasses);
   // Without locks there is nothing to check out: saves go straight to a
   // conditional PUT.
   offerCheckOut = davLocks;
+}
+
+bool CSPDocInfo::LockedByAnother() {
+  if (!davLocks) return false;
+  bool held = false;
+  DavLock lock;
+  return DiscoverLock(webServices, ServerPathOfFile(), held, lock) && held;
+}
+
+bool CSPDocInfo::SettleWebDavPlace(const std::u16string& davClasses) {
+  AdoptWebDavRules(davClasses);
   if (!davLocks) return true;
   bool held = false;
   DavLock lock;

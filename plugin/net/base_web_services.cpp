@@ -115,6 +115,7 @@ void CBaseWebServices::RecordAnswerVersion(http::HttpRequest& request) {
   answerLockToken.clear();
   if (request.QueryHeader("DAV", value)) answerDavClasses = Utf16FromUtf8(value);
   if (request.QueryHeader("Lock-Token", value)) answerLockToken = Utf16FromUtf8(value);
+  answerFromSharePoint = request.QueryHeader("MicrosoftSharePointTeamServices", value);
 }
 
 int CBaseWebServices::SendExpecting(const std::u16string& verb, const std::u16string& headers,

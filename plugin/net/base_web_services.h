@@ -153,6 +153,9 @@ class CBaseWebServices {
   // classes a server offers, the token of a lock it just granted).
   std::u16string answerDavClasses;
   std::u16string answerLockToken;
+  // The last successful answer named a SharePoint build (the
+  // "MicrosoftSharePointTeamServices" header every SharePoint answer has).
+  bool answerFromSharePoint = false;
   // The last answer parsed was empty, malformed or not of the expected form.
   mutable bool answerUnreadable = false;
   bool targetSet = false;

@@ -65,7 +65,8 @@ std::uint64_t CHttpUploader::Upload() {
   // Reuses the document's connection; opens one for an engine that has none yet.
   engine->OpenSession(0);
   refusedAsChanged = false;
-  const std::u16string headers = engine->BuildHeaders(IfMatchLine(ifMatch) + extraHeaders);
+  const std::u16string absentLine = onlyIfAbsent ? u"If-None-Match: *\r\n" : u"";
+  const std::u16string headers = engine->BuildHeaders(IfMatchLine(ifMatch) + absentLine + extraHeaders);
   {
     UploadCursor busy;
     engine->uploadResult = engine->SendRequest(u"PUT", headers, serverPath);
@@ -76,7 +77,8 @@ std::uint64_t CHttpUploader::Upload() {
     if (progress) progress->Finish();
     return length;
   }
-  if (!ifMatch.empty() && engine->lastError == 0 && engine->httpStatus == kStatusPreconditionFailed) {
+  if ((!ifMatch.empty() || onlyIfAbsent) && engine->lastError == 0 &&
+      engine->httpStatus == kStatusPreconditionFailed) {
     refusedAsChanged = true;
     return 0;
   }

@@ -53,8 +53,11 @@ class CHttpUploader {
   std::shared_ptr<CProgressCalculator> progress;
   std::unique_ptr<std::uint8_t[]> chunkBuffer;
   std::unique_ptr<platform::system::InputFile> file;
-  std::u16string ifMatch;  // an ETag, or empty for an unconditional PUT
+  std::u16string ifMatch;       // an ETag, or empty for an unconditional PUT
   std::u16string extraHeaders;  // further header lines (a lock's If header)
+  // Only when no file is there yet (If-None-Match: *); a 412 then sets
+  // refusedAsChanged.
+  bool onlyIfAbsent = false;
   bool refusedAsChanged = false;
 
  private:

@@ -56,9 +56,12 @@ std::u16string NameOfHref(std::u16string href) {
 void ReadEntry(host::XmlElement response, XmlTextReader& text, std::vector<NamedEntry>& entries) {
   host::XmlElement prop = FindPath(response, {"propstat", "prop"});
   host::XmlElement nameElement = FindPath(prop, {"displayname"});
+  host::XmlElement isFolder = FindPath(prop, {"isFolder"});
   // Without a display name, an entry that tells its kind (resourcetype)
-  // is named by its address; SharePoint always sends the name.
-  host::XmlElement resourceType = nameElement == nullptr ? FindPath(prop, {"resourcetype"}) : nullptr;
+  // is named by its address; without isFolder (plain WebDAV servers) the
+  // kind says what is a folder. SharePoint always sends both.
+  host::XmlElement resourceType =
+      nameElement == nullptr || isFolder == nullptr ? FindPath(prop, {"resourcetype"}) : nullptr;
   if (nameElement == nullptr && resourceType == nullptr) return;
   std::u16string displayName;
   if (nameElement != nullptr) {
@@ -73,7 +76,7 @@ void ReadEntry(host::XmlElement response, XmlTextReader& text, std::vector<Named
   }
   FolderEntry entry;
   if (host::XmlElement href = FindPath(response, {"href"})) text.Text(href, entry.href);
-  if (host::XmlElement isFolder = FindPath(prop, {"isFolder"})) {
+  if (isFolder != nullptr) {
     entry.isFolder = text.TextEquals(isFolder, u"t");
   } else if (resourceType != nullptr) {
     entry.isFolder = FindPath(resourceType, {"collection"}) != nullptr;
@@ -181,7 +184,22 @@ bool CSiteWebServices::OpenFolderUrl(const std::u16string& url, FolderTable& tab
   return ListFolder(table);
 }
 
-bool ConnectSite(const std::u16string& url, std::u16string& siteUrlOut, bool probe) {
+bool CSiteWebServices::LacksSharePointServices() {
+  if (answerFromSharePoint) return false;
+  const std::u16string extra = u"\r\nAccept: */*\r\nX-FORMS_BASED_AUTH_ACCEPTED: t\r\n";
+  SetRawBody({});
+  if (SendRequest(u"GET", BuildHeaders(extra), u"/_vti_inf.html")) return false;
+  if (lastError != 0 || httpStatus != 404) return false;
+  std::u16string services = folderPath;
+  if (services.empty() || services.back() != u'/') services += u'/';
+  services += u"_vti_bin/Webs.asmx";
+  SetRawBody({});
+  if (SendRequest(u"POST", BuildHeaders(extra), services)) return false;
+  // Nothing answers at the services' address, or nothing takes a POST there.
+  return lastError == 0 && (httpStatus == 404 || httpStatus == 405 || httpStatus == 501);
+}
+
+bool ConnectSite(const std::u16string& url, std::u16string& siteUrlOut, bool probe, bool* webDavPlaceOut) {
   CSiteWebServices engine;
   std::u16string hostName, path, authority;
   std::uint16_t port = 0;
@@ -200,6 +218,7 @@ bool ConnectSite(const std::u16string& url, std::u16string& siteUrlOut, bool pro
       if (!engine.targetSet) throw RequestFailure(0);
       engine.Propfind(engine.urlPath, 1, true);
       engine.DeriveFolderPath();
+      if (webDavPlaceOut != nullptr) *webDavPlaceOut = engine.LacksSharePointServices();
       return true;
     } catch (const RequestFailure& failure) {
       if (!engine.HandleRequestError(failure.status())) return false;

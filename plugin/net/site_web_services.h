@@ -24,12 +24,20 @@ class CSiteWebServices : public CBaseWebServices {
   int ReadFolderEntries(FolderTable& table);
   bool ListFolder(FolderTable& table);
   bool OpenFolderUrl(const std::u16string& url, FolderTable& table);
+  // After a successful PROPFIND: true when nothing of SharePoint answers
+  // here (no SharePoint build named, no information page, no web
+  // services), so the site is a plain WebDAV place. A SharePoint answer
+  // costs no further request.
+  bool LacksSharePointServices();
 
   std::u16string folderPath = u"/";
   std::u16string urlPath = u"/";
 };
 
-// Checks that `url` names a reachable site; see the site probe.
-bool ConnectSite(const std::u16string& url, std::u16string& siteUrlOut, bool probe);
+// Checks that `url` names a reachable site; see the site probe. With
+// `webDavPlaceOut`, a probed site is also checked for SharePoint's
+// services and the result told there.
+bool ConnectSite(const std::u16string& url, std::u16string& siteUrlOut, bool probe,
+                 bool* webDavPlaceOut = nullptr);
 
 }  // namespace tarnwick

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "plugin/docs/cspdocinfo.h"
 #include "plugin/docs/soap_call.h"
 #include "plugin/net/site_web_services.h"
 #include "plugin/shell/current_location.h"
@@ -30,13 +31,18 @@ void AddPlace(bool forSave) {
     StripPdfFileName(typed);
     std::u16string site;
     bool connected = false;
+    bool webDav = false;
     {
       BusyCursor busy;
-      connected = ConnectSite(typed, site, true);
+      connected = ConnectSite(typed, site, true, &webDav);
     }
     if (!connected) continue;
     SiteStore& sites = SiteStore::Process();
-    if (sites.AddSite(site)) {
+    const bool added = sites.AddSite(site);
+    // The check just made decides, also for a site known before.
+    sites.MarkWebDavSite(site, webDav);
+    if (!webDav) ForgetWebDavPlace(site);
+    if (added) {
       CurrentLocation::Process().Record(site);
       AddSitePagesToFilePages(site);
       if (host::RibbonBarHandle bar = host::HostApp::GetRibbonBar()) host::HostRibbonBar::CloseFilePage(bar);

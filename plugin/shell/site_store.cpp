@@ -30,6 +30,9 @@ SplitName SplitAtFirstAt(const std::string& name) {
   return {name.substr(0, at), name.substr(at + 1)};
 }
 
+// Folder values are "time@folder"; other names are the site's own settings.
+bool IsFolderValueName(const std::string& name) { return name.find('@') != std::string::npos; }
+
 std::string StampedName(const std::string& time, const std::u16string& text) {
   return time + "@" + Utf8FromUtf16(text);
 }
@@ -147,7 +150,12 @@ bool SiteStore::LoadFolders(const std::u16string& site) {
   if (found == folders_.end()) return false;
   FolderMap& folders = found->second;
   const std::string section = FolderSectionOf(site);
-  const std::vector<std::string> names = settings::ValueNames(section);
+  std::vector<std::string> names = settings::ValueNames(section);
+  if (auto site = sites_.find(found->first); site != sites_.end()) {
+    const std::optional<std::u16string> kind = settings::ReadValue(section, kServerKindValue);
+    site->second.webDav = kind && *kind == kWebDavServerKind;
+  }
+  std::erase_if(names, [](const std::string& name) { return !IsFolderValueName(name); });
   for (const std::string& name : names) {
     if (std::optional<std::u16string> address = settings::ReadValue(section, name)) {
       folders[name] = std::move(*address);
@@ -157,6 +165,25 @@ bool SiteStore::LoadFolders(const std::u16string& site) {
     settings::DeleteValue(section, folders.begin()->first);
     folders.erase(folders.begin());
   }
+  return true;
+}
+
+bool SiteStore::IsWebDavSite(const std::u16string& site) const {
+  auto found = sites_.find(site);
+  return found != sites_.end() && found->second.webDav;
+}
+
+bool SiteStore::MarkWebDavSite(const std::u16string& site, bool webDav) {
+  auto found = sites_.find(site);
+  if (found == sites_.end()) return false;
+  if (found->second.webDav == webDav) return true;
+  const std::string section = FolderSectionOf(site);
+  if (webDav) {
+    if (!settings::WriteValue(section, kServerKindValue, kWebDavServerKind)) return false;
+  } else {
+    settings::DeleteValue(section, kServerKindValue);
+  }
+  found->second.webDav = webDav;
   return true;
 }
 

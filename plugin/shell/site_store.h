@@ -7,6 +7,10 @@
 // Value names are a time text (seconds since 1970), "@", then the site
 // address or folder name; maps ordered by name therefore keep the oldest
 // first. A site address is scheme, "//" and host name, without port or path.
+//
+// A site's folder section may also hold "ServerKind" = "WebDAV": a plain
+// WebDAV server rather than SharePoint. Stores from before it read as
+// SharePoint; the name has no "@" and so is never a folder.
 #pragma once
 
 #include <cstddef>
@@ -21,6 +25,8 @@ class CSimpleObserver;
 
 inline constexpr char kSitesSection[] = "SharePoint\\Sites";
 inline constexpr std::size_t kMaxFoldersPerSite = 10;
+inline constexpr char kServerKindValue[] = "ServerKind";
+inline constexpr char16_t kWebDavServerKind[] = u"WebDAV";
 
 class SiteStore {
  public:
@@ -71,6 +77,13 @@ class SiteStore {
   // list (one per call). False when the site has no folder list.
   bool LoadFolders(const std::u16string& site);
 
+  // Whether the known site `site` was found to be a plain WebDAV server.
+  bool IsWebDavSite(const std::u16string& site) const;
+
+  // Stores (or clears) the WebDAV mark of the known site `site` in its
+  // folder section. False when the site is unknown or the write is refused.
+  bool MarkWebDavSite(const std::u16string& site, bool webDav);
+
   // The address stored for `site`; empty when unknown.
   std::u16string GetSiteAddress(const std::u16string& site) const;
 
@@ -101,6 +114,7 @@ class SiteStore {
   struct SiteRecord {
     std::u16string storedAddress;
     std::string time;
+    bool webDav = false;
   };
   // Value name ("time@folder", as the host gives it) -> folder address.
   using FolderMap = std::map<std::string, std::u16string>;

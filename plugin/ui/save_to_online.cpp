@@ -69,11 +69,24 @@ bool ConnectSession(CSPDocInfo& session) {
   }
 }
 
+// A plain WebDAV place has no web to find: the probe tells its rules.
+bool ConnectWebDavSession(CSPDocInfo& session) {
+  for (;;) {
+    try {
+      session.webServices.ProbeServer(session.requestUrl);
+      session.AdoptWebDavRules(session.webServices.answerDavClasses);
+      return true;
+    } catch (const RequestFailure& failure) {
+      if (!session.webServices.HandleRequestError(failure.status())) return false;
+    }
+  }
+}
+
 // True when someone else holds the existing file; a failure of the test is
 // handed to the browser's client as a transport failure and stops the save.
 bool CheckedOutByOther(CSPDocInfo& session, CSiteWebServices& site, bool& failed) {
   try {
-    return session.DetectCheckOutOwner();
+    return session.IsWebDav() ? session.LockedByAnother() : session.DetectCheckOutOwner();
   } catch (const RequestFailure&) {
     site.HandleRequestError(0);
     failed = true;
@@ -132,6 +145,25 @@ UploadResult Upload(CSPDocInfo& session, const SaveAsChoice& choice, LocalFile& 
   return UploadResult::kIncomplete;
 }
 
+// Onto a plain WebDAV place: the file alone, with no properties to set and
+// nothing to check in. A new name is only created, never put over a file
+// someone made since the browser looked.
+bool UploadToWebDav(CSPDocInfo& session, const SaveAsChoice& choice, LocalFile& file) {
+  if (!IsLocalFilePath(file.path)) WriteActiveDocument(choice.targetUrl, file);
+  const std::u16string path = ServerPathOf(session.requestUrl);
+  bool appeared = false;
+  int uploaded = 0;
+  {
+    BusyCursor busy;
+    uploaded = session.PutFile(path, file.path, {}, &appeared, !choice.overwrite);
+  }
+  if (appeared && AskWithText(res::kStrAskReplaceExistingFile, choice.fileName, true) == kIdYes) {
+    BusyCursor busy;
+    uploaded = session.PutFile(path, file.path);
+  }
+  return uploaded != 0;
+}
+
 // A copy of `source` under the local-copy name of `targetUrl`.
 std::u16string CopyForOpening(const std::u16string& source, const std::u16string& targetUrl) {
   std::uint32_t error = 0;
@@ -187,7 +219,8 @@ SaveAsResult SaveToOnlineTarget(const SaveAsChoice& choice, CSiteWebServices& si
     return SaveAsResult::kNotSaved;
   }
   auto session = std::make_shared<CSPDocInfo>(choice.targetUrl, site.fbaMode, site.secure);
-  if (!ConnectSession(*session)) return SaveAsResult::kNotSaved;
+  const bool webDav = IsKnownWebDavPlace(site.AuthorityUrl());
+  if (!(webDav ? ConnectWebDavSession(*session) : ConnectSession(*session))) return SaveAsResult::kNotSaved;
   if (choice.overwrite) {
     bool failed = false;
     if (CheckedOutByOther(*session, site, failed)) {
@@ -198,7 +231,10 @@ SaveAsResult SaveToOnlineTarget(const SaveAsChoice& choice, CSiteWebServices& si
   }
   LocalFile file{choice.localPath, false};
   TemporaryCopy temporary(file);
-  switch (Upload(*session, choice, file)) {
+  const UploadResult uploaded =
+      webDav ? (UploadToWebDav(*session, choice, file) ? UploadResult::kUploaded : UploadResult::kNotUploaded)
+             : Upload(*session, choice, file);
+  switch (uploaded) {
     case UploadResult::kNotUploaded:
       return SaveAsResult::kNotSaved;
     case UploadResult::kIncomplete:

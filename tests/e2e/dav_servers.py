@@ -34,6 +34,9 @@ class LoggedRequest:
         self.method, self.path, self.status = parts[0], parts[1], int(parts[2])
         self.if_header = parts[3] if len(parts) > 3 and parts[3] != "-" else ""
         self.if_match = parts[4] if len(parts) > 4 and parts[4] != "-" else ""
+        self.if_none_match = parts[5] if len(parts) > 5 and parts[5] != "-" else ""
+        # Seconds the server spent on it (nginx only).
+        self.seconds = float(parts[6]) if len(parts) > 6 and parts[6] not in ("", "-") else None
 
     def __repr__(self):
         return "%s %s %d" % (self.method, self.path, self.status)
@@ -141,7 +144,7 @@ class ApacheDav(DavServer):
             "DefaultRuntimeDir %s\n" % root +
             "Mutex file:%s default\n" % root +
             "ErrorLog %s/error.log\nLogLevel warn\n" % root +
-            'LogFormat "%%m\\t%%U\\t%%>s\\t%%{If}i\\t%%{If-Match}i" tarnwick\n'
+            'LogFormat "%%m\\t%%U\\t%%>s\\t%%{If}i\\t%%{If-Match}i\\t%%{If-None-Match}i" tarnwick\n'
             "CustomLog %s/access.log tarnwick\n" % root +
             "DAVLockDB %s/davlock\n" % root +
             "DocumentRoot %s\n" % self.www +
@@ -172,7 +175,7 @@ class NginxDav(DavServer):
             "pid %s/nginx.pid;\nerror_log %s/error.log warn;\n" % (root, root) +
             "events { worker_connections 64; }\n"
             "http {\n"
-            "  log_format tarnwick '$request_method\\t$uri\\t$status\\t$http_if\\t$http_if_match';\n"
+            "  log_format tarnwick '$request_method\\t$uri\\t$status\\t$http_if\\t$http_if_match\\t$http_if_none_match\\t$request_time';\n"
             "  access_log %s/access.log tarnwick;\n" % root +
             "".join("  %s_temp_path %s/%s;\n" % (kind, temp, kind)
                     for kind in ("client_body", "proxy", "fastcgi", "uwsgi", "scgi")) +

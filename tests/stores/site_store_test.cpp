@@ -308,5 +308,42 @@ TEST_F(SiteStoreTest, StoreMirrorsTheSettingsWhicheverWriteFails) {
   }
 }
 
+// The WebDAV mark lives in the site's folder section, is no folder, and a
+// store from before it reads as SharePoint.
+TEST_F(SiteStoreTest, WebDavMarkIsKeptBesideTheFolders) {
+  SeedSite("https://sp.example.com", 100, {{u"Docs", FolderAddress(1)}});
+  SeedSite("https://dav.example.com", 200, {{u"dav", u"https://dav.example.com/dav/"}});
+  fake().Put("SharePoint\\Sites\\https://dav.example.com", kServerKindValue, kWebDavServerKind);
+  {
+    SiteStore store;
+    EXPECT_FALSE(store.IsWebDavSite(kSite));
+    EXPECT_TRUE(store.IsWebDavSite(u"https://dav.example.com"));
+    EXPECT_EQ(store.CountFolders(u"https://dav.example.com"), 1u);
+    EXPECT_EQ(FoldersOf(store, u"https://dav.example.com"),
+              (FolderList{{u"dav", u"https://dav.example.com/dav/"}}));
+    EXPECT_FALSE(store.MarkWebDavSite(u"https://unknown.example.com", true));
+    EXPECT_TRUE(store.MarkWebDavSite(kSite, true));
+    EXPECT_TRUE(store.MarkWebDavSite(u"https://dav.example.com", false));
+  }
+  EXPECT_EQ(fake().Find(kFolders, kServerKindValue), kWebDavServerKind);
+  EXPECT_EQ(fake().Find("SharePoint\\Sites\\https://dav.example.com", kServerKindValue), std::nullopt);
+  SiteStore reloaded;
+  EXPECT_TRUE(reloaded.IsWebDavSite(kSite));
+  EXPECT_FALSE(reloaded.IsWebDavSite(u"https://dav.example.com"));
+}
+
+// Ten folders and the mark: the mark does not count towards the limit.
+TEST_F(SiteStoreTest, WebDavMarkDoesNotCountAsAFolder) {
+  FolderList ten;
+  for (int number = 0; number < static_cast<int>(kMaxFoldersPerSite); ++number) {
+    ten.emplace_back(u"f" + std::u16string(1, static_cast<char16_t>(u'0' + number)), FolderAddress(number));
+  }
+  SeedSite("https://sp.example.com", 100, ten);
+  fake().Put(kFolders, kServerKindValue, kWebDavServerKind);
+  SiteStore store;
+  EXPECT_EQ(store.CountFolders(kSite), kMaxFoldersPerSite);
+  EXPECT_EQ(fake().NamesOf(kFolders).size(), kMaxFoldersPerSite + 1);
+}
+
 }  // namespace
 }  // namespace tarnwick

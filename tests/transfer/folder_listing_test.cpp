@@ -112,6 +112,20 @@ TEST_F(SiteTest, PlainWebDavEntriesAreNamedByTheirAddress) {
   EXPECT_NE(table.Find(u"100%.txt"), nullptr);
 }
 
+// nginx names its entries but tells a folder only by its resourcetype.
+TEST_F(SiteTest, NamedWebDavEntriesAreFoldersByTheirKind) {
+  FolderTable table = Read(Multistatus(
+      Entry("/dav/Sub/",
+            "<D:displayname>Sub</D:displayname><D:resourcetype><D:collection/></D:resourcetype>") +
+      Entry("/dav/Report.pdf", "<D:displayname>Report.pdf</D:displayname><D:resourcetype/>")));
+  ASSERT_EQ(table.size(), 2u);
+  ASSERT_NE(table.Find(u"Sub"), nullptr);
+  EXPECT_TRUE(table.Find(u"Sub")->isFolder);
+  ASSERT_NE(table.Find(u"Report.pdf"), nullptr);
+  EXPECT_FALSE(table.Find(u"Report.pdf")->isFolder);
+  EXPECT_TRUE(table.Find(u"Report.pdf")->isPdf);
+}
+
 // Reading into a table that holds entries replaces those of the same name
 // and keeps the rest, in code-unit order (upper case before lower case).
 TEST_F(SiteTest, ReadingMergesByNameInCodeUnitOrder) {
