@@ -81,7 +81,7 @@ class ConsolePresenters::Spinner {
 struct ConsolePresenters::ProgressLines {
   struct Shown {
     int tenths = 0;
-    std::string name;  // the file the bar is for, when the host knows it
+    std::string name;     // the file the bar is for, when the host knows it
     bool ranged = false;  // its range is set: a text change from now on is news
   };
   std::map<const ProgressBar*, Shown> bars;

@@ -122,8 +122,8 @@ void TipCommand(HostSession& session, std::string_view args) {
   const Runnable target = FindRunnable(*state.ui, args, session.ribbonShown());
   if (target.item != nullptr) {
     const bool enabled = IsEnabled(*target.item);
-    Say(session, std::string(args) + (enabled ? " enabled" : " disabled") + " \"" + Utf8(target.item->helpText) +
-                     "\"");
+    Say(session, std::string(args) + (enabled ? " enabled" : " disabled") + " \"" +
+                     Utf8(target.item->helpText) + "\"");
   } else if (target.element != nullptr) {
     const bool enabled = IsEnabled(*target.element);
     Say(session, std::string(args) + (enabled ? " enabled" : " disabled") + " \"" +

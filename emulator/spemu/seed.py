@@ -118,7 +118,7 @@ def _seed(store):
         projects = store.list_by_guid(projects["guid"])
     records = store.add_list(demo, "Records", "Records", versioning=MINOR)
     _record_columns(store, records, departments, projects, people, regions)
-    _file(store, records, "Specification.pdf", "Specification",
+    _file(store, records, "Datasheet.pdf", "Datasheet",
           people["alice"], {"Pages": "40", "Issued": "1965-03-02T08:05:00Z",
                             "Stage": "Draft"})
 

@@ -93,7 +93,9 @@ ReadResult Console::ReadCommandLine(std::string_view prompt, std::string& line) 
   return ReadRaw(prompt, false, line);
 }
 
-std::optional<std::string> Console::ReadSecret(std::string_view prompt) { return ReadUntilLine(prompt, true); }
+std::optional<std::string> Console::ReadSecret(std::string_view prompt) {
+  return ReadUntilLine(prompt, true);
+}
 
 ReadResult Console::ReadRaw(std::string_view prompt, bool secret, std::string& line) {
   for (;;) {

@@ -23,7 +23,18 @@
 
 namespace platform::dialogs {
 
-enum class ActionKind { kClick, kSet, kCheck, kUncheck, kSelect, kToggle, kDoubleClick, kKey, kFocus, kCancel };
+enum class ActionKind {
+  kClick,
+  kSet,
+  kCheck,
+  kUncheck,
+  kSelect,
+  kToggle,
+  kDoubleClick,
+  kKey,
+  kFocus,
+  kCancel
+};
 
 struct DialogAction {
   ActionKind kind = ActionKind::kClick;

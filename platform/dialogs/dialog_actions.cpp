@@ -20,7 +20,8 @@ std::string Dialog::ApplyAction(const DialogAction& action) {
   if (control == nullptr) {
     // A web page's items are numbered from 1 and are not controls.
     for (const auto& candidate : controls_) {
-      if (candidate->kind() == ControlKind::kBrowser && candidate->IsVisible()) return candidate->UserItemAction(action);
+      if (candidate->kind() == ControlKind::kBrowser && candidate->IsVisible())
+        return candidate->UserItemAction(action);
     }
     return "no control " + std::to_string(action.controlId);
   }

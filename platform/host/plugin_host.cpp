@@ -120,9 +120,7 @@ void PluginHost::Unload() {
   RunCallback(unload_, "unload");
 }
 
-bool PluginHost::hasLifecycleCallbacks() const {
-  return export_ && importAndRegister_ && init_ && unload_;
-}
+bool PluginHost::hasLifecycleCallbacks() const { return export_ && importAndRegister_ && init_ && unload_; }
 
 bool PluginHost::RunCallback(LifecycleCallbackFn callback, const char* what) {
   state_.Record(std::string("callback ") + what);

@@ -41,8 +41,7 @@ int HexValue(char c) {
 std::string PercentDecoded(std::string_view text) {
   std::string decoded;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
-        HexValue(text[i + 2]) >= 0) {
+    if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
       decoded += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
       i += 2;
     } else {
@@ -96,8 +95,7 @@ std::string CurlBypassList(std::string_view list) {
   return result;
 }
 
-std::string RequestUrl(const std::string& host, std::uint16_t port, std::string_view path,
-                       bool secure) {
+std::string RequestUrl(const std::string& host, std::uint16_t port, std::string_view path, bool secure) {
   std::string url = secure ? "https://" : "http://";
   bool ipv6 = host.find(':') != std::string::npos && host.front() != '[';
   url += ipv6 ? "[" + host + "]" : host;
@@ -127,9 +125,8 @@ const char* PackageName(std::uint32_t schemes) {
 }
 
 bool IsSingleKnownScheme(std::uint32_t scheme) {
-  return scheme == kAuthSchemeBasic || scheme == kAuthSchemeNtlm ||
-         scheme == kAuthSchemePassport || scheme == kAuthSchemeDigest ||
-         scheme == kAuthSchemeNegotiate;
+  return scheme == kAuthSchemeBasic || scheme == kAuthSchemeNtlm || scheme == kAuthSchemePassport ||
+         scheme == kAuthSchemeDigest || scheme == kAuthSchemeNegotiate;
 }
 
 // The libcurl scheme answering `scheme` with a typed password. A Kerberos
@@ -188,9 +185,7 @@ CurlConnectionState::~CurlConnectionState() {
   if (multi != nullptr) curl_multi_cleanup(multi);
 }
 
-CurlRequest::Credentials::~Credentials() {
-  std::fill(password.begin(), password.end(), '\0');
-}
+CurlRequest::Credentials::~Credentials() { std::fill(password.begin(), password.end(), '\0'); }
 
 CurlRequest::CurlRequest(std::shared_ptr<CurlConnectionState> connection, std::string verb,
                          std::string objectPath, bool secure)
@@ -353,8 +348,7 @@ bool CurlRequest::QueryRawHeaders(std::string& text) {
   return true;
 }
 
-bool CurlRequest::QueryAuthSchemes(std::uint32_t& supported, std::uint32_t& first,
-                                   AuthTarget& target) {
+bool CurlRequest::QueryAuthSchemes(std::uint32_t& supported, std::uint32_t& first, AuthTarget& target) {
   if (!haveFinal_) {
     SetLastError(kErrorIncorrectHandleState);
     return false;
@@ -489,11 +483,10 @@ void CurlRequest::ApplyOptions() {
   curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, secure_ ? "https" : "http,https");
   curl_easy_setopt(easy_, CURLOPT_UNRESTRICTED_AUTH, 0L);
 
-  bool skipChain = (securityFlags_ & kSecurityIgnoreUnknownCa) &&
-                   (securityFlags_ & kSecurityIgnoreCertDateInvalid);
+  bool skipChain =
+      (securityFlags_ & kSecurityIgnoreUnknownCa) && (securityFlags_ & kSecurityIgnoreCertDateInvalid);
   curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, skipChain ? 0L : 1L);
-  curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST,
-                   (securityFlags_ & kSecurityIgnoreCertCnInvalid) ? 0L : 2L);
+  curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, (securityFlags_ & kSecurityIgnoreCertCnInvalid) ? 0L : 2L);
 
   ApplyMethod();
   RebuildHeaderList();
@@ -523,9 +516,7 @@ void CurlRequest::ApplyMethod() {
 void CurlRequest::RebuildHeaderList() {
   curl_slist_free_all(headerList_);
   headerList_ = nullptr;
-  auto add = [this](const std::string& line) {
-    headerList_ = curl_slist_append(headerList_, line.c_str());
-  };
+  auto add = [this](const std::string& line) { headerList_ = curl_slist_append(headerList_, line.c_str()); };
   for (const std::string& line : headerLines_) {
     std::size_t colon = line.find(':');
     bool emptyValue = line.find_first_not_of(" \t", colon + 1) == std::string::npos;
@@ -613,7 +604,8 @@ bool CurlRequest::Pump(Ready ready, Phase phase) {
     int waitMs = kPollSliceMs;
     if (connected_ && phase != Phase::kConnect) {
       int limitMs = phase == Phase::kSend ? timeouts.sendMs : timeouts.receiveMs;
-      auto idleMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastActivity_).count();
+      auto idleMs =
+          std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastActivity_).count();
       if (idleMs >= limitMs) {
         AbandonTransfer();
         done_ = true;
@@ -645,8 +637,7 @@ bool CurlRequest::FailWithTransferError() {
 void CurlRequest::SetPaused(bool receive, bool send) {
   receivePaused_ = receive;
   sendPaused_ = send;
-  if (inMulti_)
-    curl_easy_pause(easy_, (receive ? CURLPAUSE_RECV : 0) | (send ? CURLPAUSE_SEND : 0));
+  if (inMulti_) curl_easy_pause(easy_, (receive ? CURLPAUSE_RECV : 0) | (send ? CURLPAUSE_SEND : 0));
 }
 
 void CurlRequest::EndOfHeaderBlock() {
@@ -664,8 +655,8 @@ void CurlRequest::EndOfHeaderBlock() {
   if (status == 401) {
     offeredServerSchemes_ = ParseAuthOffer(block, "WWW-Authenticate").supported;
     if (offeredServerSchemes_ != 0)
-      credentials::TargetInformationStore::Process().RecordChallenge(
-          connection_->host, PackageName(offeredServerSchemes_));
+      credentials::TargetInformationStore::Process().RecordChallenge(connection_->host,
+                                                                     PackageName(offeredServerSchemes_));
   }
   lastResponseBlock_ = std::move(block);
   lastResponseStatus_ = status;
@@ -680,8 +671,8 @@ void CurlRequest::EndOfHeaderBlock() {
 }
 
 bool CurlRequest::SettleFinalResponse() {
-  bool refusedRedirect = result_ == CURLE_UNSUPPORTED_PROTOCOL && lastResponseStatus_ >= 300 &&
-                         lastResponseStatus_ < 400;
+  bool refusedRedirect =
+      result_ == CURLE_UNSUPPORTED_PROTOCOL && lastResponseStatus_ >= 300 && lastResponseStatus_ < 400;
   if ((result_ == CURLE_OK || refusedRedirect) && !lastResponseBlock_.empty()) {
     haveFinal_ = true;
     finalHeaders_ = lastResponseBlock_;

@@ -10,8 +10,7 @@ namespace {
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
       return false;
   }
   return true;
@@ -79,9 +78,7 @@ bool SplitHeaderBlock(std::string_view block, std::vector<std::string>& lines) {
   return true;
 }
 
-std::string_view HeaderName(std::string_view line) {
-  return Trim(line.substr(0, line.find(':')));
-}
+std::string_view HeaderName(std::string_view line) { return Trim(line.substr(0, line.find(':'))); }
 
 bool HasHeader(const std::vector<std::string>& lines, std::string_view name) {
   for (const std::string& line : lines) {
@@ -94,8 +91,7 @@ std::optional<std::string> FindHeaderValue(std::string_view rawHeaders, std::str
   std::optional<std::string> value;
   ForEachHeaderLine(rawHeaders, [&](std::string_view line) {
     std::size_t colon = line.find(':');
-    if (colon == std::string_view::npos || !EqualsIgnoreCase(Trim(line.substr(0, colon)), name))
-      return true;
+    if (colon == std::string_view::npos || !EqualsIgnoreCase(Trim(line.substr(0, colon)), name)) return true;
     value = std::string(Trim(line.substr(colon + 1)));
     return false;
   });

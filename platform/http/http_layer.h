@@ -220,8 +220,7 @@ class HttpRequest {
   // The schemes offered by a 401 (target kServer) or 407 (target kProxy)
   // final response: `supported` is the set of kAuthScheme bits, `first` the
   // first offered. Fails with 12150 when the response offers none.
-  virtual bool QueryAuthSchemes(std::uint32_t& supported, std::uint32_t& first,
-                                AuthTarget& target) = 0;
+  virtual bool QueryAuthSchemes(std::uint32_t& supported, std::uint32_t& first, AuthTarget& target) = 0;
 
   // Copies up to `capacity` bytes of the entity into `buffer` and sets
   // `bytesRead`; 0 bytes means the entity is complete. Fails when the
@@ -239,8 +238,7 @@ class HttpConnection {
   // bare in a request target is percent-encoded: see EscapeObjectPath in
   // header_text.h). `flags` holds
   // kRequestFlagSecure for https. Nothing is sent yet.
-  virtual std::unique_ptr<HttpRequest> OpenRequest(std::string_view verb,
-                                                   std::string_view objectPath,
+  virtual std::unique_ptr<HttpRequest> OpenRequest(std::string_view verb, std::string_view objectPath,
                                                    std::uint32_t flags) = 0;
 };
 

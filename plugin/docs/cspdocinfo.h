@@ -144,9 +144,9 @@ class CSPDocInfo {
 
   // --- List queries and item updates (list_queries.cpp) -------------------
   int LoadListFields(host::ArrayHandle fields);
-  int LoadItemMetadata(host::ArrayHandle fields, std::u16string* contentTypeOut, std::u16string* contentTypeIdOut,
-                       std::u16string* itemIdOut, std::u16string* lastModifiedOut, std::u16string* checkoutUserOut,
-                       bool reportErrors);
+  int LoadItemMetadata(host::ArrayHandle fields, std::u16string* contentTypeOut,
+                       std::u16string* contentTypeIdOut, std::u16string* itemIdOut,
+                       std::u16string* lastModifiedOut, std::u16string* checkoutUserOut, bool reportErrors);
   int UpdateItemMetadata(host::ArrayHandle fields, const std::u16string& item, const std::u16string& type,
                          const std::u16string& typeId);
   int LoadListCollection();
@@ -160,9 +160,10 @@ class CSPDocInfo {
                         bool allowGroups, std::vector<PrincipalInfo>* records, host::WindowHandle owner);
   // The `fieldName` values of list `list` (the session's own list when
   // empty), as "id;#value".
-  int LoadLookupValues(std::int32_t rowLimit, const std::u16string& fieldName, std::vector<std::u16string>& values,
-                       const std::u16string& list = {});
-  int LoadTaxonomyTerms(const std::u16string& lcid, const std::u16string& sspId, const std::u16string& termSetId,
+  int LoadLookupValues(std::int32_t rowLimit, const std::u16string& fieldName,
+                       std::vector<std::u16string>& values, const std::u16string& list = {});
+  int LoadTaxonomyTerms(const std::u16string& lcid, const std::u16string& sspId,
+                        const std::u16string& termSetId,
                         std::multimap<std::u16string, std::pair<std::u16string, std::u16string>>& terms,
                         std::u16string& rootText);
 

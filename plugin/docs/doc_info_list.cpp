@@ -53,7 +53,8 @@ bool DocInfoList::IsOpenedLocalCopy(const std::u16string& path) const {
 }
 
 bool DocInfoList::Contains(const CSPDocInfo* session) const {
-  return std::any_of(sessions_.begin(), sessions_.end(), [&](const auto& held) { return held.get() == session; });
+  return std::any_of(sessions_.begin(), sessions_.end(),
+                     [&](const auto& held) { return held.get() == session; });
 }
 
 void DocInfoList::Remove(CSPDocInfo* session) {

@@ -46,7 +46,8 @@ void TrimTrailing(std::u16string& text, char16_t c) {
 std::vector<CMetaData*> Fields(host::ArrayHandle array) {
   std::vector<CMetaData*> fields;
   const std::int32_t count = array ? host::HostArray::GetCount(array) : 0;
-  for (std::int32_t i = 0; i < count; ++i) fields.push_back(static_cast<CMetaData*>(host::HostArray::GetAt(array, i)));
+  for (std::int32_t i = 0; i < count; ++i)
+    fields.push_back(static_cast<CMetaData*>(host::HostArray::GetAt(array, i)));
   return fields;
 }
 
@@ -104,10 +105,12 @@ int CSPDocInfo::LoadItemMetadata(host::ArrayHandle fields, std::u16string* conte
   int sent = SendItemQuery(fields, canUseId && listItemCount > kListViewThreshold);
   if (!sent && canUseId && ExceedsListViewThreshold(webServices)) sent = SendItemQuery(fields, true);
   if (!sent) {
-    if (reportErrors) ShowRequestFailure(webServices, res::kStrListItemsNetworkError, res::kStrListItemsServerError);
+    if (reportErrors)
+      ShowRequestFailure(webServices, res::kStrListItemsNetworkError, res::kStrListItemsServerError);
     return 0;
   }
-  ListItemRequest request{fields, contentTypeOut, contentTypeIdOut, itemIdOut, lastModifiedOut, checkoutUserOut};
+  ListItemRequest request{fields,    contentTypeOut,  contentTypeIdOut,
+                          itemIdOut, lastModifiedOut, checkoutUserOut};
   const int read = webServices.ReadListItem(request);
   if (!read && reportErrors) ShowAnswerFailure(webServices, res::kStrListItemsUnknownError);
   return read;
@@ -127,8 +130,9 @@ int CSPDocInfo::SendItemQuery(host::ArrayHandle fields, bool byItemId) {
       byItemId ? Caml("Eq", {}, {FieldRef(u"ID"), CamlText("Value", {{"Type", u"Counter"}}, urlItemId)})
                : Caml("Eq", {}, {FieldRef(u"FileLeafRef"), CamlText("Value", {{"Type", u"File"}}, leafName)});
   const CamlNode query = Caml("Query", {}, {Caml("Where", {}, {test})});
-  const CamlNode options = Caml("QueryOptions", {},
-                                {CamlText("IncludeMandatoryColumns", {}, u"FALSE"), CamlText("Folder", {}, folder)});
+  const CamlNode options =
+      Caml("QueryOptions", {},
+           {CamlText("IncludeMandatoryColumns", {}, u"FALSE"), CamlText("Folder", {}, folder)});
   return SendSoapCall(webServices, kGetListItems,
                       {{"listName", listId},
                        CamlParameter("query", query),
@@ -138,8 +142,8 @@ int CSPDocInfo::SendItemQuery(host::ArrayHandle fields, bool byItemId) {
                       WebServicePath(u"Lists.asmx"));
 }
 
-int CSPDocInfo::UpdateItemMetadata(host::ArrayHandle fields, const std::u16string& item, const std::u16string& type,
-                                   const std::u16string& typeId) {
+int CSPDocInfo::UpdateItemMetadata(host::ArrayHandle fields, const std::u16string& item,
+                                   const std::u16string& type, const std::u16string& typeId) {
   std::u16string list, urlItem;
   if (!ResolveUrlSegments(list, urlItem)) return 0;
   std::vector<CamlNode> changes;
@@ -150,10 +154,11 @@ int CSPDocInfo::UpdateItemMetadata(host::ArrayHandle fields, const std::u16strin
   changes.push_back(CamlText("Field", {{"Name", u"ID"}}, item));
   changes.push_back(CamlText("Field", {{"Name", u"ContentTypeId"}}, typeId));
   changes.push_back(CamlText("Field", {{"Name", u"ContentType"}}, type));
-  const CamlNode batch =
-      Caml("Batch", {{"OnError", u"Continue"}}, {Caml("Method", {{"Cmd", u"Update"}, {"ID", u"1"}}, std::move(changes))});
-  const int sent = SendSoapCall(webServices, kUpdateListItems, {{"listName", listId}, CamlParameter("updates", batch)},
-                                WebServicePath(u"Lists.asmx"));
+  const CamlNode batch = Caml("Batch", {{"OnError", u"Continue"}},
+                              {Caml("Method", {{"Cmd", u"Update"}, {"ID", u"1"}}, std::move(changes))});
+  const int sent =
+      SendSoapCall(webServices, kUpdateListItems, {{"listName", listId}, CamlParameter("updates", batch)},
+                   WebServicePath(u"Lists.asmx"));
   if (sent && webServices.ReadUpdateResult()) {
     // The item's tags moved on by our own hand; while the file is checked
     // out to us, nobody else's change can hide in the next ones.
@@ -190,9 +195,10 @@ std::int32_t CSPDocInfo::GetListItemCount(const std::u16string& list) {
 int CSPDocInfo::SearchPeople(const std::u16string& searchText, const std::u16string& principalType,
                              std::vector<PrincipalInfo>* records, host::WindowHandle owner) {
   if (records == nullptr || owner == nullptr) return 0;
-  const int sent = SendSoapCall(webServices, kSearchPrincipals,
-                                {{"maxResults", u"101"}, {"principalType", principalType}, {"searchText", searchText}},
-                                WebServicePath(u"People.asmx"));
+  const int sent =
+      SendSoapCall(webServices, kSearchPrincipals,
+                   {{"maxResults", u"101"}, {"principalType", principalType}, {"searchText", searchText}},
+                   WebServicePath(u"People.asmx"));
   if (!sent) {
     webServices.ReportFailure(res::kStrOperationNetworkError, res::kStrOperationServerError, false, owner);
     return 0;
@@ -200,13 +206,16 @@ int CSPDocInfo::SearchPeople(const std::u16string& searchText, const std::u16str
   return webServices.ReadPrincipals(records);
 }
 
-int CSPDocInfo::QueryGroupMembers(const std::u16string& searchText, const std::u16string& list, std::int32_t groupId,
-                                  bool allowGroups, std::vector<PrincipalInfo>* records, host::WindowHandle owner) {
+int CSPDocInfo::QueryGroupMembers(const std::u16string& searchText, const std::u16string& list,
+                                  std::int32_t groupId, bool allowGroups, std::vector<PrincipalInfo>* records,
+                                  host::WindowHandle owner) {
   if (records == nullptr) return 0;
-  const CamlNode query = Caml(
-      "Query", {}, {Caml("OrderBy", {}, {FieldRef(u"ID")}), Caml("Where", {}, {GroupCondition(searchText, groupId, allowGroups)})});
+  const CamlNode query = Caml("Query", {},
+                              {Caml("OrderBy", {}, {FieldRef(u"ID")}),
+                               Caml("Where", {}, {GroupCondition(searchText, groupId, allowGroups)})});
   std::vector<CamlNode> viewFields;
-  for (const char16_t* name : {u"ID", u"ContentType", u"Title", u"Name", u"EMail", u"Department", u"JobTitle"}) {
+  for (const char16_t* name :
+       {u"ID", u"ContentType", u"Title", u"Name", u"EMail", u"Department", u"JobTitle"}) {
     viewFields.push_back(FieldRef(name));
   }
   const int sent = SendSoapCall(webServices, kGetListItems,
@@ -256,8 +265,9 @@ int CSPDocInfo::LoadLookupValues(std::int32_t rowLimit, const std::u16string& fi
   return 0;
 }
 
-int CSPDocInfo::SendLookupPage(const std::u16string& list, const std::u16string& fieldName, std::int32_t rowLimit,
-                               std::u16string& position, std::vector<std::u16string>& values) {
+int CSPDocInfo::SendLookupPage(const std::u16string& list, const std::u16string& fieldName,
+                               std::int32_t rowLimit, std::u16string& position,
+                               std::vector<std::u16string>& values) {
   std::vector<CamlNode> optionNodes = {Caml("ViewAttributes", {{"Scope", u"RecursiveAll"}})};
   const bool paged = !position.empty();
   if (paged) optionNodes.push_back(Caml("Paging", {{"ListItemCollectionPositionNext", position}}));
@@ -274,10 +284,10 @@ int CSPDocInfo::SendLookupPage(const std::u16string& list, const std::u16string&
   return 1;
 }
 
-int CSPDocInfo::LoadTaxonomyTerms(const std::u16string& lcid, const std::u16string& sspId,
-                                  const std::u16string& termSetId,
-                                  std::multimap<std::u16string, std::pair<std::u16string, std::u16string>>& terms,
-                                  std::u16string& rootText) {
+int CSPDocInfo::LoadTaxonomyTerms(
+    const std::u16string& lcid, const std::u16string& sspId, const std::u16string& termSetId,
+    std::multimap<std::u16string, std::pair<std::u16string, std::u16string>>& terms,
+    std::u16string& rootText) {
   terms.clear();
   std::list<TermInfo> work;
   work.push_back(TermInfo{{}, {}, {}, true, 0});
@@ -296,17 +306,20 @@ int CSPDocInfo::LoadTaxonomyTerms(const std::u16string& lcid, const std::u16stri
       const SoapOperation operation = underTerm ? kGetChildTermsInTerm : kGetChildTermsInTermSet;
       int sent = 0;
       if (underTerm) {
-        sent = SendSoapCall(webServices, operation,
-                            {{"lcid", lcid}, {"sspId", sspId}, {"termId", current.termId}, {"termSetId", termSetId}},
-                            WebServicePath(u"taxonomyclientservice.asmx"));
+        sent = SendSoapCall(
+            webServices, operation,
+            {{"lcid", lcid}, {"sspId", sspId}, {"termId", current.termId}, {"termSetId", termSetId}},
+            WebServicePath(u"taxonomyclientservice.asmx"));
       } else {
-        sent = SendSoapCall(webServices, operation, {{"lcid", lcid}, {"sspId", sspId}, {"termSetId", termSetId}},
-                            WebServicePath(u"taxonomyclientservice.asmx"));
+        sent =
+            SendSoapCall(webServices, operation, {{"lcid", lcid}, {"sspId", sspId}, {"termSetId", termSetId}},
+                         WebServicePath(u"taxonomyclientservice.asmx"));
       }
       if (!sent || !webServices.ReadChildTerms(work, current.level, underTerm)) return 0;
     }
     if (underTerm) {
-      terms.emplace(TermKey(current.pathTail, current.level - 1), std::make_pair(current.label, current.termId));
+      terms.emplace(TermKey(current.pathTail, current.level - 1),
+                    std::make_pair(current.label, current.termId));
     } else if (!work.empty()) {
       rootText = TermKey(work.front().pathTail, 0);
     }

@@ -98,7 +98,8 @@ bool CBaseWebServices::PromptCredentials() {
   const std::string& shownName = info->dnsServerName.empty() ? info->targetName : info->dnsServerName;
   credentials::CredentialPromptRequest request;
   request.target = shownName;
-  request.message = Utf8FromUtf16(FormatWithText(LoadMessage(res::kStrConnectingTo), Utf16FromUtf8(shownName)));
+  request.message =
+      Utf8FromUtf16(FormatWithText(LoadMessage(res::kStrConnectingTo), Utf16FromUtf8(shownName)));
   request.packageName = info->packageName;
 
   SignInMemory& memory = ProcessSignInMemory();

@@ -63,7 +63,8 @@ void CBaseWebServices::CloseSession() {
 }
 
 std::unique_ptr<http::HttpRequest> CBaseWebServices::StartRequest(const std::u16string& verb,
-                                                                  const std::u16string& path, std::uint32_t flags) {
+                                                                  const std::u16string& path,
+                                                                  std::uint32_t flags) {
   httpStatus = 0;
   lastError = 0;
   lastRequestPath = path;
@@ -119,7 +120,8 @@ void CBaseWebServices::RecordAnswerVersion(http::HttpRequest& request) {
 }
 
 int CBaseWebServices::SendExpecting(const std::u16string& verb, const std::u16string& headers,
-                                    const std::u16string& path, std::initializer_list<std::uint32_t> success) {
+                                    const std::u16string& path,
+                                    std::initializer_list<std::uint32_t> success) {
   std::unique_ptr<http::HttpRequest> request =
       StartRequest(verb, path, secure ? http::kRequestFlagSecure : http::kRequestFlagRefresh);
   if (!request) return 0;

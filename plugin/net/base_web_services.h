@@ -195,8 +195,8 @@ class CBaseWebServices {
   // Starts a request: clears httpStatus, lastError and what was noted about
   // the last answer, then opens it with `flags` and the certificate options. Null, with lastError set, when
   // there is no connection or the request cannot be opened.
-  std::unique_ptr<platform::http::HttpRequest> StartRequest(const std::u16string& verb, const std::u16string& path,
-                                                            std::uint32_t flags);
+  std::unique_ptr<platform::http::HttpRequest> StartRequest(const std::u16string& verb,
+                                                            const std::u16string& path, std::uint32_t flags);
   void ConvertResponseText();
   // Notes the validators of a successful answer in answerVersion.
   void RecordAnswerVersion(platform::http::HttpRequest& request);

@@ -30,7 +30,8 @@ CBaseWebServices::ExchangeOutcome CBaseWebServices::Exchange(platform::http::Htt
     }
     if (!headersAdded) headersAdded = request.AddHeaders(headerBlock);
     if (!sendOnce(request)) {
-      if (http::LastError() == http::kErrorResendRequest && ++resends < exchange_limits::kMaxResends) continue;
+      if (http::LastError() == http::kErrorResendRequest && ++resends < exchange_limits::kMaxResends)
+        continue;
       outcome.transportFailed = true;
       return outcome;
     }

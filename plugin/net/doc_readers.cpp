@@ -149,12 +149,14 @@ int CDocWebServices::ReadVersions(std::u16string& majorOut, std::u16string& mino
   return 1;
 }
 
-int CDocWebServices::ReadVersionList(std::vector<VersionEntry>& versions, bool& keepsVersions, bool restored) {
+int CDocWebServices::ReadVersionList(std::vector<VersionEntry>& versions, bool& keepsVersions,
+                                     bool restored) {
   XmlResponseHolder answer;
   if (!ParseResponse(answer)) return 0;
   host::XmlElement results =
-      restored ? FindPath(answer.root(), {"Body", "RestoreVersionResponse", "RestoreVersionResult", "results"})
-               : FindPath(answer.root(), {"Body", "GetVersionsResponse", "GetVersionsResult", "results"});
+      restored
+          ? FindPath(answer.root(), {"Body", "RestoreVersionResponse", "RestoreVersionResult", "results"})
+          : FindPath(answer.root(), {"Body", "GetVersionsResponse", "GetVersionsResult", "results"});
   host::XmlElement versioning =
       results != nullptr ? host::HostXml::FindChild(results, nullptr, "versioning") : nullptr;
   if (versioning == nullptr) {

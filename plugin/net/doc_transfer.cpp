@@ -22,7 +22,6 @@ constexpr std::uint32_t kErrorReadFault = 30;
 // The sink could not store the entity.
 std::uint32_t SinkError(const CHttpDownloader& sink) { return sink.fileError != 0 ? sink.fileError : 29; }
 
-
 bool StreamsUpload(const CDocWebServices& engine) {
   return engine.bodyKind == kBodyUpload && engine.uploadActive;
 }
@@ -65,7 +64,8 @@ int CDocWebServices::SendRequest(const std::u16string& verb, const std::u16strin
   const bool upload = StreamsUpload(*this);
   if (downloadSink == nullptr && !upload) return CBaseWebServices::SendRequest(verb, headers, path);
 
-  std::unique_ptr<http::HttpRequest> request = StartRequest(verb, path, secure ? http::kRequestFlagSecure : 0);
+  std::unique_ptr<http::HttpRequest> request =
+      StartRequest(verb, path, secure ? http::kRequestFlagSecure : 0);
   if (!request) return 0;
 
   bool sentBefore = false;

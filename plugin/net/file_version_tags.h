@@ -22,7 +22,8 @@ inline std::u16string StrongFormOf(const std::u16string& etag) {
 }
 
 inline bool NameDifferentVersions(const FileVersionTags& known, const FileVersionTags& current) {
-  if (!known.etag.empty() && !current.etag.empty()) return StrongFormOf(known.etag) != StrongFormOf(current.etag);
+  if (!known.etag.empty() && !current.etag.empty())
+    return StrongFormOf(known.etag) != StrongFormOf(current.etag);
   if (!known.lastModified.empty() && !current.lastModified.empty())
     return known.lastModified != current.lastModified;
   return false;

@@ -10,8 +10,9 @@ namespace tarnwick {
 namespace http = platform::http;
 
 namespace {
-constexpr std::uint32_t kIgnoredCertificateErrors =
-    http::kSecurityIgnoreUnknownCa | http::kSecurityIgnoreCertCnInvalid | http::kSecurityIgnoreCertDateInvalid;
+constexpr std::uint32_t kIgnoredCertificateErrors = http::kSecurityIgnoreUnknownCa |
+                                                    http::kSecurityIgnoreCertCnInvalid |
+                                                    http::kSecurityIgnoreCertDateInvalid;
 
 // The layer's own numbers; the others are the system's (a file, memory).
 bool IsNetworkError(std::uint32_t error) { return error >= 12000 && error < 13000; }
@@ -91,8 +92,8 @@ void CBaseWebServices::ShowAccessDenied() const {
   ShowMessageBox(text, {}, kMbOk | kMbIconError, nullptr);
 }
 
-void CBaseWebServices::ReportFailure(std::uint32_t networkMessageId, std::uint32_t serverMessageId, bool rethrow,
-                                     host::WindowHandle owner) {
+void CBaseWebServices::ReportFailure(std::uint32_t networkMessageId, std::uint32_t serverMessageId,
+                                     bool rethrow, host::WindowHandle owner) {
   if (lastError != 0) {
     ShowNetworkError(networkMessageId, owner);
   } else if (httpStatus != 0) {
@@ -141,7 +142,8 @@ std::u16string CBaseWebServices::FailureInWords() const {
 }
 
 bool CBaseWebServices::ConfirmUntrustedCertificate() {
-  const std::int32_t answer = ShowMessageBox(LoadMessage(res::kStrAskUntrustedCertificate), {}, kMbYesNo | kMbIconExclamation, nullptr);
+  const std::int32_t answer = ShowMessageBox(LoadMessage(res::kStrAskUntrustedCertificate), {},
+                                             kMbYesNo | kMbIconExclamation, nullptr);
   if (answer != kIdYes) return false;
   ProcessSignInMemory().certificateExceptions.insert(authority);
   return true;

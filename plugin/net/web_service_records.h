@@ -19,11 +19,11 @@ struct PrincipalInfo {
 };
 
 struct TermInfo {
-  std::u16string label;     // the term label, "|", and the decimal level
+  std::u16string label;  // the term label, "|", and the decimal level
   std::u16string pathTail;
   std::u16string termId;
   bool hasChildTerms = false;
-  std::int32_t level = 0;   // parent level + 1
+  std::int32_t level = 0;  // parent level + 1
 };
 
 // What ReadListItem fills: the values of the fields in `fields` (a host
@@ -44,7 +44,7 @@ struct VersionEntry {
   std::u16string url;       // where this version's bytes are
   std::u16string modified;  // "2014-05-06 10:11:12"
   std::u16string modifiedBy;
-  std::u16string size;      // bytes, decimal
+  std::u16string size;  // bytes, decimal
   std::u16string comment;
   bool current = false;
 };

@@ -16,8 +16,7 @@ constexpr const char16_t* kFontFace = u"Tahoma";
 constexpr std::uint16_t kFontPointSize = 9;
 
 // A modal dialog with a caption bar and a close box.
-constexpr std::uint32_t kModalDialog =
-    pd::kDialogCaption | pd::kDialogSystemMenu | pd::kDialogModalFrame;
+constexpr std::uint32_t kModalDialog = pd::kDialogCaption | pd::kDialogSystemMenu | pd::kDialogModalFrame;
 
 // Styles every control of a kind gets, so that Tab reaches it and edits
 // scroll instead of stopping at their right edge.
@@ -31,9 +30,9 @@ constexpr std::uint32_t kSingleListView = kListView | pd::kStyleSingleSelection;
 constexpr std::uint32_t kHidden = pd::kStyleHidden;
 constexpr std::uint32_t kNone = pd::kStyleNone;
 
-constexpr ControlTemplate Control(std::uint32_t id, ControlKind kind, const char16_t* text,
-                                  std::int16_t x, std::int16_t y, std::int16_t width,
-                                  std::int16_t height, std::uint32_t style) {
+constexpr ControlTemplate Control(std::uint32_t id, ControlKind kind, const char16_t* text, std::int16_t x,
+                                  std::int16_t y, std::int16_t width, std::int16_t height,
+                                  std::uint32_t style) {
   return ControlTemplate{id, kind, text, {x, y, width, height}, style};
 }
 
@@ -42,8 +41,7 @@ constexpr ControlTemplate OkButton(const char16_t* text, std::int16_t x, std::in
   return Control(kIdOk, ControlKind::kButton, text, x, y, 50, 14, style);
 }
 
-constexpr ControlTemplate CancelButton(std::int16_t x, std::int16_t y,
-                                       std::uint32_t style = kButton) {
+constexpr ControlTemplate CancelButton(std::int16_t x, std::int16_t y, std::uint32_t style = kButton) {
   return Control(kIdCancel, ControlKind::kButton, u"Cancel", x, y, 50, 14, style);
 }
 
@@ -51,8 +49,7 @@ template <std::size_t N>
 constexpr DialogTemplate Dialog(std::uint32_t id, const char16_t* caption, std::int16_t width,
                                 std::int16_t height, std::uint32_t style,
                                 const ControlTemplate (&controls)[N]) {
-  return DialogTemplate{id,       caption, {0, 0, width, height}, style, kFontFace, kFontPointSize,
-                        controls, N};
+  return DialogTemplate{id, caption, {0, 0, width, height}, style, kFontFace, kFontPointSize, controls, N};
 }
 
 namespace cop = check_out_prompt;
@@ -64,10 +61,10 @@ constexpr ControlTemplate kCheckOutPromptControls[] = {
     Control(cop::kSourceLabel, ControlKind::kLabel, u"Source:", 51, 46, 32, 8, kNone),
     Control(cop::kSourceEdit, ControlKind::kEdit, u"", 76, 46, 149, 12, kReadOnlyLineEdit),
     Control(cop::kTipLabel, ControlKind::kLabel,
-            u"Tip: When finished with the file, you can check it in using the SharePoint menu.", 41,
-            66, 202, 19, kNone),
-    Control(cop::kCheckOutAndOpenButton, ControlKind::kButton, u"Check Out and Open", 40, 91, 76,
-            14, kButton),
+            u"Tip: When finished with the file, you can check it in using the SharePoint menu.", 41, 66, 202,
+            19, kNone),
+    Control(cop::kCheckOutAndOpenButton, ControlKind::kButton, u"Check Out and Open", 40, 91, 76, 14,
+            kButton),
     OkButton(u"Open", 121, 91),
     CancelButton(177, 91),
 };
@@ -76,8 +73,8 @@ namespace ci = check_in;
 constexpr ControlTemplate kCheckInControls[] = {
     Control(ci::kVersionTypeHeading, ControlKind::kLabel, u"Version Type", 14, 14, 42, 8, kNone),
     Control(ci::kVersionTypeRule, ControlKind::kSeparator, u"", 14, 27, 233, 1, kNone),
-    Control(ci::kVersionQuestion, ControlKind::kLabel,
-            u"What kind of version would you like to check in?", 14, 33, 153, 8, kNone),
+    Control(ci::kVersionQuestion, ControlKind::kLabel, u"What kind of version would you like to check in?",
+            14, 33, 153, 8, kNone),
     Control(ci::kMinorVersionRadio, ControlKind::kRadioButton, u"", 14, 42, 230, 10,
             kTab | pd::kStyleGroupStart),
     Control(ci::kMajorVersionRadio, ControlKind::kRadioButton, u"", 14, 55, 230, 10, kNone),
@@ -87,11 +84,10 @@ constexpr ControlTemplate kCheckInControls[] = {
             pd::kStyleGroupStart),
     Control(ci::kCommentRule, ControlKind::kSeparator, u"", 14, 104, 233, 1, kNone),
     Control(ci::kCommentEdit, ControlKind::kEdit, u"", 14, 112, 233, 51,
-            kTab | pd::kStyleBorder | pd::kStyleMultiLine | pd::kStyleWantReturn |
-                pd::kStyleVScroll | pd::kStyleHScroll),
+            kTab | pd::kStyleBorder | pd::kStyleMultiLine | pd::kStyleWantReturn | pd::kStyleVScroll |
+                pd::kStyleHScroll),
     Control(ci::kKeepCheckedOutBox, ControlKind::kCheckBox,
-            u"&Keep the document checked out after checking in this version.", 15, 170, 215, 10,
-            kTab),
+            u"&Keep the document checked out after checking in this version.", 15, 170, 215, 10, kTab),
     OkButton(u"OK", 140, 189),
     CancelButton(197, 189),
 };
@@ -99,8 +95,8 @@ constexpr ControlTemplate kCheckInControls[] = {
 namespace dp = doc_properties;
 constexpr ControlTemplate kDocPropertiesControls[] = {
     Control(dp::kInformationIcon, ControlKind::kIcon, u"1022", 15, 13, 16, 14, kNone),
-    Control(dp::kTipLabel, ControlKind::kLabel, u"Tip: Double-click a property to edit it.", 37, 17,
-            119, 8, kNone),
+    Control(dp::kTipLabel, ControlKind::kLabel, u"Tip: Double-click a property to edit it.", 37, 17, 119, 8,
+            kNone),
     Control(dp::kPropertyList, ControlKind::kListView, u"", 14, 36, 261, 201,
             kSingleListView | pd::kStyleShowSelectionAlways),
     OkButton(u"OK", 169, 249),
@@ -113,9 +109,8 @@ namespace ep = edit_property;
 constexpr ControlTemplate kEditPropertyControls[] = {
     Control(ep::kNameLabel, ControlKind::kLabel, u"", 15, 14, 121, 8, kNone),
     Control(ep::kTextEdit, ControlKind::kEdit, u"", 15, 27, 181, 14, kLineEdit),
-    Control(
-        ep::kNoteEdit, ControlKind::kEdit, u"", 15, 27, 181, 14,
-        kTab | pd::kStyleBorder | pd::kStyleMultiLine | pd::kStyleWantReturn | pd::kStyleVScroll),
+    Control(ep::kNoteEdit, ControlKind::kEdit, u"", 15, 27, 181, 14,
+            kTab | pd::kStyleBorder | pd::kStyleMultiLine | pd::kStyleWantReturn | pd::kStyleVScroll),
     Control(ep::kDatePicker, ControlKind::kDatePicker, u"", 15, 26, 100, 15, kTab),
     Control(ep::kTimePicker, ControlKind::kTimePicker, u"", 127, 26, 69, 15, kTab),
     Control(ep::kBooleanBox, ControlKind::kCheckBox, u"", 15, 23, 180, 10, kTab),
@@ -142,8 +137,8 @@ namespace kc = kept_copy;
 constexpr ControlTemplate kKeptCopyControls[] = {
     Control(kc::kQuestionIcon, ControlKind::kIcon, u"1009", 14, 14, 20, 20, pd::kStyleCentreImage),
     Control(kc::kIntroLabel, ControlKind::kLabel,
-            u"Changes to this document that never reached the server are kept in a local copy.", 41,
-            14, 250, 16, kNone),
+            u"Changes to this document that never reached the server are kept in a local copy.", 41, 14, 250,
+            16, kNone),
     Control(kc::kFileNameLabel, ControlKind::kLabel, u"File Name:", 41, 36, 41, 8, kNone),
     Control(kc::kFileNameEdit, ControlKind::kEdit, u"", 86, 35, 205, 12, kReadOnlyLineEdit),
     Control(kc::kKeptCopyLabel, ControlKind::kLabel, u"Kept Copy:", 41, 52, 41, 8, kNone),
@@ -153,8 +148,8 @@ constexpr ControlTemplate kKeptCopyControls[] = {
             u"keeps yours for later.",
             41, 70, 250, 16, kNone),
     Control(kIdOk, ControlKind::kButton, u"Open My Kept Copy", 14, 93, 70, 14, kDefaultButton),
-    Control(kc::kOpenServerCopyButton, ControlKind::kButton, u"Open the Server's Copy", 90, 93, 86,
-            14, kButton),
+    Control(kc::kOpenServerCopyButton, ControlKind::kButton, u"Open the Server's Copy", 90, 93, 86, 14,
+            kButton),
     Control(kc::kKeepBothButton, ControlKind::kButton, u"Keep Both", 182, 93, 50, 14, kButton),
     CancelButton(241, 93),
 };
@@ -185,8 +180,8 @@ constexpr ControlTemplate kVersionHistoryControls[] = {
 namespace as = add_service;
 constexpr ControlTemplate kAddServiceControls[] = {
     Control(as::kRibbonHeading, ControlKind::kLabel, u"Add a service", 14, 14, 180, 27, kNone),
-    Control(as::kPromptLabel, ControlKind::kLabel,
-            u"Type the URL you would like to use to sign in.", 12, 52, 181, 8, kNone),
+    Control(as::kPromptLabel, ControlKind::kLabel, u"Type the URL you would like to use to sign in.", 12, 52,
+            181, 8, kNone),
     Control(as::kAddressCombo, ControlKind::kComboBox, u"", 12, 75, 220, 30,
             kTab | pd::kStyleSortAscending | pd::kStyleAutoHScroll | pd::kStyleVScroll),
     OkButton(u"Next", 12, 100),
@@ -206,8 +201,7 @@ constexpr ControlTemplate kOnlineBrowserControls[] = {
     Control(ob::kFileNameLabel, ControlKind::kLabel, u"File name:", 14, 245, 32, 8, kHidden),
     Control(ob::kFileNameEdit, ControlKind::kEdit, u"", 48, 244, 225, 12, kLineEdit | kHidden),
     Control(ob::kShowLabel, ControlKind::kLabel, u"Show:", 14, 265, 21, 8, kNone),
-    Control(ob::kFilterList, ControlKind::kDropDownList, u"", 37, 263, 101, 30,
-            kTab | pd::kStyleVScroll),
+    Control(ob::kFilterList, ControlKind::kDropDownList, u"", 37, 263, 101, 30, kTab | pd::kStyleVScroll),
     OkButton(u"Open", 167, 262),
     CancelButton(224, 262),
 };
@@ -229,8 +223,7 @@ constexpr ControlTemplate kEditUrlControls[] = {
 
 constexpr ControlTemplate kEditMultiListControls[] = {
     Control(edit_multi_list::kNameLabel, ControlKind::kLabel, u"", 12, 9, 109, 8, kNone),
-    Control(edit_multi_list::kEntryList, ControlKind::kListView, u"", 10, 24, 206, 164,
-            kSingleListView),
+    Control(edit_multi_list::kEntryList, ControlKind::kListView, u"", 10, 24, 206, 164, kSingleListView),
     OkButton(u"OK", 114, 198),
     CancelButton(167, 198),
 };
@@ -265,12 +258,9 @@ namespace sep = site_entry_page;
 constexpr ControlTemplate kSiteEntryPageControls[] = {
     Control(sep::kBrowseButton, ControlKind::kButton, u"Browse", 14, 268, 48, 48, kButton),
     Control(sep::kTitleStatic, ControlKind::kLabel, u"Title", 14, 14, 329, 24, kNone),
-    Control(sep::kCurrentFolderHeading, ControlKind::kLabel, u"Current Folder", 14, 48, 200, 12,
-            kNone),
-    Control(sep::kCurrentFolderList, ControlKind::kListBox, u"", 14, 64, 329, 20,
-            kTab | pd::kStyleNotify),
-    Control(sep::kRecentFoldersHeading, ControlKind::kLabel, u"Recent Folders", 14, 96, 200, 12,
-            kNone),
+    Control(sep::kCurrentFolderHeading, ControlKind::kLabel, u"Current Folder", 14, 48, 200, 12, kNone),
+    Control(sep::kCurrentFolderList, ControlKind::kListBox, u"", 14, 64, 329, 20, kTab | pd::kStyleNotify),
+    Control(sep::kRecentFoldersHeading, ControlKind::kLabel, u"Recent Folders", 14, 96, 200, 12, kNone),
     Control(sep::kRecentFoldersList, ControlKind::kListBox, u"", 14, 112, 329, 148,
             kTab | pd::kStyleNotify | pd::kStyleVScroll),
 };
@@ -279,8 +269,7 @@ constexpr ControlTemplate kSiteEntryPageControls[] = {
 constexpr DialogTemplate kDialogs[] = {
     Dialog(kDlgCheckOutPrompt, u"", 250, 112, kModalDialog, kCheckOutPromptControls),
     Dialog(kDlgCheckIn, u"Check In", 263, 210, kModalDialog, kCheckInControls),
-    Dialog(kDlgDocProperties, u"Document Properties", 290, 270, kModalDialog,
-           kDocPropertiesControls),
+    Dialog(kDlgDocProperties, u"Document Properties", 290, 270, kModalDialog, kDocPropertiesControls),
     Dialog(kDlgEditProperty, u"Edit", 210, 70, kModalDialog, kEditPropertyControls),
     Dialog(kDlgCheckOutPromptWhenSave, u"", 311, 68, pd::kDialogCaption | pd::kDialogModalFrame,
            kCheckOutWhenSaveControls),

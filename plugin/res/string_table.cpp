@@ -29,12 +29,14 @@ constexpr std::array kStrings{
     StringResource{kStrSaveRefusedCheckedOutByOther,
                    u"The document could not be saved as it is checked out by another user."},
     StringResource{kStrConfirmDiscardCheckOut,
-                   u"The checkout for this file will be discarded and any changes will not be saved to the SharePoint server."},
+                   u"The checkout for this file will be discarded and any changes will not be saved to the "
+                   u"SharePoint server."},
     StringResource{kStrAskDiscardWhenDetached,
                    u"The document is checked out to you. Would you like to discard\r\n"
                    u"the check out and allow other users to edit the document?"},
-    StringResource{kStrAskCheckInBeforeClose,
-                   u"Do you want to check in the file before closing to make changes available to other users?"},
+    StringResource{
+        kStrAskCheckInBeforeClose,
+        u"Do you want to check in the file before closing to make changes available to other users?"},
     StringResource{kStrPropertyColumnHeader, u"Column"},
     StringResource{kStrValueColumnHeader, u"Value"},
     StringResource{kStrCheckInNetworkError,
@@ -45,11 +47,11 @@ constexpr std::array kStrings{
                    u"The document could not be checked  in due to a server error.\r\n"
                    u"Please contact the server administrator. \r\n"
                    u"The status code is %d."},
-    StringResource{kStrCheckInFailed,
-                   u"The document could not be checked in. Please make sure the document has been checked out."},
+    StringResource{
+        kStrCheckInFailed,
+        u"The document could not be checked in. Please make sure the document has been checked out."},
     StringResource{kStrCheckInSucceeded, u"The document has been checked in successfully."},
-    StringResource{kStrUploadUnknownError,
-                   u"The document could not be uploaded due to an unknown error."},
+    StringResource{kStrUploadUnknownError, u"The document could not be uploaded due to an unknown error."},
     StringResource{kStrUploadNetworkError,
                    u"The document could not be uploaded due to a network error.\r\n"
                    u"Please check your network connection or contact the server administrator.\r\n"
@@ -141,8 +143,9 @@ constexpr std::array kStrings{
                    u"the URL is correct and that the network location is reachable."},
     StringResource{kStrRecentFilesGroupTitle, u"SharePoint"},
     StringResource{kStrToolbarButtonTooltip, u"Check file in/out of a SharePoint library"},
-    StringResource{kStrDiscardNotCheckedOut,
-                   u"The checkout could not be discarded as you do not currently have the document checked out."},
+    StringResource{
+        kStrDiscardNotCheckedOut,
+        u"The checkout could not be discarded as you do not currently have the document checked out."},
     StringResource{kStrVersionsServerError,
                    u"Could not get the file versions from the server due to a server error.\r\n"
                    u"Please contact the server administrator. \r\n"
@@ -171,8 +174,9 @@ constexpr std::array kStrings{
     StringResource{kStrCheckInHelp, u"Check in the current document to Sharepoint"},
     StringResource{kStrCheckOutHelp,
                    u"Check out this document from the library, preventing other users from editing it"},
-    StringResource{kStrDiscardCheckOutHelp,
-                   u"Check in a document that you currently have checked out, discarding any changes you have made"},
+    StringResource{
+        kStrDiscardCheckOutHelp,
+        u"Check in a document that you currently have checked out, discarding any changes you have made"},
     StringResource{kStrPrepareDocPropertiesHelp, u"Edit the properties of a document"},
     StringResource{kStrRibbonPanelTitle, u"SharePoint Integration"},
     StringResource{kStrConnectingTo, u"Connecting to %s."},
@@ -187,8 +191,7 @@ constexpr std::array kStrings{
                    u"The specified network resource could not be found on the server."},
     StringResource{kStrNotPdfFile, u"This file could not be opened as it is not a pdf file."},
     StringResource{kStrAddPlaceMenuLabel, u"&Add a place"},
-    StringResource{kStrInvalidNumber,
-                   u"Invalid numeric value. Please check the value and try again."},
+    StringResource{kStrInvalidNumber, u"Invalid numeric value. Please check the value and try again."},
     StringResource{kStrValueOutOfRange, u"The value must be between %s and %s."},
     StringResource{kStrSelectColumnHeader, u"Select"},
     StringResource{kStrLookupNoneEntry, u"None"},
@@ -242,8 +245,7 @@ constexpr std::array kStrings{
                    u"It must be a folder of your own, not a link, that no one else can open:\r\n%s"},
     StringResource{kStrKeptCopyGone,
                    u"The kept copy could not be opened; another window may have opened it:\r\n%s"},
-    StringResource{kStrKeptCopyNotRemoved,
-                   u"The kept copy could not be removed and is still kept:\r\n%s"},
+    StringResource{kStrKeptCopyNotRemoved, u"The kept copy could not be removed and is still kept:\r\n%s"},
     StringResource{kStrAnswerTooLarge,
                    u"The answer of the server %s is larger than the limit of %d bytes and was not read.\r\n"
                    u"The limit is set with TARNWICK_HTTP_MAX_ANSWER_BYTES."},
@@ -275,13 +277,15 @@ constexpr std::array kStrings{
                    u"Save it again and then check it in."},
     StringResource{kStrUnexpectedFailure,
                    u"The operation could not be completed because of an unexpected error."},
-    StringResource{kStrSaveAsNewFileIncomplete,
-                   u"The document \u2018%s\u2019 was uploaded, but its properties could not be saved or it could "
-                   u"not be checked in.\r\nIt stays checked out to you, and others cannot see it until it is "
-                   u"checked in."},
-    StringResource{kStrSaveAsReplacedWithoutProperties,
-                   u"The document \u2018%s\u2019 replaced the file on the server, but its properties could not be "
-                   u"saved."},
+    StringResource{
+        kStrSaveAsNewFileIncomplete,
+        u"The document \u2018%s\u2019 was uploaded, but its properties could not be saved or it could "
+        u"not be checked in.\r\nIt stays checked out to you, and others cannot see it until it is "
+        u"checked in."},
+    StringResource{
+        kStrSaveAsReplacedWithoutProperties,
+        u"The document \u2018%s\u2019 replaced the file on the server, but its properties could not be "
+        u"saved."},
     StringResource{kStrChoicesUnreadable,
                    u"The choices of \u201c%s\u201d could not be read from the server's answer.\r\n"
                    u"Please contact the server administrator."},
@@ -292,21 +296,26 @@ constexpr std::array kStrings{
     StringResource{kStrAccessDenied,
                    u"Access to %s was denied by the server %s.\r\n"
                    u"Your account does not have permission for it. Ask the owner of the site for access."},
-    StringResource{kStrBrowserCannotStart,
-                   u"The sign-in page cannot be shown because the web browser (Chromium) could not be started.\r\n"
-                   u"Make sure the chromium package is installed."},
-    StringResource{kStrDavNoCheckIn,
-                   u"Check In is not available: this document is on a plain WebDAV server, which keeps no versions "
-                   u"and offers no locks to release."},
-    StringResource{kStrDavNoDiscard,
-                   u"Discard Check Out is not available: this document is on a plain WebDAV server, which offers no "
-                   u"locks to release."},
-    StringResource{kStrDavNoProperties,
-                   u"Document properties are not available: this document is on a plain WebDAV server, which keeps "
-                   u"no library columns."},
-    StringResource{kStrDavNoCheckOut,
-                   u"Check Out is not available: this document is on a plain WebDAV server that offers no locks. "
-                   u"Saves are refused if someone else changed the file meanwhile."},
+    StringResource{
+        kStrBrowserCannotStart,
+        u"The sign-in page cannot be shown because the web browser (Chromium) could not be started.\r\n"
+        u"Make sure the chromium package is installed."},
+    StringResource{
+        kStrDavNoCheckIn,
+        u"Check In is not available: this document is on a plain WebDAV server, which keeps no versions "
+        u"and offers no locks to release."},
+    StringResource{
+        kStrDavNoDiscard,
+        u"Discard Check Out is not available: this document is on a plain WebDAV server, which offers no "
+        u"locks to release."},
+    StringResource{
+        kStrDavNoProperties,
+        u"Document properties are not available: this document is on a plain WebDAV server, which keeps "
+        u"no library columns."},
+    StringResource{
+        kStrDavNoCheckOut,
+        u"Check Out is not available: this document is on a plain WebDAV server that offers no locks. "
+        u"Saves are refused if someone else changed the file meanwhile."},
     StringResource{kStrDavLockLost,
                    u"The lock on %s was lost (it ran out or was removed) and could not be taken again.\r\n"
                    u"Other users may change the document now."},

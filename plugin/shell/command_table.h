@@ -36,9 +36,9 @@ inline constexpr std::array<CommandInfo, 7> kCommands{{
 }};
 
 // Menu positions 0 to 6 hold the commands in this order.
-inline constexpr std::array<std::int32_t, 7> kMenuOrder{kCommandOpen,       kCommandSaveAs,  kCommandCheckIn,
-                                                        kCommandCheckOut,   kCommandDiscard, kCommandProperties,
-                                                        kCommandVersionHistory};
+inline constexpr std::array<std::int32_t, 7> kMenuOrder{
+    kCommandOpen,    kCommandSaveAs,     kCommandCheckIn,       kCommandCheckOut,
+    kCommandDiscard, kCommandProperties, kCommandVersionHistory};
 
 inline constexpr char kRibbonTabName[] = "Ribbon_Category_Share";
 inline constexpr char kRibbonPanelName[] = "SPServer Panel";

@@ -244,7 +244,8 @@ void ShowCommandHelp(const CommandInfo& command, std::uint32_t help) {
   if (host::HostApp::UsesRibbon()) {
     host::RibbonBarHandle bar = host::HostApp::GetRibbonBar();
     host::RibbonTabHandle tab = bar ? host::HostRibbonBar::FindCategory(bar, kRibbonTabName) : nullptr;
-    host::RibbonPanelHandle panel = tab ? host::HostRibbonCategory::FindPanel(tab, kRibbonPanelName) : nullptr;
+    host::RibbonPanelHandle panel =
+        tab ? host::HostRibbonCategory::FindPanel(tab, kRibbonPanelName) : nullptr;
     if (panel == nullptr || command.ribbonName == nullptr) return;
     if (auto element = host::HostRibbonPanel::FindElement(panel, command.ribbonName)) {
       host::HostRibbonElement::SetTooltipText(host::HostRibbonButton::FromElement(element), text.c_str());

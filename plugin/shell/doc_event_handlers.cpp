@@ -17,7 +17,8 @@ CSPDocInfo* SessionOf(host::DocumentHandle document) {
 void OnDocumentOpened(void*, host::DocumentHandle document) {
   host::HostWideText path;
   host::HostDoc::GetFilePath(document, path.handle());
-  if (CSPDocInfo* session = DocInfoList::Process().FindByLocalPath(path.Value())) session->hostDocument = document;
+  if (CSPDocInfo* session = DocInfoList::Process().FindByLocalPath(path.Value()))
+    session->hostDocument = document;
 }
 
 void OnDocumentSaved(void*, host::DocumentHandle document, std::int32_t flag) {

@@ -37,8 +37,8 @@ std::u16string Decimal(std::int32_t number) {
 }
 
 void ShowCheckedOutByOther(const CSPDocInfo& session) {
-  ShowMessageBox(session.fileUrl + LoadMessage(res::kStrCheckedOutByOtherCannotCheckOut),
-                 {}, kMbIconInformation, nullptr);
+  ShowMessageBox(session.fileUrl + LoadMessage(res::kStrCheckedOutByOtherCannotCheckOut), {},
+                 kMbIconInformation, nullptr);
 }
 
 bool AnyModified(host::ArrayHandle fields) {
@@ -124,8 +124,8 @@ void RunCheckInCommand(CSPDocInfo& session) {
     BusyCursor busy;
     if (!session.GetFileVersions(major, minor)) return;
   }
-  const CheckInAnswer answer =
-      RunCheckInDialog(ToNumber(major), ToNumber(minor), host::HostApp::GetMainWindow(), session.versioningMode);
+  const CheckInAnswer answer = RunCheckInDialog(ToNumber(major), ToNumber(minor),
+                                                host::HostApp::GetMainWindow(), session.versioningMode);
   if (answer.result != kIdOk) return;
   if (!SaveBeforeCheckIn(session)) return;
   BusyCursor busy;
@@ -172,7 +172,8 @@ int EditDocumentProperties(CSPDocInfo& session) {
   if (!session.GetStateController()) return -1;
   if (!AnyModified(session.metadata)) return 1;
   BusyCursor busy;
-  if (session.UpdateItemMetadata(session.metadata, session.itemId, session.contentType, session.contentTypeId)) {
+  if (session.UpdateItemMetadata(session.metadata, session.itemId, session.contentType,
+                                 session.contentTypeId)) {
     session.SetChangesPending(1);
     return 1;
   }
@@ -223,13 +224,14 @@ void OfferCheckInOnClose(CSPDocInfo& session) {
   if (session.IsWebDav()) return;
   if (!session.checkedOut || !session.changesPending || session.keepOnClose) return;
   session.SetChangesPending(0);
-  if (ShowMessageBox(LoadMessage(res::kStrAskCheckInBeforeClose), {}, kMbYesNo | kMbIconQuestion, nullptr) != kIdYes) {
+  if (ShowMessageBox(LoadMessage(res::kStrAskCheckInBeforeClose), {}, kMbYesNo | kMbIconQuestion, nullptr) !=
+      kIdYes) {
     return;
   }
   std::u16string major, minor;
   if (!session.GetFileVersions(major, minor)) major.clear(), minor.clear();
-  const CheckInAnswer answer =
-      RunCheckInDialog(ToNumber(major), ToNumber(minor), host::HostApp::GetMainWindow(), session.versioningMode);
+  const CheckInAnswer answer = RunCheckInDialog(ToNumber(major), ToNumber(minor),
+                                                host::HostApp::GetMainWindow(), session.versioningMode);
   if (answer.result != kIdOk) return;
   int checkedIn = 0;
   {
@@ -244,8 +246,8 @@ void OfferCheckInOnClose(CSPDocInfo& session) {
 }
 
 void DetachFromServer(CSPDocInfo& session) {
-  if (session.checkedOut &&
-      ShowMessageBox(LoadMessage(res::kStrAskDiscardWhenDetached), {}, kMbYesNo | kMbIconQuestion, nullptr) == kIdYes) {
+  if (session.checkedOut && ShowMessageBox(LoadMessage(res::kStrAskDiscardWhenDetached), {},
+                                           kMbYesNo | kMbIconQuestion, nullptr) == kIdYes) {
     session.DiscardCheckOut();
   }
   DocInfoList::Process().Remove(&session);

@@ -16,8 +16,8 @@ void RegisterWithPluginManager() {
   PluginManagerTable() = table;
   if (table == nullptr) return;
 
-  if (auto registerCommandLine = reinterpret_cast<RegisterCommandLineHandlerFn>(
-          host::HostCore::GetExtensionFunction(table, 0))) {
+  if (auto registerCommandLine =
+          reinterpret_cast<RegisterCommandLineHandlerFn>(host::HostCore::GetExtensionFunction(table, 0))) {
     registerCommandLine(kModuleFileName, &HostUserEntry<&OnCommandLine>::Call);
   }
   if (auto registerOpenUrl =

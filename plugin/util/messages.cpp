@@ -64,8 +64,8 @@ std::u16string FormatWithText(const std::u16string& pattern, const std::u16strin
   return ReplaceFirst(pattern, u"%s", text);
 }
 
-std::int32_t ShowMessageBox(const std::u16string& text, const std::u16string& caption,
-                            std::uint32_t style, host::WindowHandle owner) {
+std::int32_t ShowMessageBox(const std::u16string& text, const std::u16string& caption, std::uint32_t style,
+                            host::WindowHandle owner) {
   std::u16string title = caption;
   if (title.empty()) {
     host::HostWideText hostTitle;

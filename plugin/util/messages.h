@@ -36,8 +36,8 @@ std::u16string FormatWithText(const std::u16string& pattern, const std::u16strin
 
 // The host's message box; an empty caption means the host's title and a null
 // owner the host's main window. Returns the button pressed.
-std::int32_t ShowMessageBox(const std::u16string& text, const std::u16string& caption,
-                            std::uint32_t style, host::WindowHandle owner);
+std::int32_t ShowMessageBox(const std::u16string& text, const std::u16string& caption, std::uint32_t style,
+                            host::WindowHandle owner);
 
 void ShowWarning(std::uint32_t id, host::WindowHandle owner = nullptr);
 void ShowError(std::uint32_t id, host::WindowHandle owner = nullptr);

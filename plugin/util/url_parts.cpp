@@ -62,8 +62,8 @@ std::u16string RequestUrlOf(const std::u16string& address) {
   return out;
 }
 
-bool CrackUrl(const std::u16string& url, std::u16string* host, std::u16string* path,
-              std::uint16_t* port, std::u16string* authority) {
+bool CrackUrl(const std::u16string& url, std::u16string* host, std::u16string* path, std::uint16_t* port,
+              std::u16string* authority) {
   platform::system::CrackResult result = platform::system::CrackUrlParts(url);
   if (!result.url) {
     std::printf("Error %u in WinHttpCrackUrl.\n", static_cast<unsigned>(result.error));

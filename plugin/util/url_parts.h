@@ -11,8 +11,8 @@ namespace tarnwick {
 // scheme's default, `authority` the text from the host up to the next "/"
 // (or the end) with trailing ":" removed. On failure writes
 // "Error <code> in WinHttpCrackUrl." to standard output and returns false.
-bool CrackUrl(const std::u16string& url, std::u16string* host, std::u16string* path,
-              std::uint16_t* port, std::u16string* authority);
+bool CrackUrl(const std::u16string& url, std::u16string* host, std::u16string* path, std::uint16_t* port,
+              std::u16string* authority);
 
 // The address as it is requested: scheme and authority as written, then the
 // path and query with every escape kept exactly as given (reserved and

@@ -1,6 +1,8 @@
 // Chromium through its DevTools pipe, headless, against a loopback peer:
 // navigation events of the page and of its frames, the form as listed, typing
 // and clicking, HttpOnly cookies, and the private profile folder.
+#include "platform/browser/chromium_backend.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -9,7 +11,6 @@
 #include <memory>
 
 #include "peer_process.h"
-#include "platform/browser/chromium_backend.h"
 
 namespace {
 
@@ -35,7 +36,8 @@ class ChromiumBackendTest : public ::testing::Test {
     setenv("TMPDIR", tmp_.c_str(), 1);
     setenv("TARNWICK_BROWSER_HEADLESS", "1", 1);
     peer_ = std::make_unique<tarnwick_test::PeerProcess>(
-        "/usr/bin/python3", std::vector<std::string>{std::string(BROWSER_TEST_PEERS_DIR) + "/pages_peer.py"}, true);
+        "/usr/bin/python3", std::vector<std::string>{std::string(BROWSER_TEST_PEERS_DIR) + "/pages_peer.py"},
+        true);
     ASSERT_TRUE(peer_->Started());
     origin_ = "http://127.0.0.1:" + std::to_string(peer_->Port());
     backend_ = platform::browser::CreateChromiumBackend();
@@ -97,7 +99,7 @@ TEST_F(ChromiumBackendTest, SignsInThroughTheFormAndReadsHttpOnlyCookies) {
   EXPECT_EQ(page->FillInput(2, "s3cret pass"), "");
   EXPECT_NE(page->FillInput(3, "x"), "");  // the button
   EXPECT_NE(page->FillInput(9, "x"), "");
-  EXPECT_NE(page->PressButton(1), "");     // an input
+  EXPECT_NE(page->PressButton(1), "");  // an input
   EXPECT_EQ(page->Controls()[1].value, "alice");
   EXPECT_EQ(page->Controls()[2].value, "");
 

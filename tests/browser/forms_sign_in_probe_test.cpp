@@ -11,7 +11,8 @@ namespace {
 
 namespace http = platform::http;
 
-constexpr char kSignIn[] = "X-Forms_Based_Auth_Required: http://sp.example.com/_login/default.aspx?ReturnUrl=%2f\r\n";
+constexpr char kSignIn[] =
+    "X-Forms_Based_Auth_Required: http://sp.example.com/_login/default.aspx?ReturnUrl=%2f\r\n";
 
 struct ProbeCase {
   const char* name;
@@ -50,27 +51,54 @@ TEST_F(ProbeTest, TableOfAnswers) {
       {"sign-in header missing", {Answer(403, good)}, false, 1},
       {"landing header missing", {Answer(403, kSignIn)}, false, 1},
       {"no headers at all", {Answer(403, "")}, false, 1},
-      {"landing on another host naming the site", {Answer(403, kSignIn + Landing("http://evil/?http://sp.example.com"))}, false, 1},
-      {"landing on a host that begins like the site", {Answer(403, kSignIn + Landing("http://sp.example.com.evil/x"))}, false, 1},
-      {"landing with user information", {Answer(403, kSignIn + Landing("http://sp.example.com@evil/x"))}, false, 1},
+      {"landing on another host naming the site",
+       {Answer(403, kSignIn + Landing("http://evil/?http://sp.example.com"))},
+       false,
+       1},
+      {"landing on a host that begins like the site",
+       {Answer(403, kSignIn + Landing("http://sp.example.com.evil/x"))},
+       false,
+       1},
+      {"landing with user information",
+       {Answer(403, kSignIn + Landing("http://sp.example.com@evil/x"))},
+       false,
+       1},
       {"landing on another port", {Answer(403, kSignIn + Landing("http://sp.example.com:8080/x"))}, false, 1},
       {"landing over https", {Answer(403, kSignIn + Landing("https://sp.example.com/x"))}, false, 1},
-      {"landing differing in letter case", {Answer(403, kSignIn + Landing("http://SP.example.com/x"))}, false, 1},
-      {"landing naming the default port", {Answer(403, kSignIn + Landing("http://sp.example.com:80/x"))}, true, 1},
-      {"sign-in address that is not a web address", {Answer(403, "X-Forms_Based_Auth_Required: javascript:1\r\n" + good)}, false, 1},
+      {"landing differing in letter case",
+       {Answer(403, kSignIn + Landing("http://SP.example.com/x"))},
+       false,
+       1},
+      {"landing naming the default port",
+       {Answer(403, kSignIn + Landing("http://sp.example.com:80/x"))},
+       true,
+       1},
+      {"sign-in address that is not a web address",
+       {Answer(403, "X-Forms_Based_Auth_Required: javascript:1\r\n" + good)},
+       false,
+       1},
       {"redirect on the site is followed",
-       {Answer(302, "Location: /sites/login\r\n"), Answer(403, kSignIn + good)}, true, 2},
+       {Answer(302, "Location: /sites/login\r\n"), Answer(403, kSignIn + good)},
+       true,
+       2},
       {"absolute redirect on the site is followed",
-       {Answer(301, "Location: http://sp.example.com/a\r\n"), Answer(403, kSignIn + good)}, true, 2},
+       {Answer(301, "Location: http://sp.example.com/a\r\n"), Answer(403, kSignIn + good)},
+       true,
+       2},
       {"redirect to another host is not followed",
-       {Answer(302, "Location: http://evil.example.com/\r\n"), Answer(403, kSignIn + good)}, false, 1},
+       {Answer(302, "Location: http://evil.example.com/\r\n"), Answer(403, kSignIn + good)},
+       false,
+       1},
       {"redirect to another port is not followed",
-       {Answer(302, "Location: http://sp.example.com:81/\r\n"), Answer(403, kSignIn + good)}, false, 1},
+       {Answer(302, "Location: http://sp.example.com:81/\r\n"), Answer(403, kSignIn + good)},
+       false,
+       1},
       {"redirect loop ends",
        {Answer(302, "Location: /a\r\n"), Answer(302, "Location: /b\r\n"), Answer(302, "Location: /c\r\n"),
         Answer(302, "Location: /d\r\n"), Answer(302, "Location: /e\r\n"), Answer(302, "Location: /f\r\n"),
         Answer(302, "Location: /g\r\n")},
-       false, 6},
+       false,
+       6},
   };
   for (const ProbeCase& row : cases) {
     SCOPED_TRACE(row.name);
@@ -87,7 +115,8 @@ TEST_F(ProbeTest, TableOfAnswers) {
 }
 
 TEST_F(ProbeTest, GetsTheServerRootOnTheSitesHostAndPort) {
-  transport_->Enqueue(Answer(403, std::string(kSignIn) + Landing("http://sp.example.com/_layouts/Error.aspx")));
+  transport_->Enqueue(
+      Answer(403, std::string(kSignIn) + Landing("http://sp.example.com/_layouts/Error.aspx")));
   ASSERT_TRUE(ProbeFormsSignInAddresses(u"http://sp.example.com", 80));
   const http::RecordedSend& sent = transport_->Sends().back();
   EXPECT_EQ(sent.verb, "GET");
@@ -103,8 +132,9 @@ TEST_F(ProbeTest, GetsTheServerRootOnTheSitesHostAndPort) {
                                       Landing("https://sp.example.com/_layouts/Error.aspx")));
   ASSERT_TRUE(ProbeFormsSignInAddresses(u"https://sp.example.com", 443));
   EXPECT_TRUE(transport_->Sends().back().secure);
-  transport_->Enqueue(Answer(403, std::string("X-Forms_Based_Auth_Required: https://sp.example.com:8443/l\r\n") +
-                                      Landing("https://sp.example.com:8443/_layouts/Error.aspx")));
+  transport_->Enqueue(
+      Answer(403, std::string("X-Forms_Based_Auth_Required: https://sp.example.com:8443/l\r\n") +
+                      Landing("https://sp.example.com:8443/_layouts/Error.aspx")));
   ASSERT_TRUE(ProbeFormsSignInAddresses(u"https://sp.example.com", 8443));
   EXPECT_TRUE(transport_->Sends().back().secure);
 }
@@ -130,7 +160,8 @@ TEST(OriginOf, SchemeAndAuthorityAsWritten) {
       {u"http:///x", u""},
       {u"http://u@sp.example.com/", u""},
   };
-  for (const auto& [url, origin] : cases) EXPECT_EQ(OriginOf(url), origin) << std::string(url.begin(), url.end());
+  for (const auto& [url, origin] : cases)
+    EXPECT_EQ(OriginOf(url), origin) << std::string(url.begin(), url.end());
   EXPECT_EQ(SiteOrigin(u"http://sp.example.com", 8080), u"http://sp.example.com:8080");
   EXPECT_EQ(SiteOrigin(u"https://sp.example.com", 443), u"https://sp.example.com");
 }

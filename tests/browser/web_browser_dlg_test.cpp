@@ -44,8 +44,9 @@ class SignInDialogTest : public BoundHostTest {
   std::int32_t Run(std::initializer_list<std::string_view> actions, std::u16string landing = u"") {
     backend_->QueueActions(actions);
     CWebBrowserDlg dialog(u"http://sp.example.com");
-    dialog.SetAddresses(u"http://sp.example.com/_login/default.aspx?ReturnUrl=%2f",
-                        landing.empty() ? std::u16string(u"http://sp.example.com/_layouts/Error.aspx") : landing);
+    dialog.SetAddresses(
+        u"http://sp.example.com/_login/default.aspx?ReturnUrl=%2f",
+        landing.empty() ? std::u16string(u"http://sp.example.com/_layouts/Error.aspx") : landing);
     return dialog.DoModal();
   }
 
@@ -70,8 +71,9 @@ TEST_F(SignInDialogTest, CaptionFollowsTopLevelPagesButNotFrames) {
       {FakePageScript::TopLevel("http://sp.example.com/_login/default.aspx")},
   };
   EXPECT_EQ(Run({"click 3", "click 3", "cancel"}), dialogs::kIdCancel);
-  EXPECT_EQ(Captions(), (std::vector<std::u16string>{u"http://sp.example.com/_login/default.aspx?ReturnUrl=%2f",
-                                                     u"http://sp.example.com/_login/default.aspx"}));
+  EXPECT_EQ(Captions(),
+            (std::vector<std::u16string>{u"http://sp.example.com/_login/default.aspx?ReturnUrl=%2f",
+                                         u"http://sp.example.com/_login/default.aspx"}));
   EXPECT_EQ(script_->navigations, std::vector<std::string>{kSignIn});
   EXPECT_TRUE(ProcessSignInMemory().cookieText.empty());
   EXPECT_EQ(script_->pagesClosed, 1);
@@ -84,7 +86,8 @@ TEST_F(SignInDialogTest, LandingAddressMustMatchExactly) {
       {u"http://sp.example.com/_layouts/error.aspx", kLanding, dialogs::kIdCancel},
       {u"http://sp.example.com/_layouts/Error.aspx", "http://sp.example.com/_layouts/Error.aspx?x=1",
        dialogs::kIdCancel},
-      {u"http://sp.example.com/_layouts/Error.aspx", "http://SP.example.com/_layouts/Error.aspx", dialogs::kIdCancel},
+      {u"http://sp.example.com/_layouts/Error.aspx", "http://SP.example.com/_layouts/Error.aspx",
+       dialogs::kIdCancel},
   };
   for (const auto& [landing, reached, result] : cases) {
     SCOPED_TRACE(reached);
@@ -115,7 +118,8 @@ TEST_F(SignInDialogTest, FormIsShownAndWorkedByNumber) {
   script_->settles = {{FakePageScript::TopLevel(kSignIn)}, {}, {}, {}};
   EXPECT_EQ(Run({"set 1 alice", "set 2 hunter2", "set 7 x", "click 3", "cancel"}), dialogs::kIdCancel);
   // Numbers count inputs and buttons; the text between them has none.
-  EXPECT_EQ(script_->filled, (std::vector<std::pair<std::size_t, std::string>>{{1, "alice"}, {2, "hunter2"}}));
+  EXPECT_EQ(script_->filled,
+            (std::vector<std::pair<std::size_t, std::string>>{{1, "alice"}, {2, "hunter2"}}));
   EXPECT_EQ(script_->pressed, std::vector<std::size_t>{3});
   ASSERT_EQ(backend_->refusals().size(), 1u);
   EXPECT_NE(backend_->refusals()[0].find("no item"), std::string::npos);
@@ -123,9 +127,11 @@ TEST_F(SignInDialogTest, FormIsShownAndWorkedByNumber) {
   const dialogs::DialogView& last = backend_->views().back();
   EXPECT_EQ(dialogs::DialogHeaderLine(last), std::string("dialog 1054 \"") + kSignIn + "\"");
   std::vector<std::string> lines;
-  for (const auto& block : dialogs::DialogControlBlocks(last)) lines.insert(lines.end(), block.begin(), block.end());
-  EXPECT_EQ(lines, (std::vector<std::string>{"  1 input text \"user\" \"alice\"", "  text \"Wrong password.\"",
-                                             "  2 input password \"password\" \"\"", "  3 button \"Sign In\""}));
+  for (const auto& block : dialogs::DialogControlBlocks(last))
+    lines.insert(lines.end(), block.begin(), block.end());
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"  1 input text \"user\" \"alice\"", "  text \"Wrong password.\"",
+                                      "  2 input password \"password\" \"\"", "  3 button \"Sign In\""}));
   for (const auto& view : backend_->views()) {
     for (const auto& block : dialogs::DialogControlBlocks(view)) {
       for (const auto& line : block) EXPECT_EQ(line.find("hunter2"), std::string::npos);
@@ -165,7 +171,9 @@ class PostingBackend final : public dialogs::DialogBackend {
   void RefuseDialogAction(const dialogs::DialogView&, std::string_view) override {}
   void DialogEnded(const dialogs::DialogView&, std::int32_t) override {}
   std::int32_t ShowMessageBox(const dialogs::MessageBoxView&) override { return dialogs::kResultOk; }
-  dialogs::CredentialPromptAnswer ShowCredentialPrompt(const dialogs::CredentialPromptView&) override { return {}; }
+  dialogs::CredentialPromptAnswer ShowCredentialPrompt(const dialogs::CredentialPromptView&) override {
+    return {};
+  }
 
  private:
   std::uintptr_t wParam_;
@@ -173,7 +181,7 @@ class PostingBackend final : public dialogs::DialogBackend {
 
 TEST_F(SignInDialogTest, PrivateMessageEndsTheRunningSignIn) {
   for (const auto& [wParam, result] : {std::pair{1u, dialogs::kIdOk}, std::pair{0u, dialogs::kIdCancel},
-                                      std::pair{7u, dialogs::kIdCancel}}) {
+                                       std::pair{7u, dialogs::kIdCancel}}) {
     script_->settles = {{FakePageScript::TopLevel(kSignIn)}};
     auto previous = dialogs::InstallDialogBackend(std::make_unique<PostingBackend>(wParam));
     std::int32_t ended = 0;

@@ -197,7 +197,7 @@ class BrowseTest(RoadTest):
         transcript = self.varnex.run(self.add_site(self.docs_url(), ["cancel"]))
         self.assertEqual(transcript.returncode, 0, transcript)
         time.sleep(1.1)
-        self.varnex.run(["click 1"], url=self.emulator.url(RECORDS + "/Specification.pdf"))
+        self.varnex.run(["click 1"], url=self.emulator.url(RECORDS + "/Datasheet.pdf"))
         base = self.emulator.base.rstrip("/")
         transcript = self.varnex.run(["filepage open", "2", "select 1076 1", "cancel"])
         page = transcript.dialog_block(1062)

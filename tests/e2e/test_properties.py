@@ -9,7 +9,7 @@ import unittest
 from harness import RoadTest, soap_parameter
 
 RECORDS = "/sites/demo/Records"
-SPEC = RECORDS + "/Specification.pdf"
+DATASHEET = RECORDS + "/Datasheet.pdf"
 CHECK_OUT_AND_OPEN = "click 1005"
 PROPERTIES = "run Prepare Doc Properties"
 CHECKED_IN = "The document has been checked in successfully."
@@ -31,12 +31,12 @@ class PropertiesTest(RoadTest):
     def edit(self, script):
         """Opens the Records document checked out, runs the properties
         command with `script` inside it, and returns the transcript."""
-        return self.open_doc(SPEC, [CHECK_OUT_AND_OPEN, PROPERTIES] + script)
+        return self.open_doc(DATASHEET, [CHECK_OUT_AND_OPEN, PROPERTIES] + script)
 
 
 class RequiredPropertyRoadTest(PropertiesTest):
     def test_refused_check_in_leads_through_the_dialog_to_a_check_in(self):
-        transcript = self.open_doc(SPEC, [
+        transcript = self.open_doc(DATASHEET, [
             CHECK_OUT_AND_OPEN, "run Check In", "click 1", "ok",
             'dblclick 1016 "Document Code(Required)"', "set 1017 DC-0001", "click 1", "click 1",
             "run Check In", "click 1", "ok"])
@@ -52,7 +52,7 @@ class RequiredPropertyRoadTest(PropertiesTest):
         fields = batch_fields(updates[0])
         self.assertEqual(fields["Document_x0020_Code"], "DC-0001")
         self.assertEqual(set(fields) - IDENTITY_FIELDS, {"Document_x0020_Code"})
-        self.assertEqual(self.emulator.item_state(SPEC), (None, 1, 1))
+        self.assertEqual(self.emulator.item_state(DATASHEET), (None, 1, 1))
         # The row said which column is required and showed the pre-1970 date as it is.
         rows = transcript.dialog_block(1021)
         self.assertIn('0 "Document Code(Required)" ""', rows)

@@ -10,7 +10,7 @@ from harness import DEMO_DOCS, RoadTest, soap_parameter
 
 REPORT = DEMO_DOCS + "/Report.pdf"
 ARCHIVE_REPORT = "/sites/demo/Archive/Report 00001.pdf"
-RECORDS_SPEC = "/sites/demo/Records/Specification.pdf"
+RECORDS_DATASHEET = "/sites/demo/Records/Datasheet.pdf"
 CHECK_OUT_AND_OPEN = "click 1005"
 OPEN_ONLY = "click 1"
 CHECK_OUT_AND_SAVE = "click 1"
@@ -107,7 +107,7 @@ class ListViewThresholdTest(RoadTest):
         # 150 projects over a threshold of 120: the single request is refused,
         # then pages of at most 120 rows go through.
         self.emulator._control("POST", "threshold", {"items": 120})
-        transcript = self.open_doc(RECORDS_SPEC, [
+        transcript = self.open_doc(RECORDS_DATASHEET, [
             CHECK_OUT_AND_OPEN, "run Prepare Doc Properties", 'dblclick 1016 "Project"',
             'select 1044 "Project 142"', "click 1", "click 2"])
         assertScriptFits(self, transcript)

@@ -27,7 +27,7 @@ class WindowBrowseTest(WindowsTest):
         add = ["filepage open SharePoint", "set 1036 " + self.emulator.url(DEMO_DOCS), "click 1", "cancel"]
         self.assertEqual(self.varnex.run(add).returncode, 0)
         time.sleep(1.1)  # the recent folders are ordered by the second they were used in
-        self.varnex.run(["click 1"], url=self.emulator.url(RECORDS + "/Specification.pdf"))
+        self.varnex.run(["click 1"], url=self.emulator.url(RECORDS + "/Datasheet.pdf"))
 
     def test_site_page_in_the_main_window_opens_a_document_through_the_browser(self):
         script = ["filepage open", "2", "select 1076 1", 'dblclick 1037 "Report.pdf"', "click 1", "docs"]

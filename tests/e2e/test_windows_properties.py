@@ -8,7 +8,7 @@ import unittest
 
 from harness import soap_parameter
 from test_properties import (CHECK_OUT_AND_OPEN, CHECKED_IN, GUID, IDENTITY_FIELDS, PROPERTIES,
-                             PROPERTIES_MISSING, SPEC, batch_fields)
+                             PROPERTIES_MISSING, DATASHEET, batch_fields)
 from test_windows import WindowsTest
 
 GUID_PATTERN = re.compile(GUID)
@@ -50,11 +50,11 @@ class WindowPropertiesTest(WindowsTest):
         Returns the console's requests, the windowed transcript and the
         pictures' folder."""
         self.reset()
-        console = self.open_doc(SPEC, script, ui="console")
+        console = self.open_doc(DATASHEET, script, ui="console")
         console_requests = self.emulator.requests()
         self.reset()
         folder = self.pictures(name)
-        windowed = self.run_windowed(SPEC, script, folder)
+        windowed = self.run_windowed(DATASHEET, script, folder)
         self.assertEqual(windowed.returncode, console.returncode, windowed)
         self.assertEqual(windowed.dialogs(), console.dialogs())
         self.assertEqual(operations(self.emulator.requests()), operations(console_requests))
@@ -74,7 +74,7 @@ class WindowPropertiesTest(WindowsTest):
         fields = batch_fields(updates[0])
         self.assertEqual(fields["Document_x0020_Code"], "DC-0001")
         self.assertEqual(set(fields) - IDENTITY_FIELDS, {"Document_x0020_Code"})
-        self.assertEqual(self.emulator.item_state(SPEC), (None, 1, 1))
+        self.assertEqual(self.emulator.item_state(DATASHEET), (None, 1, 1))
         for template in (1021, 1023):
             self.assertDrawnAsTemplate(folder, template)
 

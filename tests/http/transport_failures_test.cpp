@@ -50,36 +50,36 @@ void Silent(PeerConnection& connection) {
 
 INSTANTIATE_TEST_SUITE_P(
     Transport, PeerFailures,
-    ::testing::Values(
-        FailureCase{"ClosedDuringHeaders",
-                    [](PeerConnection& c) {
-                      c.ReadRequest();
-                      c.Write("HTTP/1.1 200 OK\r\nContent-Len");
-                      c.Close();
-                    },
-                    true, kErrorConnectionAborted},
-        FailureCase{"ClosedWithoutAnswer",
-                    [](PeerConnection& c) {
-                      c.ReadRequest();
-                      c.Close();
-                    },
-                    true, kErrorConnectionAborted},
-        FailureCase{"ResetDuringBody",
-                    [](PeerConnection& c) {
-                      c.ReadRequest();
-                      c.Write("HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n" + std::string(100, 'x'));
-                      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                      c.Close(true);
-                    },
-                    false, kErrorConnectionAborted},
-        FailureCase{"NeverAnswers", Silent, true, kErrorTimeout},
-        FailureCase{"StopsInTheMiddleOfTheBody",
-                    [](PeerConnection& c) {
-                      c.ReadRequest();
-                      c.Write("HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\nabc");
-                      Silent(c);
-                    },
-                    false, kErrorTimeout}),
+    ::testing::Values(FailureCase{"ClosedDuringHeaders",
+                                  [](PeerConnection& c) {
+                                    c.ReadRequest();
+                                    c.Write("HTTP/1.1 200 OK\r\nContent-Len");
+                                    c.Close();
+                                  },
+                                  true, kErrorConnectionAborted},
+                      FailureCase{"ClosedWithoutAnswer",
+                                  [](PeerConnection& c) {
+                                    c.ReadRequest();
+                                    c.Close();
+                                  },
+                                  true, kErrorConnectionAborted},
+                      FailureCase{"ResetDuringBody",
+                                  [](PeerConnection& c) {
+                                    c.ReadRequest();
+                                    c.Write("HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n" +
+                                            std::string(100, 'x'));
+                                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                                    c.Close(true);
+                                  },
+                                  false, kErrorConnectionAborted},
+                      FailureCase{"NeverAnswers", Silent, true, kErrorTimeout},
+                      FailureCase{"StopsInTheMiddleOfTheBody",
+                                  [](PeerConnection& c) {
+                                    c.ReadRequest();
+                                    c.Write("HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\nabc");
+                                    Silent(c);
+                                  },
+                                  false, kErrorTimeout}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST(Transport, RefusedPortIsCannotConnect) {

@@ -49,9 +49,9 @@ TEST(MaxAnswerBytesTest, SettingOrSixtyFourMebibytes) {
     const char* value;
     std::uint64_t limit;
   };
-  for (Case c : {Case{nullptr, 64u << 20}, Case{"1048576", 1048576}, Case{"0", 64u << 20}, Case{"-5", 64u << 20},
-                 Case{"12abc", 64u << 20}, Case{"", 64u << 20}, Case{"99999999999999999999999", 64u << 20},
-                 Case{"8589934592", 8589934592ull}}) {
+  for (Case c : {Case{nullptr, 64u << 20}, Case{"1048576", 1048576}, Case{"0", 64u << 20},
+                 Case{"-5", 64u << 20}, Case{"12abc", 64u << 20}, Case{"", 64u << 20},
+                 Case{"99999999999999999999999", 64u << 20}, Case{"8589934592", 8589934592ull}}) {
     LimitSetting setting(c.value);
     EXPECT_EQ(http::MaxAnswerBytes(), c.limit) << (c.value ? c.value : "unset");
   }
@@ -199,9 +199,10 @@ TEST_F(EngineTest, NetworkFailuresAreToldWithTheServerAndTheReason) {
   shown_.clear();
   engine_.ShowNetworkError(res::kStrOperationNetworkError);
   ASSERT_EQ(shown_.size(), 1u);
-  EXPECT_EQ(shown_[0].text, FormatWithNumber(LoadMessage(res::kStrOperationNetworkError), 12184) +
-                                u"\r\nThe answer of the server sp.example.com is larger than the limit of 1000 "
-                                u"bytes and was not read.\r\nThe limit is set with TARNWICK_HTTP_MAX_ANSWER_BYTES.");
+  EXPECT_EQ(shown_[0].text,
+            FormatWithNumber(LoadMessage(res::kStrOperationNetworkError), 12184) +
+                u"\r\nThe answer of the server sp.example.com is larger than the limit of 1000 "
+                u"bytes and was not read.\r\nThe limit is set with TARNWICK_HTTP_MAX_ANSWER_BYTES.");
 }
 
 TEST_F(EngineTest, TransportFailureOfARequestKeepsTheLayersReason) {
@@ -214,8 +215,8 @@ TEST_F(EngineTest, TransportFailureOfARequestKeepsTheLayersReason) {
   shown_.clear();
   EXPECT_FALSE(engine_.HandleRequestError(0));
   ASSERT_EQ(shown_.size(), 1u);
-  EXPECT_EQ(shown_[0].text,
-            LoadMessage(res::kStrCannotConnectToServer) + u"\r\nThe server sp.example.com could not be reached.");
+  EXPECT_EQ(shown_[0].text, LoadMessage(res::kStrCannotConnectToServer) +
+                                u"\r\nThe server sp.example.com could not be reached.");
 }
 
 TEST_F(EngineTest, BasicOnlyServerIsToldAndNotPrompted) {

@@ -1,7 +1,7 @@
 #include "platform/browser/sign_in_browser.h"
-#include "tests/support/fake_browser.h"
 #include "plugin/util/messages.h"
 #include "tests/net/engine_fixture.h"
+#include "tests/support/fake_browser.h"
 
 namespace tarnwick {
 namespace {
@@ -153,7 +153,8 @@ class FormsEngineTest : public EngineTest {
   // The next sign-in: the probe's answer, then the page lands at once.
   void ExpectSignIn() {
     transport_->Enqueue(Answer(403, kFormsHeaders));
-    script_->settles.push_back({testing::FakePageScript::TopLevel("http://sp.example.com/_layouts/Error.aspx")});
+    script_->settles.push_back(
+        {testing::FakePageScript::TopLevel("http://sp.example.com/_layouts/Error.aspx")});
   }
 
   std::shared_ptr<testing::FakePageScript> script_;
@@ -181,8 +182,8 @@ TEST_F(FormsEngineTest, FormsCookieRidesOnEveryRequestAndWindowsCredentialsAreNo
   EXPECT_TRUE(ProcessSignInMemory().cookieText.empty());
   transport_->Enqueue(Answer(200));
   EXPECT_EQ(Post(engine_.BuildHeaders(u"Content-Type: text/xml; charset=utf-8\r\n")), 1);
-  EXPECT_EQ(Sends().back().headers,
-            (std::vector<std::string>{"Cookie:FedAuth=abc; rtFa=def", "Content-Type: text/xml; charset=utf-8"}));
+  EXPECT_EQ(Sends().back().headers, (std::vector<std::string>{"Cookie:FedAuth=abc; rtFa=def",
+                                                              "Content-Type: text/xml; charset=utf-8"}));
   EXPECT_NE(Sends().back().autologon, http::AutologonPolicy::kLow);
 
   // A second 403 on the same engine always shows the sign-in page again.
@@ -224,9 +225,10 @@ TEST_F(FormsEngineTest, PlainForbiddenIsAccessDeniedAndNothingIsRetried) {
   EXPECT_EQ(Sends().size(), sendsBefore);  // no probe, no sign-in
   EXPECT_EQ(script_->pagesOpened, 0);
   ASSERT_EQ(shown_.size(), 1u);
-  EXPECT_NE(shown_[0].text.find(u"Access to http://sp.example.com/Shared Documents/100% Plan.pdf was denied by "
-                                u"the server http://sp.example.com."),
-            std::u16string::npos);
+  EXPECT_NE(
+      shown_[0].text.find(u"Access to http://sp.example.com/Shared Documents/100% Plan.pdf was denied by "
+                          u"the server http://sp.example.com."),
+      std::u16string::npos);
 
   // Without a subject the message names the address that was refused.
   CBaseWebServices site;
@@ -236,7 +238,8 @@ TEST_F(FormsEngineTest, PlainForbiddenIsAccessDeniedAndNothingIsRetried) {
   site.SendRequest(u"PROPFIND", u"Depth: 1\r\n", u"/sites/team%20a");
   EXPECT_FALSE(site.HandleRequestError(403));
   ASSERT_EQ(shown_.size(), 2u);
-  EXPECT_NE(shown_[1].text.find(u"Access to http://sp.example.com:8080/sites/team a was denied"), std::u16string::npos);
+  EXPECT_NE(shown_[1].text.find(u"Access to http://sp.example.com:8080/sites/team a was denied"),
+            std::u16string::npos);
 }
 
 }  // namespace

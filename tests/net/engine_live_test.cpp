@@ -3,11 +3,11 @@
 #include <stdlib.h>
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
-#include <chrono>
 
 #include "peer_process.h"
 #include "tests/net/engine_fixture.h"
@@ -24,8 +24,9 @@ class EmulatorEngineTest : public EngineTest {
   void StartEmulator(const std::vector<std::string>& extra) {
     char pattern[] = "/tmp/tarnwick-engine-XXXXXX";
     directory_ = mkdtemp(pattern);
-    std::vector<std::string> arguments = {kEmulator + "/serve", "--state", directory_, "--seed", "demo",
-                                          "--port", "0", "--log", directory_ + "/log.json"};
+    std::vector<std::string> arguments = {
+        kEmulator + "/serve",    "--state", directory_, "--seed", "demo", "--port", "0", "--log",
+        directory_ + "/log.json"};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     server_ = std::make_unique<tarnwick_test::PeerProcess>("/usr/bin/python3", arguments, true);
     ASSERT_TRUE(server_->Started());
@@ -52,7 +53,8 @@ class EmulatorEngineTest : public EngineTest {
       std::ifstream file(directory_ + "/log.json");
       std::stringstream text;
       text << file.rdbuf();
-      if (expected.empty() || text.str().find(expected) != std::string::npos || attempt == 100) return text.str();
+      if (expected.empty() || text.str().find(expected) != std::string::npos || attempt == 100)
+        return text.str();
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
   }
@@ -107,7 +109,8 @@ TEST_F(EmulatorEngineTest, CancelEndsTheRetries) {
 
 TEST_F(EmulatorEngineTest, BasicOnlyServerNeverGetsThePassword) {
   StartEmulator({"--auth", "basic"});
-  for (int i = 0; i < 8; ++i) prompt_->answers.push_back({PromptOutcome::kOk, "alice", "TARNWICK", "alice-demo-password"});
+  for (int i = 0; i < 8; ++i)
+    prompt_->answers.push_back({PromptOutcome::kOk, "alice", "TARNWICK", "alice-demo-password"});
   int attempts = 0;
   EXPECT_EQ(GetWithRetries(attempts), 0);
   EXPECT_EQ(engine_.httpStatus, 401u);
@@ -145,11 +148,13 @@ TEST_F(EmulatorEngineTest, PlainForbiddenUnderWindowsSignInIsAccessDenied) {
 TEST_F(EmulatorEngineTest, ProbeCarriesItsExactHeaderBlock) {
   StartEmulator({});
   engine_.ProbeServer(u"http://127.0.0.1/sites/demo/Shared Documents/Report.pdf");
-  const std::string expected = "\"method\": \"OPTIONS\", \"path\": \"/sites/demo/Shared%20Documents/\", "
-                               "\"headers\": [[\"Host\", \"127.0.0.1:" + std::to_string(server_->Port()) +
-                               "\"], [\"User-Agent\", \"Tarnwick 2.0\"], [\"Accept\", \"*/*\"], "
-                               "[\"X-FORMS_BASED_AUTH_ACCEPTED\", \"t\"], [\"Cache-Control\", \"no-cache\"], "
-                               "[\"Connection\", \"Keep-Alive\"]]";
+  const std::string expected =
+      "\"method\": \"OPTIONS\", \"path\": \"/sites/demo/Shared%20Documents/\", "
+      "\"headers\": [[\"Host\", \"127.0.0.1:" +
+      std::to_string(server_->Port()) +
+      "\"], [\"User-Agent\", \"Tarnwick 2.0\"], [\"Accept\", \"*/*\"], "
+      "[\"X-FORMS_BASED_AUTH_ACCEPTED\", \"t\"], [\"Cache-Control\", \"no-cache\"], "
+      "[\"Connection\", \"Keep-Alive\"]]";
   EXPECT_NE(Log(expected).find(expected), std::string::npos) << Log();
 }
 
@@ -158,7 +163,8 @@ TEST_F(EmulatorEngineTest, ProbeCarriesItsExactHeaderBlock) {
 TEST_F(EmulatorEngineTest, KerberosSiteSignsInWithoutAPrompt) {
   char pattern[] = "/tmp/tarnwick-realm-XXXXXX";
   const std::string realm = mkdtemp(pattern);
-  const std::string start = "/usr/bin/python3 " + kEmulator + "/testrealm start " + realm + "/kdc 2>/dev/null";
+  const std::string start =
+      "/usr/bin/python3 " + kEmulator + "/testrealm start " + realm + "/kdc 2>/dev/null";
   FILE* output = popen(start.c_str(), "r");
   std::string keytab;
   std::array<char, 512> line{};
@@ -181,7 +187,8 @@ TEST_F(EmulatorEngineTest, KerberosSiteSignsInWithoutAPrompt) {
     EXPECT_TRUE(prompt_->asked.empty());
     EXPECT_NE(Log("Negotiate ").find("Negotiate "), std::string::npos);
   }
-  std::system(("/usr/bin/python3 " + kEmulator + "/testrealm stop " + realm + "/kdc >/dev/null 2>&1").c_str());
+  std::system(
+      ("/usr/bin/python3 " + kEmulator + "/testrealm stop " + realm + "/kdc >/dev/null 2>&1").c_str());
   std::filesystem::remove_all(realm);
   if (!realmUp) GTEST_SKIP() << "no Kerberos test realm (krb5-kdc missing)";
 }

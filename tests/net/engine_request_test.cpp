@@ -143,8 +143,8 @@ TEST_F(EngineTest, ProbeServerSendsOptionsToTheFolderAndRaisesOnFailure) {
   engine_.ProbeServer(u"http://sp.example.com/sites/a/Docs/file.pdf");
   EXPECT_EQ(Sends().back().verb, "OPTIONS");
   EXPECT_EQ(Sends().back().path, "/sites/a/Docs/");
-  EXPECT_EQ(Sends().back().headers,
-            (std::vector<std::string>{"Accept: */*", "X-FORMS_BASED_AUTH_ACCEPTED: t", "Cache-Control: no-cache"}));
+  EXPECT_EQ(Sends().back().headers, (std::vector<std::string>{"Accept: */*", "X-FORMS_BASED_AUTH_ACCEPTED: t",
+                                                              "Cache-Control: no-cache"}));
 
   transport_->Enqueue(Answer(401, "WWW-Authenticate: Basic realm=\"x\"\r\n"));
   try {

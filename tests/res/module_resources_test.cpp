@@ -31,9 +31,7 @@ using platform::system::ResourceEntry;
 using platform::system::ResourceType;
 namespace res = tarnwick::res;
 
-const ModuleResources& Module() {
-  return *static_cast<const ModuleResources*>(res::ModuleInstance());
-}
+const ModuleResources& Module() { return *static_cast<const ModuleResources*>(res::ModuleInstance()); }
 
 std::span<const ResourceEntry> Entries() { return {Module().entries, Module().count}; }
 
@@ -87,8 +85,7 @@ TEST(ModuleStrings, LineBreaksAreCrLfAndFormatsAreKnown) {
         EXPECT_TRUE(i > 0 && text[i - 1] == u'\r') << entry.id;
       }
       if (unit == u'%') {
-        EXPECT_TRUE(i + 1 < text.size() && (text[i + 1] == u'd' || text[i + 1] == u's'))
-            << entry.id;
+        EXPECT_TRUE(i + 1 < text.size() && (text[i + 1] == u'd' || text[i + 1] == u's')) << entry.id;
       }
     }
   }
@@ -158,8 +155,7 @@ TEST(ModuleDialogs, EveryTemplateIsPresentUnderItsOwnId) {
 // hang below the dialog; closed, it is one edit line high.
 int ClosedHeight(const ControlTemplate& control) {
   constexpr int kEditLineHeight = 14;
-  const bool dropsDown =
-      control.kind == ControlKind::kComboBox || control.kind == ControlKind::kDropDownList;
+  const bool dropsDown = control.kind == ControlKind::kComboBox || control.kind == ControlKind::kDropDownList;
   return dropsDown ? std::min<int>(control.rect.height, kEditLineHeight) : control.rect.height;
 }
 
@@ -218,8 +214,7 @@ TEST(ModuleDialogs, CompactingDistancesMatchTheDialogCode) {
   };
   const Case cases[] = {
       {res::kDlgCheckIn, res::check_in::kVersionTypeHeading, res::check_in::kCommentHeading, 78},
-      {res::kDlgOnlineFileBrowser, res::online_browser::kFileNameLabel,
-       res::online_browser::kShowLabel, 20},
+      {res::kDlgOnlineFileBrowser, res::online_browser::kFileNameLabel, res::online_browser::kShowLabel, 20},
   };
   for (const Case& c : cases) {
     const DialogTemplate& dialog = *FindDialog(c.dialog);
@@ -244,8 +239,8 @@ TEST(ModuleDialogs, RadioGroupStartsAtTheMinorVersionChoice) {
 // --- images ----------------------------------------------------------------
 
 std::uint32_t ReadBigEndian(const std::uint8_t* bytes) {
-  return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
-         (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]};
+  return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) |
+         std::uint32_t{bytes[3]};
 }
 
 std::uint32_t Crc32(const std::uint8_t* bytes, std::size_t size) {

@@ -227,7 +227,9 @@ TEST_F(DownloadTest, NetworkFailureIsToldWithTheServerAndTheReason) {
 
 TEST_F(DownloadTest, CompletedDownloadRecordsTheVersionOfTheFile) {
   const std::string body = Pattern(3000);
-  transport_->Enqueue(Answer(200, WithLength(body.size()) + "ETag: \"{G},4\"\r\nLast-Modified: Mon, 01 Feb 2021 08:00:00 GMT\r\n", body));
+  transport_->Enqueue(Answer(
+      200, WithLength(body.size()) + "ETag: \"{G},4\"\r\nLast-Modified: Mon, 01 Feb 2021 08:00:00 GMT\r\n",
+      body));
   engine_.adoptNextFileVersion = true;
   auto downloader = NewDownloader();
   ASSERT_EQ(downloader->Download(kReportUrl), 1);

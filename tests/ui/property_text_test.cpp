@@ -155,15 +155,15 @@ struct NumberColumn {
   int decimals = -1;
 };
 
-void Configure(CMetaDataNumCur& column, const NumberColumn& spec) {
+void Configure(CMetaDataNumCur& column, const NumberColumn& shape) {
   column.Type = u"Number";
-  column.percentage = spec.percentage;
-  column.hasMinimum = spec.minimum.has_value();
-  column.hasMaximum = spec.maximum.has_value();
-  column.minimum = spec.minimum.value_or(1.0);
-  column.maximum = spec.maximum.value_or(0.0);
-  column.decimalsAbsent = spec.decimals < 0;
-  column.decimals = spec.decimals < 0 ? 6 : spec.decimals;
+  column.percentage = shape.percentage;
+  column.hasMinimum = shape.minimum.has_value();
+  column.hasMaximum = shape.maximum.has_value();
+  column.minimum = shape.minimum.value_or(1.0);
+  column.maximum = shape.maximum.value_or(0.0);
+  column.decimalsAbsent = shape.decimals < 0;
+  column.decimals = shape.decimals < 0 ? 6 : shape.decimals;
 }
 
 TEST(NumberInput, AcceptsAndRefuses) {

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "plugin/util/url_parts.h"
+
+#include <gtest/gtest.h>
 
 namespace tarnwick {
 namespace {
@@ -16,8 +16,8 @@ struct CrackCase {
 
 TEST(CrackUrlTest, SplitsAddresses) {
   const CrackCase cases[] = {
-      {u"http://sp.example.com:8080/sites/a/Docs/x.pdf", true, u"sp.example.com", u"/sites/a/Docs/x.pdf", 8080,
-       u"sp.example.com:8080"},
+      {u"http://sp.example.com:8080/sites/a/Docs/x.pdf", true, u"sp.example.com", u"/sites/a/Docs/x.pdf",
+       8080, u"sp.example.com:8080"},
       {u"https://sp.example.com/Docs/a.pdf?web=1", true, u"sp.example.com", u"/Docs/a.pdf", 443,
        u"sp.example.com"},
       {u"HTTP://Host", true, u"Host", u"", 80, u"Host"},
@@ -56,7 +56,8 @@ TEST(RequestUrlTest, EscapesAreKeptAndWhatMayNotStandBareIsEscaped) {
     const char16_t* requested;
   };
   const Case cases[] = {
-      {u"http://sp/Shared%20Documents/..%2F..%2F..%2Fevil.pdf", u"http://sp/Shared%20Documents/..%2F..%2F..%2Fevil.pdf"},
+      {u"http://sp/Shared%20Documents/..%2F..%2F..%2Fevil.pdf",
+       u"http://sp/Shared%20Documents/..%2F..%2F..%2Fevil.pdf"},
       {u"http://sp/a/x%00y%FF%c3%a9.pdf", u"http://sp/a/x%00y%FF%c3%a9.pdf"},
       {u"http://sp/a/100%25%20Plan%20%232.pdf", u"http://sp/a/100%25%20Plan%20%232.pdf"},
       {u"http://sp/a/b\\c.pdf", u"http://sp/a/b%5Cc.pdf"},

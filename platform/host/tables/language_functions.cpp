@@ -24,14 +24,15 @@ LanguageResource* Open(const void* module) {
 
 bool IsOpen(const LanguageResource* language) {
   const auto& open = CurrentHostState().languages;
-  return language != nullptr && std::any_of(open.begin(), open.end(),
-                                            [&](const auto& entry) { return entry.get() == language; });
+  return language != nullptr &&
+         std::any_of(open.begin(), open.end(), [&](const auto& entry) { return entry.get() == language; });
 }
 
 void Close(LanguageResource* language) {
   HostState& state = CurrentHostState();
   auto& open = state.languages;
-  auto found = std::find_if(open.begin(), open.end(), [&](const auto& entry) { return entry.get() == language; });
+  auto found =
+      std::find_if(open.begin(), open.end(), [&](const auto& entry) { return entry.get() == language; });
   if (found == open.end()) return;
   open.erase(found);
   state.Record("language resource closed");
