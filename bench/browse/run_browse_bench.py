@@ -15,15 +15,16 @@ the requests by method, and requests naming another entry of the folder
 """
 import argparse
 import collections
-import importlib.util
 import json
 import subprocess
 import urllib.parse
 import os
 import re
+import runpy
 import sys
 import tempfile
 import time
+import types
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
@@ -84,10 +85,9 @@ LIBRARY_DOCUMENT = "Report 00001.pdf"
 
 
 def large_list_bench():
-    spec = importlib.util.spec_from_file_location("large_list_bench", ROOT / "bench/large_list/run_bench.py")
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    """The large-list benchmark's module, for its emulator helpers."""
+    return types.SimpleNamespace(**runpy.run_path(str(ROOT / "bench/large_list/run_bench.py"),
+                                                  run_name="large_list_bench"))
 
 
 def open_from_library(documents, rounds, work):
