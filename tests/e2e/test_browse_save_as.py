@@ -45,21 +45,28 @@ def last_block(transcript, dialog_id):
     return transcript.dialog_block(dialog_id, index)
 
 
+def settings_values(varnex, section_path):
+    """The values of one settings section of a varnex environment."""
+    db_path = varnex.settings / "settings.db"
+    if not db_path.exists():
+        return {}
+    with sqlite3.connect(db_path.as_uri() + "?mode=ro", uri=True) as db:
+        sections = {row[0]: (row[1], row[2]) for row in db.execute("SELECT id, parent, name FROM sections")}
+        for number in sections:
+            parts, walk = [], number
+            while walk in sections:
+                parent, name = sections[walk]
+                parts.insert(0, name)
+                walk = parent
+            if "\\".join(parts) == section_path:
+                return {name: bytes(data).decode("utf-16-le") for name, data in db.execute(
+                    "SELECT name, data FROM setting_values WHERE section = ?", (number,))}
+    return {}
+
+
 class BrowseTest(RoadTest):
     def settings_values(self, section_path):
-        db_path = self.varnex.settings / "settings.db"
-        with sqlite3.connect(db_path.as_uri() + "?mode=ro", uri=True) as db:
-            sections = {row[0]: (row[1], row[2]) for row in db.execute("SELECT id, parent, name FROM sections")}
-            for number in sections:
-                parts, walk = [], number
-                while walk in sections:
-                    parent, name = sections[walk]
-                    parts.insert(0, name)
-                    walk = parent
-                if "\\".join(parts) == section_path:
-                    return {name: bytes(data).decode("utf-16-le") for name, data in db.execute(
-                        "SELECT name, data FROM setting_values WHERE section = ?", (number,))}
-        return {}
+        return settings_values(self.varnex, section_path)
 
     def put(self, server_path, body):
         status, _, _ = self.emulator.fetch("PUT", server_path, body=body)

@@ -4,14 +4,13 @@ lists it, opens from it and saves into it (a PUT alone: no properties, no
 list update, no check-in), also after a restart. Against Apache (locks) and
 nginx (no locks); a SharePoint site (the emulator) costs no extra request."""
 
-import sqlite3
 import sys
 import tempfile
 import unittest
 
 from harness import ROOT, RoadTest, Varnex
 from dav_servers import ApacheDav, NginxDav, start_server
-from test_browse_save_as import rows
+from test_browse_save_as import rows, settings_values
 
 sys.path.insert(0, str(ROOT / "emulator"))
 from spemu.pdf import make_pdf  # noqa: E402
@@ -19,25 +18,6 @@ from spemu.pdf import make_pdf  # noqa: E402
 DOC = "/dav/Report.pdf"
 SAVED_QUESTION = "has been saved successfully"
 PROPERTIES_DIALOGS = (1021, 1009)  # properties, check-in
-
-
-def settings_values(varnex, section_path):
-    """The values of one settings section of a varnex environment."""
-    db_path = varnex.settings / "settings.db"
-    if not db_path.exists():
-        return {}
-    with sqlite3.connect(db_path.as_uri() + "?mode=ro", uri=True) as db:
-        sections = {row[0]: (row[1], row[2]) for row in db.execute("SELECT id, parent, name FROM sections")}
-        for number in sections:
-            parts, walk = [], number
-            while walk in sections:
-                parent, name = sections[walk]
-                parts.insert(0, name)
-                walk = parent
-            if "\\".join(parts) == section_path:
-                return {name: bytes(data).decode("utf-16-le") for name, data in db.execute(
-                    "SELECT name, data FROM setting_values WHERE section = ?", (number,))}
-    return {}
 
 
 class WebDavPlaceTest(unittest.TestCase):
