@@ -44,7 +44,8 @@ void BindHost(platform::host::HostFunctionTables& tables) {
 class QuietWindow final : public tarnwick::DownloadNotifyWindow {
  public:
   bool IsWindow() const override { return true; }
-  void ReportDownloadError(std::uint32_t errorCode, std::uint32_t httpStatus) override {
+  void ReportDownloadError(std::uint32_t errorCode, std::uint32_t httpStatus,
+                           const std::u16string&) override {
     std::fprintf(stderr, "download failed: error %u status %u\n", errorCode, httpStatus);
   }
   void Finish() override {}

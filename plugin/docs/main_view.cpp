@@ -2,12 +2,8 @@
 
 namespace tarnwick {
 
-void CMainView::ReportDownloadError(std::uint32_t errorCode, std::uint32_t httpStatus) {
-  ShowDownloadError(errorCode, httpStatus);
-}
-
-void CMainView::ReportDownloadFailure(std::uint32_t errorCode, std::uint32_t httpStatus,
-                                      const std::u16string& failureLine) {
+void CMainView::ReportDownloadError(std::uint32_t errorCode, std::uint32_t httpStatus,
+                                    const std::u16string& failureLine) {
   ShowDownloadError(errorCode, httpStatus, failureLine);
 }
 

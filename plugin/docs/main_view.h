@@ -14,9 +14,8 @@ class CMainView final : public DownloadNotifyWindow {
   explicit CMainView(host::WindowHandle frame) : frame_(frame) {}
 
   bool IsWindow() const override { return open_; }
-  void ReportDownloadError(std::uint32_t errorCode, std::uint32_t httpStatus) override;
-  void ReportDownloadFailure(std::uint32_t errorCode, std::uint32_t httpStatus,
-                             const std::u16string& failureLine) override;
+  void ReportDownloadError(std::uint32_t errorCode, std::uint32_t httpStatus,
+                           const std::u16string& failureLine) override;
   // Ends the host frame; the host then calls the session's completion.
   void Finish() override;
   void BringToFront() {}

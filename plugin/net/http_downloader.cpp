@@ -171,7 +171,7 @@ void CSPHttpDownloaderEx::FailDownload(std::uint32_t errorCode, std::uint32_t ht
     } else if (errorCode == 0 && httpStatus == engine_.httpStatus) {
       line = engine_.ServerBusyInWords();
     }
-    notifyWindow->ReportDownloadFailure(errorCode, httpStatus, line);
+    notifyWindow->ReportDownloadError(errorCode, httpStatus, line);
     notifyWindow->Finish();
   }
 }

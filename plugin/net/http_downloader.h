@@ -27,15 +27,11 @@ class DownloadNotifyWindow {
   virtual ~DownloadNotifyWindow() = default;
   // Whether the window still exists; the other calls are made only then.
   virtual bool IsWindow() const = 0;
-  // Shows why the download failed (ShowDownloadError does the usual).
-  virtual void ReportDownloadError(std::uint32_t errorCode, std::uint32_t httpStatus) = 0;
-  // The same with `failureLine`, the server and the reason in words (empty
-  // when not known), to go under a network error.
-  virtual void ReportDownloadFailure(std::uint32_t errorCode, std::uint32_t httpStatus,
-                                     const std::u16string& failureLine) {
-    (void)failureLine;
-    ReportDownloadError(errorCode, httpStatus);
-  }
+  // Shows why the download failed (ShowDownloadError does the usual);
+  // `failureLine` names the server and the reason in words (empty when not
+  // known), to go under a network error.
+  virtual void ReportDownloadError(std::uint32_t errorCode, std::uint32_t httpStatus,
+                                   const std::u16string& failureLine) = 0;
   // Ends the window's host frame (EndDownloadFrame does the usual).
   virtual void Finish() = 0;
 };

@@ -191,8 +191,7 @@ TEST_F(DownloadTest, EndDownloadFrameCallsTheThreeFrameOperations) {
 class LineWindow final : public DownloadNotifyWindow {
  public:
   bool IsWindow() const override { return true; }
-  void ReportDownloadError(std::uint32_t, std::uint32_t) override {}
-  void ReportDownloadFailure(std::uint32_t, std::uint32_t, const std::u16string& failureLine) override {
+  void ReportDownloadError(std::uint32_t, std::uint32_t, const std::u16string& failureLine) override {
     lines.push_back(failureLine);
   }
   void Finish() override {}

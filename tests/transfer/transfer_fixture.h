@@ -72,7 +72,9 @@ inline void FrameClose(host::FrameToken, host::WindowHandle) { ++g_progressLog->
 class RecordingWindow final : public DownloadNotifyWindow {
  public:
   bool IsWindow() const override { return alive; }
-  void ReportDownloadError(std::uint32_t errorCode, std::uint32_t httpStatus) override {
+  // The standard messages; the failure line is heard by its own test.
+  void ReportDownloadError(std::uint32_t errorCode, std::uint32_t httpStatus,
+                           const std::u16string&) override {
     errors.push_back({errorCode, httpStatus});
     ShowDownloadError(errorCode, httpStatus);
   }
