@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "plugin/docs/document_choices.h"
 #include "plugin/net/doc_web_services.h"
 #include "plugin/net/web_service_records.h"
 #include "plugin/shell/host_api.h"
@@ -28,17 +29,6 @@ struct CompletionRecord {
   class CSPDocInfo* owner = nullptr;
   int (*complete)(CSPDocInfo* owner, std::intptr_t unused) = nullptr;
 };
-
-// Check-out owner values.
-inline constexpr std::int32_t kNotCheckedOut = 0;
-inline constexpr std::int32_t kCheckedOutToMe = 1;
-inline constexpr std::int32_t kCheckedOutToOther = 2;
-
-// Versioning modes.
-inline constexpr std::int32_t kVersioningUnknown = 0;
-inline constexpr std::int32_t kVersioningOff = 1;
-inline constexpr std::int32_t kVersioningMajorOnly = 2;
-inline constexpr std::int32_t kVersioningMajorMinor = 3;
 
 // What answers for a document: SharePoint's services, or a server that
 // speaks only WebDAV (open is a GET, save a conditional PUT, check-out a
@@ -89,7 +79,7 @@ class CSPDocInfo {
 
   // --- Check-out, check-in, discard, save (checkout_checkin.cpp) -----------
   int CheckOutDocument();
-  int CheckInDocument(const std::u16string& checkinType, const std::u16string& comment, bool silent);
+  int CheckInDocument(CheckInType checkinType, const std::u16string& comment, bool silent);
   int DiscardCheckOut();
   int GetFileVersions(std::u16string& majorOut, std::u16string& minorOut);
   std::uint64_t QueryServerFileSize(bool raise);
@@ -199,8 +189,8 @@ class CSPDocInfo {
   std::uint64_t serverFileSize = 0;
   std::int32_t uploadOk = 1;
   std::int32_t saveForCheckIn = 0;
-  std::int32_t versioningMode = kVersioningUnknown;
-  std::int32_t checkOutOwner = kNotCheckedOut;
+  VersioningMode versioningMode = VersioningMode::kUnknown;
+  CheckOutOwner checkOutOwner = CheckOutOwner::kNobody;
   // Who holds the check-out, as the last discovery read it (empty: nobody).
   std::u16string checkOutUserName;
   CDocWebServices webServices;

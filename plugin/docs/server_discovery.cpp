@@ -72,13 +72,13 @@ bool CSPDocInfo::DetectCheckOutOwner() {
   // The reader keeps the value's line break; the name shown goes without it.
   checkOutUserName = checkoutUser.substr(0, checkoutUser.find_last_not_of(u"\r\n") + 1);
   if (checkoutUser.empty()) {
-    checkOutOwner = kNotCheckedOut;
+    checkOutOwner = CheckOutOwner::kNobody;
     return false;
   }
   std::u16string userName;
   if (!OpenService(userName, authorPath)) return false;
   if (checkoutUser != userName) return true;
-  checkOutOwner = kCheckedOutToMe;
+  checkOutOwner = CheckOutOwner::kMe;
   return false;
 }
 

@@ -93,7 +93,7 @@ bool CSPDocInfo::SettleWebDavPlace(const std::u16string& davClasses) {
     return true;
   }
   if (!held) return true;
-  checkOutOwner = kCheckedOutToOther;
+  checkOutOwner = CheckOutOwner::kAnotherUser;
   checkOutUserName = lock.owner.empty() ? LoadMessage(res::kStrDavUnknownLockOwner) : lock.owner;
   return ShowMessageBox(CheckedOutByOtherQuestion(), {}, kMbYesNo | kMbIconQuestion, nullptr) == kIdYes;
 }
@@ -118,7 +118,7 @@ int CSPDocInfo::LockDocument() {
     DiscoverLock(webServices, ServerPathOfFile(), held, lock);
     const std::u16string owner =
         held && !lock.owner.empty() ? lock.owner : LoadMessage(res::kStrDavUnknownLockOwner);
-    checkOutOwner = kCheckedOutToOther;
+    checkOutOwner = CheckOutOwner::kAnotherUser;
     checkOutUserName = owner;
     ShowMessageBox(fileUrl + FormatWithText(LoadMessage(res::kStrDavLockedByOther), owner), {},
                    kMbIconInformation, nullptr);

@@ -20,17 +20,6 @@ std::int32_t ToNumber(const std::u16string& text) {
   return value;
 }
 
-std::u16string CheckInTypeText(std::int32_t type) {
-  switch (type) {
-    case 0:
-      return u"0";
-    case 2:
-      return u"2";
-    default:
-      return u"1";
-  }
-}
-
 std::u16string Decimal(std::int32_t number) {
   const std::string digits = std::to_string(number);
   return std::u16string(digits.begin(), digits.end());
@@ -52,7 +41,7 @@ bool AnyModified(host::ArrayHandle fields) {
 // 1026, and the version the check-in made when the library keeps versions:
 // the number the dialog offered for the choice taken, which is the number
 // the server gives it.
-void ShowCheckedIn(const std::u16string& major, const std::u16string& minor, std::int32_t checkInType) {
+void ShowCheckedIn(const std::u16string& major, const std::u16string& minor, CheckInType checkInType) {
   std::u16string text = LoadMessage(res::kStrCheckInSucceeded);
   if (!major.empty()) {
     const std::u16string made = CheckInVersionLabel(ToNumber(major), ToNumber(minor), checkInType);
@@ -63,19 +52,20 @@ void ShowCheckedIn(const std::u16string& major, const std::u16string& minor, std
 
 }  // namespace
 
-std::u16string CheckInVersionLabel(std::int32_t major, std::int32_t minor, std::int32_t checkInType) {
+std::u16string CheckInVersionLabel(std::int32_t major, std::int32_t minor, CheckInType checkInType) {
   switch (checkInType) {
-    case 0:
+    case CheckInType::kMinor:
       return Decimal(major) + u"." + Decimal(minor == 0 ? 1 : minor);
-    case 2:
+    case CheckInType::kOverwriteMinor:
       return Decimal(major) + u"." + Decimal(minor - 1);
-    default:
-      return Decimal(major + 1) + u".0";
+    case CheckInType::kMajor:
+      break;
   }
+  return Decimal(major + 1) + u".0";
 }
 
 void RunCheckOutCommand(CSPDocInfo& session) {
-  if (session.checkOutOwner == kCheckedOutToOther) {
+  if (session.checkOutOwner == CheckOutOwner::kAnotherUser) {
     ShowCheckedOutByOther(session);
     return;
   }
@@ -129,7 +119,7 @@ void RunCheckInCommand(CSPDocInfo& session) {
   if (answer.result != kIdOk) return;
   if (!SaveBeforeCheckIn(session)) return;
   BusyCursor busy;
-  if (!session.CheckInDocument(CheckInTypeText(answer.checkInType), answer.comment, false)) return;
+  if (!session.CheckInDocument(answer.checkInType, answer.comment, false)) return;
   session.SetChangesPending(0);
   session.SetCheckedOut(0);
   ShowCheckedIn(major, minor, answer.checkInType);
@@ -194,7 +184,7 @@ int CheckOutBeforeSave(CSPDocInfo* session) {
   }
   if (session == nullptr || session->MaySave()) return 1;
   if (RunCheckOutPromptWhenSave(host::HostApp::GetMainWindow()) != kIdOk) return 0;
-  if (session->checkOutOwner == kCheckedOutToOther) {
+  if (session->checkOutOwner == CheckOutOwner::kAnotherUser) {
     ShowCheckedOutByOther(*session);
     return 0;
   }
@@ -236,7 +226,7 @@ void OfferCheckInOnClose(CSPDocInfo& session) {
   int checkedIn = 0;
   {
     BusyCursor busy;
-    checkedIn = session.CheckInDocument(CheckInTypeText(answer.checkInType), answer.comment, false);
+    checkedIn = session.CheckInDocument(answer.checkInType, answer.comment, false);
   }
   if (checkedIn) {
     session.SetCheckedOut(0);

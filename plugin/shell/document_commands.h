@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "plugin/docs/document_choices.h"
 #include "plugin/shell/host_api.h"
 
 namespace tarnwick {
@@ -12,10 +13,10 @@ class CSPDocInfo;
 
 void RunCheckOutCommand(CSPDocInfo& session);
 void RunCheckInCommand(CSPDocInfo& session);
-// The version a check-in of `checkInType` (0 minor, 1 major, 2 overwrite)
-// makes of a check-out whose current version is major.minor, as the
-// check-in dialog numbers its choices.
-std::u16string CheckInVersionLabel(std::int32_t major, std::int32_t minor, std::int32_t checkInType);
+// The version a check-in of `checkInType` makes of a check-out whose
+// current version is major.minor, as the check-in dialog numbers its
+// choices.
+std::u16string CheckInVersionLabel(std::int32_t major, std::int32_t minor, CheckInType checkInType);
 
 enum class SaveForCheckInOutcome {
   kServerUpToDate,  // nothing to save, or saved and uploaded

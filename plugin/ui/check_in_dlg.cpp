@@ -18,8 +18,8 @@ std::u16string Decimal(std::int32_t number) {
 
 }  // namespace
 
-CCheckInDlg::CCheckInDlg(std::int32_t versionMajor, std::int32_t versionMinor, platform::dialogs::WindowId parent,
-                         std::int32_t versioningMode)
+CCheckInDlg::CCheckInDlg(std::int32_t versionMajor, std::int32_t versionMinor,
+                         platform::dialogs::WindowId parent, VersioningMode versioningMode)
     : Dialog(res::kDlgCheckIn, res::ModuleInstance(), parent),
       versionMajor_(versionMajor),
       versionMinor_(versionMinor),
@@ -29,7 +29,9 @@ bool CCheckInDlg::OnInitDialog() {
   Dialog::OnInitDialog();
   TranslateDialog(reinterpret_cast<host::WindowHandle>(window()), res::kDlgCheckIn);
   CheckDlgButton(ids::kMinorVersionRadio, true);
-  if (versioningMode_ == 1 || versioningMode_ == 2) CompactForMajorVersionsOnly();
+  if (versioningMode_ == VersioningMode::kOff || versioningMode_ == VersioningMode::kMajorOnly) {
+    CompactForMajorVersionsOnly();
+  }
   LabelVersionChoices();
   return true;
 }
@@ -40,14 +42,15 @@ void CCheckInDlg::CompactForMajorVersionsOnly() {
   MoveControlsBy({ids::kCommentHeading, ids::kCommentRule, ids::kCommentEdit, ids::kKeepCheckedOutBox,
                   platform::dialogs::kIdOk, platform::dialogs::kIdCancel},
                  0, -d);
-  HideControls({ids::kVersionTypeHeading, ids::kVersionTypeRule, ids::kVersionQuestion, ids::kMinorVersionRadio,
-                ids::kMajorVersionRadio, ids::kOverwriteMinorRadio});
+  HideControls({ids::kVersionTypeHeading, ids::kVersionTypeRule, ids::kVersionQuestion,
+                ids::kMinorVersionRadio, ids::kMajorVersionRadio, ids::kOverwriteMinorRadio});
   CheckDlgButton(ids::kMajorVersionRadio, true);
   CheckDlgButton(ids::kMinorVersionRadio, false);
 }
 
 void CCheckInDlg::LabelVersionChoices() {
-  SetDlgItemText(ids::kMajorVersionRadio, Decimal(versionMajor_ + 1) + LoadMessage(res::kStrMajorVersionSuffix));
+  SetDlgItemText(ids::kMajorVersionRadio,
+                 Decimal(versionMajor_ + 1) + LoadMessage(res::kStrMajorVersionSuffix));
   if (versionMajor_ == 0 && versionMinor_ == 1) {
     HideControls({ids::kOverwriteMinorRadio});
   } else {
@@ -58,8 +61,8 @@ void CCheckInDlg::LabelVersionChoices() {
     HideControls({ids::kOverwriteMinorRadio});
     versionMinor_ = 1;
   }
-  SetDlgItemText(ids::kMinorVersionRadio,
-                 Decimal(versionMajor_) + u"." + Decimal(versionMinor_) + LoadMessage(res::kStrMinorVersionSuffix));
+  SetDlgItemText(ids::kMinorVersionRadio, Decimal(versionMajor_) + u"." + Decimal(versionMinor_) +
+                                              LoadMessage(res::kStrMinorVersionSuffix));
 }
 
 void CCheckInDlg::DoDataExchange(platform::dialogs::DataExchange& exchange) {
@@ -69,9 +72,9 @@ void CCheckInDlg::DoDataExchange(platform::dialogs::DataExchange& exchange) {
 void CCheckInDlg::OnOK() {
   UpdateData(true);
   if (IsDlgButtonChecked(ids::kKeepCheckedOutBox)) keepCheckedOut = true;
-  if (IsDlgButtonChecked(ids::kMajorVersionRadio)) checkInType = 1;
-  if (IsDlgButtonChecked(ids::kMinorVersionRadio)) checkInType = 0;
-  if (IsDlgButtonChecked(ids::kOverwriteMinorRadio)) checkInType = 2;
+  if (IsDlgButtonChecked(ids::kMajorVersionRadio)) checkInType = CheckInType::kMajor;
+  if (IsDlgButtonChecked(ids::kMinorVersionRadio)) checkInType = CheckInType::kMinor;
+  if (IsDlgButtonChecked(ids::kOverwriteMinorRadio)) checkInType = CheckInType::kOverwriteMinor;
   EndDialog(platform::dialogs::kIdOk);
 }
 

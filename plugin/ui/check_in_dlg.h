@@ -6,17 +6,18 @@
 #include <string>
 
 #include "platform/dialogs/dialog.h"
+#include "plugin/docs/document_choices.h"
 
 namespace tarnwick {
 
 class CCheckInDlg : public platform::dialogs::Dialog {
  public:
   CCheckInDlg(std::int32_t versionMajor, std::int32_t versionMinor, platform::dialogs::WindowId parent,
-              std::int32_t versioningMode);
+              VersioningMode versioningMode);
 
   // Valid after DoModal() returned OK (1).
   std::u16string comment;
-  std::int32_t checkInType = 1;  // 0 minor, 1 major, 2 overwrite the current minor version
+  CheckInType checkInType = CheckInType::kMajor;
   bool keepCheckedOut = false;
 
  protected:
@@ -30,7 +31,7 @@ class CCheckInDlg : public platform::dialogs::Dialog {
 
   std::int32_t versionMajor_;
   std::int32_t versionMinor_;
-  std::int32_t versioningMode_;
+  VersioningMode versioningMode_;
 };
 
 }  // namespace tarnwick

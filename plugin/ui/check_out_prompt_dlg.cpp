@@ -37,13 +37,14 @@ bool CCheckOutPromptDlg::OnInitDialog() {
 
 // "Open", the default button (also Enter).
 void CCheckOutPromptDlg::OnOK() {
-  openChoice = 1;
+  openChoice = OpenChoice::kOpen;
   EndDialog(platform::dialogs::kIdOk);
 }
 
 bool CCheckOutPromptDlg::OnCommand(const platform::dialogs::ControlEvent& event) {
-  if (event.controlId == ids::kCheckOutAndOpenButton && event.kind == platform::dialogs::ControlEventKind::kClicked) {
-    openChoice = 0;
+  if (event.controlId == ids::kCheckOutAndOpenButton &&
+      event.kind == platform::dialogs::ControlEventKind::kClicked) {
+    openChoice = OpenChoice::kCheckOutAndOpen;
     EndDialog(platform::dialogs::kIdOk);
     return true;
   }

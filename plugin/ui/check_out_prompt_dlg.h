@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/dialogs/dialog.h"
+#include "plugin/docs/document_choices.h"
 
 namespace tarnwick {
 
@@ -13,8 +14,8 @@ class CCheckOutPromptDlg : public platform::dialogs::Dialog {
  public:
   CCheckOutPromptDlg(std::u16string fileName, std::u16string source, platform::dialogs::WindowId parent);
 
-  // After OK: 0 check out and open, 1 open without checking out.
-  std::int32_t openChoice = 1;
+  // Valid after OK.
+  OpenChoice openChoice = OpenChoice::kOpen;
 
  protected:
   bool OnInitDialog() override;

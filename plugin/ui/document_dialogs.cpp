@@ -17,7 +17,7 @@ platform::dialogs::WindowId AsWindow(host::WindowHandle window) {
 }  // namespace
 
 CheckInAnswer RunCheckInDialog(std::int32_t major, std::int32_t minor, host::WindowHandle owner,
-                               std::int32_t versioningMode) {
+                               VersioningMode versioningMode) {
   CCheckInDlg dialog(major, minor, AsWindow(owner), versioningMode);
   CheckInAnswer answer;
   answer.result = dialog.DoModal();

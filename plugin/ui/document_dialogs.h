@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "plugin/docs/document_choices.h"
 #include "plugin/shell/host_api.h"
 
 namespace tarnwick {
@@ -11,8 +12,8 @@ namespace tarnwick {
 class CSPDocInfo;
 
 struct CheckInAnswer {
-  std::int32_t result = 2;       // 1 OK, 2 Cancel
-  std::int32_t checkInType = 1;  // 0 minor, 1 major, 2 overwrite
+  std::int32_t result = 2;  // 1 OK, 2 Cancel
+  CheckInType checkInType = CheckInType::kMajor;
   std::u16string comment;
   bool keepCheckedOut = false;
 };
@@ -20,11 +21,11 @@ struct CheckInAnswer {
 // The check-in dialog for the current version (major, minor) of a library
 // with `versioningMode`.
 CheckInAnswer RunCheckInDialog(std::int32_t major, std::int32_t minor, host::WindowHandle owner,
-                               std::int32_t versioningMode);
+                               VersioningMode versioningMode);
 
 struct CheckOutPromptAnswer {
-  std::int32_t result = 2;      // 1 OK, 2 Cancel
-  std::int32_t openChoice = 1;  // 0 check out and open, 1 open
+  std::int32_t result = 2;  // 1 OK, 2 Cancel
+  OpenChoice openChoice = OpenChoice::kOpen;
 };
 
 // The prompt at open: "Check Out and Open", "Open" or Cancel.

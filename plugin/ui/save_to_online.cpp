@@ -120,7 +120,7 @@ bool CompleteUploadedFile(CSPDocInfo& session, const SaveAsChoice& choice) {
   if (!session.UpdateItemMetadata(session.metadata, session.itemId, session.contentType,
                                   session.contentTypeId))
     return false;
-  return choice.overwrite || session.CheckInDocument(u"0", u"", true);
+  return choice.overwrite || session.CheckInDocument(CheckInType::kMinor, u"", true);
 }
 
 enum class UploadResult { kNotUploaded, kUploaded, kIncomplete };
