@@ -64,8 +64,17 @@ class CSPDocInfo {
   bool EnsureMetadata(bool forNewFile);
 
   // --- State --------------------------------------------------------------
-  void SetCheckedOut(std::int32_t state);
-  void SetChangesPending(std::int32_t flag);
+  // Whether the user holds the check-out; the owner follows (me or nobody).
+  void SetCheckedOut(bool checkedOutToMe);
+  // Without changes pending, a state controller's modified marks go too.
+  void SetChangesPending(bool pending);
+  bool IsCheckedOut() const { return checkedOut; }
+  // Uploads or property updates made while checked out, not checked in yet.
+  bool HasChangesPending() const { return changesPending; }
+  CheckOutOwner GetCheckOutOwner() const { return checkOutOwner; }
+  VersioningMode GetVersioningMode() const { return versioningMode; }
+  // The library turned out to keep no versions.
+  void NoteVersioningOff() { versioningMode = VersioningMode::kOff; }
   void ReleaseMetadata();
   void CloseProgressView();
   void ActivateView();
@@ -99,7 +108,7 @@ class CSPDocInfo {
   bool IsWebDav() const { return serverKind == ServerKind::kWebDav; }
   // Whether a save may go to the server: checked out, or on a WebDAV
   // server without locks, where the conditional PUT is all there is.
-  bool MaySave() const { return checkedOut != 0 || (IsWebDav() && !davLocks); }
+  bool MaySave() const { return checkedOut || (IsWebDav() && !davLocks); }
   // Check-out on a WebDAV server: an exclusive write lock. Tells the user
   // when someone else holds one.
   int LockDocument();
@@ -182,15 +191,11 @@ class CSPDocInfo {
   // The last segment of requestUrl, decoded once.
   std::u16string leafName;
   std::u16string webUrl;
-  std::int32_t checkedOut = 0;
-  std::int32_t changesPending = 0;
   std::u16string listId;
   std::u16string urlItemId;
   std::uint64_t serverFileSize = 0;
-  std::int32_t uploadOk = 1;
-  std::int32_t saveForCheckIn = 0;
-  VersioningMode versioningMode = VersioningMode::kUnknown;
-  CheckOutOwner checkOutOwner = CheckOutOwner::kNobody;
+  bool uploadOk = true;
+  bool saveForCheckIn = false;
   // Who holds the check-out, as the last discovery read it (empty: nobody).
   std::u16string checkOutUserName;
   CDocWebServices webServices;
@@ -220,6 +225,11 @@ class CSPDocInfo {
   void KeepUnsavedLocalCopy();
 
  private:
+  bool checkedOut = false;
+  bool changesPending = false;
+  VersioningMode versioningMode = VersioningMode::kUnknown;
+  CheckOutOwner checkOutOwner = CheckOutOwner::kNobody;
+
   static int CompleteThunk(CSPDocInfo* owner, std::intptr_t unused);
   // After the probe: true when the server has neither web services nor the
   // FrontPage information page (the site is then a WebDAV place). With

@@ -156,7 +156,7 @@ bool CSPDocInfo::KeepLockAlive() {
     return true;
   }
   lockToken.clear();
-  SetCheckedOut(0);
+  SetCheckedOut(false);
   ShowMessageBox(FormatWithText(LoadMessage(res::kStrDavLockLost), fileUrl), {}, kMbIconExclamation, nullptr);
   return false;
 }

@@ -281,11 +281,11 @@ int DocumentCommandEnabled(const CSPDocInfo& session, std::int32_t number) {
   switch (number) {
     case kCommandCheckIn:
     case kCommandDiscard:
-      return session.checkedOut ? 1 : 0;
+      return session.IsCheckedOut() ? 1 : 0;
     case kCommandCheckOut:
-      return !session.checkedOut && DownloaderState(session) >= 2 && session.offerCheckOut ? 1 : 0;
+      return !session.IsCheckedOut() && DownloaderState(session) >= 2 && session.offerCheckOut ? 1 : 0;
     case kCommandProperties:
-      return session.checkedOut && DownloaderState(session) >= 2 ? 1 : 0;
+      return session.IsCheckedOut() && DownloaderState(session) >= 2 ? 1 : 0;
     case kCommandVersionHistory:
       return CanShowVersionHistory(session) ? 1 : 0;
     default:

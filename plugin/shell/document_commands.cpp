@@ -65,12 +65,12 @@ std::u16string CheckInVersionLabel(std::int32_t major, std::int32_t minor, Check
 }
 
 void RunCheckOutCommand(CSPDocInfo& session) {
-  if (session.checkOutOwner == CheckOutOwner::kAnotherUser) {
+  if (session.GetCheckOutOwner() == CheckOutOwner::kAnotherUser) {
     ShowCheckedOutByOther(session);
     return;
   }
   BusyCursor busy;
-  if (session.CheckOutDocument()) session.SetCheckedOut(1);
+  if (session.CheckOutDocument()) session.SetCheckedOut(true);
 }
 
 namespace {
@@ -97,8 +97,8 @@ void RunWebDavCheckIn(CSPDocInfo& session) {
   if (!SaveBeforeCheckIn(session)) return;
   BusyCursor busy;
   if (!session.UnlockDocument(false)) return;
-  session.SetChangesPending(0);
-  session.SetCheckedOut(0);
+  session.SetChangesPending(false);
+  session.SetCheckedOut(false);
   ShowMessageBox(LoadMessage(res::kStrDavUnlocked), {}, kMbIconInformation, nullptr);
 }
 
@@ -115,15 +115,15 @@ void RunCheckInCommand(CSPDocInfo& session) {
     if (!session.GetFileVersions(major, minor)) return;
   }
   const CheckInAnswer answer = RunCheckInDialog(ToNumber(major), ToNumber(minor),
-                                                host::HostApp::GetMainWindow(), session.versioningMode);
+                                                host::HostApp::GetMainWindow(), session.GetVersioningMode());
   if (answer.result != kIdOk) return;
   if (!SaveBeforeCheckIn(session)) return;
   BusyCursor busy;
   if (!session.CheckInDocument(answer.checkInType, answer.comment, false)) return;
-  session.SetChangesPending(0);
-  session.SetCheckedOut(0);
+  session.SetChangesPending(false);
+  session.SetCheckedOut(false);
   ShowCheckedIn(major, minor, answer.checkInType);
-  if (answer.keepCheckedOut && session.CheckOutDocument()) session.SetCheckedOut(1);
+  if (answer.keepCheckedOut && session.CheckOutDocument()) session.SetCheckedOut(true);
 }
 
 SaveForCheckInOutcome SaveForCheckIn(CSPDocInfo& session, host::DocumentHandle document) {
@@ -152,7 +152,7 @@ void RunDiscardCommand(CSPDocInfo& session) {
   if (AskById(res::kStrConfirmDiscardCheckOut, kMbOkCancel, kMbIconExclamation) != kIdOk) return;
   BusyCursor busy;
   if (!session.DiscardCheckOut()) return;
-  session.SetCheckedOut(0);
+  session.SetCheckedOut(false);
   session.ReleaseMetadata();
 }
 
@@ -164,7 +164,7 @@ int EditDocumentProperties(CSPDocInfo& session) {
   BusyCursor busy;
   if (session.UpdateItemMetadata(session.metadata, session.itemId, session.contentType,
                                  session.contentTypeId)) {
-    session.SetChangesPending(1);
+    session.SetChangesPending(true);
     return 1;
   }
   return 0;
@@ -184,12 +184,12 @@ int CheckOutBeforeSave(CSPDocInfo* session) {
   }
   if (session == nullptr || session->MaySave()) return 1;
   if (RunCheckOutPromptWhenSave(host::HostApp::GetMainWindow()) != kIdOk) return 0;
-  if (session->checkOutOwner == CheckOutOwner::kAnotherUser) {
+  if (session->GetCheckOutOwner() == CheckOutOwner::kAnotherUser) {
     ShowCheckedOutByOther(*session);
     return 0;
   }
   if (!session->CheckOutDocument()) return 0;
-  session->SetCheckedOut(1);
+  session->SetCheckedOut(true);
   return 1;
 }
 
@@ -203,7 +203,7 @@ void SaveToServer(CSPDocInfo& session) {
     uploaded = session.UploadChanges();
   }
   if (uploaded) {
-    session.SetChangesPending(1);
+    session.SetChangesPending(true);
   } else if (forCheckIn) {
     session.uploadOk = 0;
   }
@@ -212,8 +212,8 @@ void SaveToServer(CSPDocInfo& session) {
 void OfferCheckInOnClose(CSPDocInfo& session) {
   // A WebDAV lock is released when the file closes; there is nothing to choose.
   if (session.IsWebDav()) return;
-  if (!session.checkedOut || !session.changesPending || session.keepOnClose) return;
-  session.SetChangesPending(0);
+  if (!session.IsCheckedOut() || !session.HasChangesPending() || session.keepOnClose) return;
+  session.SetChangesPending(false);
   if (ShowMessageBox(LoadMessage(res::kStrAskCheckInBeforeClose), {}, kMbYesNo | kMbIconQuestion, nullptr) !=
       kIdYes) {
     return;
@@ -221,7 +221,7 @@ void OfferCheckInOnClose(CSPDocInfo& session) {
   std::u16string major, minor;
   if (!session.GetFileVersions(major, minor)) major.clear(), minor.clear();
   const CheckInAnswer answer = RunCheckInDialog(ToNumber(major), ToNumber(minor),
-                                                host::HostApp::GetMainWindow(), session.versioningMode);
+                                                host::HostApp::GetMainWindow(), session.GetVersioningMode());
   if (answer.result != kIdOk) return;
   int checkedIn = 0;
   {
@@ -229,15 +229,15 @@ void OfferCheckInOnClose(CSPDocInfo& session) {
     checkedIn = session.CheckInDocument(answer.checkInType, answer.comment, false);
   }
   if (checkedIn) {
-    session.SetCheckedOut(0);
+    session.SetCheckedOut(false);
     ShowCheckedIn(major, minor, answer.checkInType);
   }
-  if (answer.keepCheckedOut && session.CheckOutDocument()) session.SetCheckedOut(1);
+  if (answer.keepCheckedOut && session.CheckOutDocument()) session.SetCheckedOut(true);
 }
 
 void DetachFromServer(CSPDocInfo& session) {
-  if (session.checkedOut && ShowMessageBox(LoadMessage(res::kStrAskDiscardWhenDetached), {},
-                                           kMbYesNo | kMbIconQuestion, nullptr) == kIdYes) {
+  if (session.IsCheckedOut() && ShowMessageBox(LoadMessage(res::kStrAskDiscardWhenDetached), {},
+                                               kMbYesNo | kMbIconQuestion, nullptr) == kIdYes) {
     session.DiscardCheckOut();
   }
   DocInfoList::Process().Remove(&session);

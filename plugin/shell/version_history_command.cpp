@@ -56,7 +56,7 @@ void RestoreVersion(CSPDocInfo& session, const VersionEntry& version) {
 bool CanShowVersionHistory(const CSPDocInfo& session) {
   const std::int32_t state = session.downloader ? session.downloader->state : 0;
   return session.readOnlyVersion.empty() && state >= kDownloadCompleted &&
-         session.versioningMode != VersioningMode::kOff;
+         session.GetVersioningMode() != VersioningMode::kOff;
 }
 
 void RunVersionHistoryCommand(CSPDocInfo& session) {
@@ -66,7 +66,7 @@ void RunVersionHistoryCommand(CSPDocInfo& session) {
     BusyCursor busy;
     if (!session.LoadVersionList(versions, keepsVersions)) return;
   }
-  if (!keepsVersions) session.versioningMode = VersioningMode::kOff;
+  if (!keepsVersions) session.NoteVersioningOff();
   const VersionChoice choice = ChooseVersion(versions, host::HostApp::GetMainWindow());
   if (choice.version == nullptr) return;
   if (choice.action == VersionAction::kOpen) {

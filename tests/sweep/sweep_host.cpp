@@ -366,10 +366,10 @@ void SweepHost::CheckSessions(const char* when, RunRecord& record) {
   const SiteEffects server = site_->Effects();
   for (const auto& session : tarnwick::DocInfoList::Process().sessions()) {
     // The module may miss a success (its answer was lost), never invent one.
-    if (session->checkedOut && site_->checkOutsGranted() == 0) {
+    if (session->IsCheckedOut() && site_->checkOutsGranted() == 0) {
       problem("the module holds a check-out the server never gave");
     }
-    if (session->changesPending && server.uploads == 0 && server.itemUpdates == 0)
+    if (session->HasChangesPending() && server.uploads == 0 && server.itemUpdates == 0)
       problem("the module counts an upload the server never got");
     if (session->metadata != nullptr) CheckSessionValues(when, session->metadata, server, record);
     const std::u16string path = session->GetLocalPath();
