@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plugin/docs/document_choices.h"
@@ -75,6 +76,16 @@ class CSPDocInfo {
   VersioningMode GetVersioningMode() const { return versioningMode; }
   // The library turned out to keep no versions.
   void NoteVersioningOff() { versioningMode = VersioningMode::kOff; }
+
+  // --- The save a check-in asks for -----------------------------------------
+  // The check-in command marks the save it asks the host for; the save
+  // handler takes the mark and, when its upload fails, notes the failure,
+  // which the command then takes.
+  void MarkSaveForCheckIn() { saveForCheckIn = true; }
+  bool TakeSaveForCheckIn() { return std::exchange(saveForCheckIn, false); }
+  void NoteUploadForCheckInFailed() { uploadOk = false; }
+  // Whether no upload for a check-in failed since the last take.
+  bool TakeUploadOk() { return std::exchange(uploadOk, true); }
   void ReleaseMetadata();
   void CloseProgressView();
   void ActivateView();
@@ -194,8 +205,6 @@ class CSPDocInfo {
   std::u16string listId;
   std::u16string urlItemId;
   std::uint64_t serverFileSize = 0;
-  bool uploadOk = true;
-  bool saveForCheckIn = false;
   // Who holds the check-out, as the last discovery read it (empty: nobody).
   std::u16string checkOutUserName;
   CDocWebServices webServices;
@@ -229,6 +238,8 @@ class CSPDocInfo {
   bool changesPending = false;
   VersioningMode versioningMode = VersioningMode::kUnknown;
   CheckOutOwner checkOutOwner = CheckOutOwner::kNobody;
+  bool uploadOk = true;
+  bool saveForCheckIn = false;
 
   static int CompleteThunk(CSPDocInfo* owner, std::intptr_t unused);
   // After the probe: true when the server has neither web services nor the

@@ -127,24 +127,22 @@ void RunCheckInCommand(CSPDocInfo& session) {
 }
 
 SaveForCheckInOutcome SaveForCheckIn(CSPDocInfo& session, host::DocumentHandle document) {
-  session.uploadOk = 1;
+  session.TakeUploadOk();  // an earlier failure is not this save's
   if (document != nullptr && host::HostDoc::IsModified(document)) {
-    session.saveForCheckIn = 1;
+    session.MarkSaveForCheckIn();
     host::HostDoc::Save(document);
     // The save handler clears the flag: still set, the host never got as
     // far as telling us it saved (a write error, a refused save).
-    const bool handlerRan = session.saveForCheckIn == 0;
-    session.saveForCheckIn = 0;
+    const bool handlerRan = !session.TakeSaveForCheckIn();
     if (!handlerRan) return SaveForCheckInOutcome::kNotSaved;
   } else if (session.localCopyUnsaved) {
     // Saved locally, but that save never reached the server: checking in
     // now would publish the older server copy.
-    session.saveForCheckIn = 1;
+    session.MarkSaveForCheckIn();
     SaveToServer(session);
-    session.saveForCheckIn = 0;
+    session.TakeSaveForCheckIn();
   }
-  const bool uploaded = session.uploadOk != 0;
-  session.uploadOk = 1;
+  const bool uploaded = session.TakeUploadOk();
   return uploaded ? SaveForCheckInOutcome::kServerUpToDate : SaveForCheckInOutcome::kNotUploaded;
 }
 
@@ -195,8 +193,7 @@ int CheckOutBeforeSave(CSPDocInfo* session) {
 
 void SaveToServer(CSPDocInfo& session) {
   if (!session.MaySave()) return;
-  const std::int32_t forCheckIn = session.saveForCheckIn;
-  session.saveForCheckIn = 0;
+  const bool forCheckIn = session.TakeSaveForCheckIn();
   int uploaded = 0;
   {
     BusyCursor busy;
@@ -205,7 +202,7 @@ void SaveToServer(CSPDocInfo& session) {
   if (uploaded) {
     session.SetChangesPending(true);
   } else if (forCheckIn) {
-    session.uploadOk = 0;
+    session.NoteUploadForCheckInFailed();
   }
 }
 
