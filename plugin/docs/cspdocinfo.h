@@ -90,9 +90,19 @@ class CSPDocInfo {
   void CloseProgressView();
   void ActivateView();
   std::u16string GetLocalPath() const;
-  std::u16string GetFileUrl() const { return fileUrl; }
-  std::u16string GetRequestUrl() const { return requestUrl; }
-  std::u16string GetLeafName() const { return leafName; }
+  const std::u16string& GetFileUrl() const { return fileUrl; }
+  const std::u16string& GetRequestUrl() const { return requestUrl; }
+  const std::u16string& GetLeafName() const { return leafName; }
+  // Empty until ResolveWebUrl or AdoptWebUrl.
+  const std::u16string& GetWebUrl() const { return webUrl; }
+  // The web is known already (a session made from another's): no request
+  // looks for it.
+  void AdoptWebUrl(const std::u16string& url) { webUrl = url; }
+  // Empty until ResolveUrlSegments.
+  const std::u16string& GetListId() const { return listId; }
+  // After the discovery: whether the server lets the user edit the file,
+  // and so whether a check-out is offered.
+  bool OffersCheckOut() const { return offerCheckOut; }
   std::u16string GetServerText() const { return webServices.host; }
   void EnsureStateController();
   std::shared_ptr<CMetadataStateCtrler> GetStateController() const { return stateController; }
@@ -148,9 +158,13 @@ class CSPDocInfo {
   // open, unmodified) and has the host read it again.
   int RefreshLocalCopy();
   // The label of the version this session shows read-only; empty for a
-  // session of the document itself. Such a session never checks out or
-  // uploads.
-  std::u16string readOnlyVersion;
+  // session of the document itself.
+  const std::u16string& GetReadOnlyVersion() const { return readOnlyVersion; }
+  // The session shows version `label`: it never checks out or uploads.
+  void MarkReadOnlyVersion(const std::u16string& label) {
+    readOnlyVersion = label;
+    offerCheckOut = false;
+  }
 
   // --- List queries and item updates (list_queries.cpp) -------------------
   int LoadListFields(host::ArrayHandle fields);
@@ -190,34 +204,14 @@ class CSPDocInfo {
   // --- Members --------------------------------------------------------------
   std::unique_ptr<CSPHttpDownloaderEx> downloader;
   std::unique_ptr<CMainView> progressView;
-  // Decoded once; shown to people and sent where a parameter carries the
-  // decoded address. Never cracked or decoded again.
-  std::u16string fileUrl;
-  // The address as given, escapes kept: every request for the file uses it.
-  std::u16string requestUrl;
   std::unique_ptr<CompletionRecord> completionRecord;
   host::DocumentHandle hostDocument = nullptr;
-  // The folder's server path as requested (escapes kept), ending in "/".
-  std::u16string folderPath;
-  // The last segment of requestUrl, decoded once.
-  std::u16string leafName;
-  std::u16string webUrl;
-  std::u16string listId;
-  std::u16string urlItemId;
-  std::uint64_t serverFileSize = 0;
-  // Who holds the check-out, as the last discovery read it (empty: nobody).
-  std::u16string checkOutUserName;
   CDocWebServices webServices;
   host::ArrayHandle metadata = nullptr;
   std::u16string contentType;
   std::u16string contentTypeId;
   std::u16string itemId;
-  // The session's list's ItemCount as the last GetListCollection gave it;
-  // -1 while unknown. A list past the list view threshold is queried by
-  // item id instead of by file name.
-  std::int32_t listItemCount = -1;
   bool discardOnRegister = false;
-  bool offerCheckOut = true;
   bool keepOnClose = false;
   std::shared_ptr<CMetadataStateCtrler> stateController;
   ServerKind serverKind = ServerKind::kSharePoint;
@@ -234,6 +228,27 @@ class CSPDocInfo {
   void KeepUnsavedLocalCopy();
 
  private:
+  // Decoded once; shown to people and sent where a parameter carries the
+  // decoded address. Never cracked or decoded again.
+  std::u16string fileUrl;
+  // The address as given, escapes kept: every request for the file uses it.
+  std::u16string requestUrl;
+  // The folder's server path as requested (escapes kept), ending in "/".
+  std::u16string folderPath;
+  // The last segment of requestUrl, decoded once.
+  std::u16string leafName;
+  std::u16string webUrl;
+  std::u16string listId;
+  std::u16string urlItemId;
+  std::uint64_t serverFileSize = 0;
+  // Who holds the check-out, as the last discovery read it (empty: nobody).
+  std::u16string checkOutUserName;
+  // The session's list's ItemCount as the last GetListCollection gave it;
+  // -1 while unknown. A list past the list view threshold is queried by
+  // item id instead of by file name.
+  std::int32_t listItemCount = -1;
+  bool offerCheckOut = true;
+  std::u16string readOnlyVersion;
   bool checkedOut = false;
   bool changesPending = false;
   VersioningMode versioningMode = VersioningMode::kUnknown;

@@ -35,7 +35,7 @@ CSPDocInfo* DocInfoList::FindByHostDocument(host::DocumentHandle document) const
 
 CSPDocInfo* DocInfoList::FindByUrl(const std::u16string& url) const {
   for (const auto& session : sessions_) {
-    if (session->fileUrl == url) return session.get();
+    if (session->GetFileUrl() == url) return session.get();
   }
   return nullptr;
 }

@@ -283,7 +283,7 @@ int DocumentCommandEnabled(const CSPDocInfo& session, std::int32_t number) {
     case kCommandDiscard:
       return session.IsCheckedOut() ? 1 : 0;
     case kCommandCheckOut:
-      return !session.IsCheckedOut() && DownloaderState(session) >= 2 && session.offerCheckOut ? 1 : 0;
+      return !session.IsCheckedOut() && DownloaderState(session) >= 2 && session.OffersCheckOut() ? 1 : 0;
     case kCommandProperties:
       return session.IsCheckedOut() && DownloaderState(session) >= 2 ? 1 : 0;
     case kCommandVersionHistory:

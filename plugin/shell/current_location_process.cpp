@@ -14,7 +14,7 @@ std::optional<std::u16string> ActiveSessionFileUrl() {
   if (active == nullptr) return std::nullopt;
   const CSPDocInfo* session = DocInfoList::Process().FindByHostDocument(active);
   if (session == nullptr) return std::nullopt;
-  return session->requestUrl;
+  return session->GetRequestUrl();
 }
 
 }  // namespace

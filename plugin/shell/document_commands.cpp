@@ -26,7 +26,7 @@ std::u16string Decimal(std::int32_t number) {
 }
 
 void ShowCheckedOutByOther(const CSPDocInfo& session) {
-  ShowMessageBox(session.fileUrl + LoadMessage(res::kStrCheckedOutByOtherCannotCheckOut), {},
+  ShowMessageBox(session.GetFileUrl() + LoadMessage(res::kStrCheckedOutByOtherCannotCheckOut), {},
                  kMbIconInformation, nullptr);
 }
 
@@ -174,9 +174,9 @@ void RunDocumentPropertiesCommand() {
 }
 
 int CheckOutBeforeSave(CSPDocInfo* session) {
-  if (session != nullptr && !session->readOnlyVersion.empty()) {
+  if (session != nullptr && !session->GetReadOnlyVersion().empty()) {
     // A version is looked at, never changed on the server.
-    ShowMessageBox(FormatWithText(LoadMessage(res::kStrVersionIsReadOnly), session->readOnlyVersion), {},
+    ShowMessageBox(FormatWithText(LoadMessage(res::kStrVersionIsReadOnly), session->GetReadOnlyVersion()), {},
                    kMbIconExclamation, nullptr);
     return 0;
   }

@@ -43,8 +43,8 @@ void OnOpenLocalCopy(CSPDocInfo* session) {
       session->hostDocument = document;
       // The address as requested: a decoded one would not name the same
       // file when opened again ("#", "%").
-      CurrentLocation::Process().Record(session->requestUrl);
-      RecentFileStore::Process().Add(session->requestUrl, false);
+      CurrentLocation::Process().Record(session->GetRequestUrl());
+      RecentFileStore::Process().Add(session->GetRequestUrl(), false);
     } else {
       session->discardOnRegister = true;
       DocInfoList::Process().Remove(session);

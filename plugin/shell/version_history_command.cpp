@@ -26,9 +26,8 @@ void OpenVersionReadOnly(const CSPDocInfo& document, const VersionEntry& version
   auto created =
       std::make_unique<CSPDocInfo>(version.url, document.webServices.fbaMode, document.webServices.secure);
   CSPDocInfo* session = created.get();
-  session->readOnlyVersion = version.label;
-  session->offerCheckOut = false;
-  session->webUrl = document.webUrl;
+  session->MarkReadOnlyVersion(version.label);
+  session->AdoptWebUrl(document.GetWebUrl());
   list.Register(std::move(created));
   bool opened = false;
   try {
@@ -46,7 +45,7 @@ void RestoreVersion(CSPDocInfo& session, const VersionEntry& version) {
     return;
   }
   const std::u16string question = FormatWithText(
-      FormatWithText(LoadMessage(res::kStrAskRestoreVersion), version.label), session.leafName);
+      FormatWithText(LoadMessage(res::kStrAskRestoreVersion), version.label), session.GetLeafName());
   if (ShowMessageBox(question, {}, kMbYesNo | kMbIconQuestion, nullptr) != kIdYes) return;
   session.RestoreFileVersion(version.label);
 }
@@ -55,7 +54,7 @@ void RestoreVersion(CSPDocInfo& session, const VersionEntry& version) {
 
 bool CanShowVersionHistory(const CSPDocInfo& session) {
   const std::int32_t state = session.downloader ? session.downloader->state : 0;
-  return session.readOnlyVersion.empty() && state >= kDownloadCompleted &&
+  return session.GetReadOnlyVersion().empty() && state >= kDownloadCompleted &&
          session.GetVersioningMode() != VersioningMode::kOff;
 }
 

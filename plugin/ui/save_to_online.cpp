@@ -60,7 +60,7 @@ bool IsLocalFilePath(const std::u16string& path) {
 bool ConnectSession(CSPDocInfo& session) {
   for (;;) {
     try {
-      session.webServices.ProbeServer(session.requestUrl);
+      session.webServices.ProbeServer(session.GetRequestUrl());
       std::u16string web;
       return session.ResolveWebUrl(web);
     } catch (const RequestFailure& failure) {
@@ -73,7 +73,7 @@ bool ConnectSession(CSPDocInfo& session) {
 bool ConnectWebDavSession(CSPDocInfo& session) {
   for (;;) {
     try {
-      session.webServices.ProbeServer(session.requestUrl);
+      session.webServices.ProbeServer(session.GetRequestUrl());
       session.AdoptWebDavRules(session.webServices.answerDavClasses);
       return true;
     } catch (const RequestFailure& failure) {
@@ -134,7 +134,7 @@ UploadResult Upload(CSPDocInfo& session, const SaveAsChoice& choice, LocalFile& 
   int uploaded = 0;
   {
     BusyCursor busy;
-    uploaded = session.PutFile(ServerPathOf(session.requestUrl), file.path);
+    uploaded = session.PutFile(ServerPathOf(session.GetRequestUrl()), file.path);
   }
   if (!uploaded) return UploadResult::kNotUploaded;
   if (CompleteUploadedFile(session, choice)) return UploadResult::kUploaded;
@@ -150,7 +150,7 @@ UploadResult Upload(CSPDocInfo& session, const SaveAsChoice& choice, LocalFile& 
 // someone made since the browser looked.
 bool UploadToWebDav(CSPDocInfo& session, const SaveAsChoice& choice, LocalFile& file) {
   if (!IsLocalFilePath(file.path)) WriteActiveDocument(choice.targetUrl, file);
-  const std::u16string path = ServerPathOf(session.requestUrl);
+  const std::u16string path = ServerPathOf(session.GetRequestUrl());
   bool appeared = false;
   int uploaded = 0;
   {

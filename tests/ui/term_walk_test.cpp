@@ -40,7 +40,7 @@ class TermWalk : public BoundHostTest {
     previous_ = platform::http::ReplaceProcessTransport(std::move(transport));
     ProcessSignInMemory() = SignInMemory{};
     session_ = std::make_unique<CSPDocInfo>(u"http://sp.example.com/sites/demo/Docs/a.pdf", false, false);
-    session_->webUrl = u"http://sp.example.com/sites/demo";
+    session_->AdoptWebUrl(u"http://sp.example.com/sites/demo");
   }
   void TearDown() override {
     session_.reset();

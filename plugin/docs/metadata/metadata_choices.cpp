@@ -34,7 +34,7 @@ bool CMetaDataLookup::LoadChoices(CSPDocInfo* session, host::WindowHandle owner)
   {
     BusyCursor busy;
     if (session->LoadListCollection()) {
-      const std::u16string& source = List.empty() ? session->listId : List;
+      const std::u16string& source = List.empty() ? session->GetListId() : List;
       // No count (none read, or an empty list) still asks for the items: a
       // count that could not be read would offer no choices without a word.
       const std::int32_t count = session->webServices.ReadListItemCount(source);
