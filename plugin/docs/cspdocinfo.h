@@ -77,6 +77,28 @@ class CSPDocInfo {
   // The library turned out to keep no versions.
   void NoteVersioningOff() { versioningMode = VersioningMode::kOff; }
 
+  // --- The local copy and the host document that shows it -----------------
+  // Null until the host opened the local copy.
+  host::DocumentHandle GetHostDocument() const { return hostDocument; }
+  void BindHostDocument(host::DocumentHandle document) { hostDocument = document; }
+  // The host could not open the local copy: DocInfoList::Register destroys
+  // such a session instead of listing it.
+  void MarkDiscardOnRegister() { discardOnRegister = true; }
+  bool DiscardsOnRegister() const { return discardOnRegister; }
+  // The host is about to reload the document: the next close keeps the
+  // session, and until then no check-in is offered on close.
+  void KeepOnNextClose() { keepOnClose = true; }
+  bool KeepsOnClose() const { return keepOnClose; }
+  // Whether this close is the one KeepOnNextClose announced; clears the mark.
+  bool TakeKeepOnClose() { return std::exchange(keepOnClose, false); }
+  // Whether the open sequence made a downloader, and its state (0 without).
+  bool HasDownloader() const { return downloader != nullptr; }
+  std::int32_t GetDownloadState() const;
+  // Takes `path` as the local copy, as if downloaded: StartOpen opens it.
+  void PresetLocalCopy(const std::u16string& path);
+  // The last save of the local copy did not reach the server.
+  bool IsLocalCopyUnsaved() const { return localCopyUnsaved; }
+
   // --- The save a check-in asks for -----------------------------------------
   // The check-in command marks the save it asks the host for; the save
   // handler takes the mark and, when its upload fails, notes the failure,
@@ -202,17 +224,11 @@ class CSPDocInfo {
   int LoadMetadataByFolder(host::ArrayHandle fields);
 
   // --- Members --------------------------------------------------------------
-  std::unique_ptr<CSPHttpDownloaderEx> downloader;
-  std::unique_ptr<CMainView> progressView;
-  std::unique_ptr<CompletionRecord> completionRecord;
-  host::DocumentHandle hostDocument = nullptr;
   CDocWebServices webServices;
   host::ArrayHandle metadata = nullptr;
   std::u16string contentType;
   std::u16string contentTypeId;
   std::u16string itemId;
-  bool discardOnRegister = false;
-  bool keepOnClose = false;
   std::shared_ptr<CMetadataStateCtrler> stateController;
   ServerKind serverKind = ServerKind::kSharePoint;
   // The WebDAV server offers class 2 (locks), and the lock held, if any.
@@ -220,14 +236,20 @@ class CSPDocInfo {
   std::u16string lockToken;
   std::uint32_t lockSeconds = 0;
   std::int64_t lockRefreshDueMs = 0;  // steady clock
-  // The last save of the local copy did not reach the server: the copy must
-  // outlive the session.
-  bool localCopyUnsaved = false;
   // When localCopyUnsaved is set: keeps the local copy past the session and
   // tells the user where it is (message 1132), once.
   void KeepUnsavedLocalCopy();
 
  private:
+  std::unique_ptr<CSPHttpDownloaderEx> downloader;
+  std::unique_ptr<CMainView> progressView;
+  std::unique_ptr<CompletionRecord> completionRecord;
+  host::DocumentHandle hostDocument = nullptr;
+  bool discardOnRegister = false;
+  bool keepOnClose = false;
+  // The last save of the local copy did not reach the server: the copy must
+  // outlive the session.
+  bool localCopyUnsaved = false;
   // Decoded once; shown to people and sent where a parameter carries the
   // decoded address. Never cracked or decoded again.
   std::u16string fileUrl;

@@ -22,13 +22,13 @@ DocInfoList::~DocInfoList() {
 }
 
 void DocInfoList::Register(std::unique_ptr<CSPDocInfo> session) {
-  if (!session || session->discardOnRegister) return;
+  if (!session || session->DiscardsOnRegister()) return;
   sessions_.push_back(std::move(session));
 }
 
 CSPDocInfo* DocInfoList::FindByHostDocument(host::DocumentHandle document) const {
   for (const auto& session : sessions_) {
-    if (session->hostDocument == document) return session.get();
+    if (session->GetHostDocument() == document) return session.get();
   }
   return nullptr;
 }
@@ -49,7 +49,7 @@ CSPDocInfo* DocInfoList::FindByLocalPath(const std::u16string& path) const {
 
 bool DocInfoList::IsOpenedLocalCopy(const std::u16string& path) const {
   const CSPDocInfo* session = FindByLocalPath(path);
-  return session != nullptr && session->hostDocument != nullptr;
+  return session != nullptr && session->GetHostDocument() != nullptr;
 }
 
 bool DocInfoList::Contains(const CSPDocInfo* session) const {

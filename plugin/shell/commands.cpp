@@ -2,7 +2,6 @@
 
 #include "plugin/docs/cspdocinfo.h"
 #include "plugin/docs/doc_info_list.h"
-#include "plugin/net/http_downloader.h"
 #include "plugin/res/string_ids.h"
 #include "plugin/shell/command_table.h"
 #include "plugin/shell/document_commands.h"
@@ -22,9 +21,7 @@ namespace {
 // active document's server.
 std::uint32_t shownHelp[kCommands.size()] = {};
 
-std::int32_t DownloaderState(const CSPDocInfo& session) {
-  return session.downloader ? session.downloader->state : 0;
-}
+std::int32_t DownloaderState(const CSPDocInfo& session) { return session.GetDownloadState(); }
 
 // Client data points at the number in the command table: a host that could
 // not take it leaves nothing behind, and giving it back frees nothing.

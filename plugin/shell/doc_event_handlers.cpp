@@ -18,7 +18,7 @@ void OnDocumentOpened(void*, host::DocumentHandle document) {
   host::HostWideText path;
   host::HostDoc::GetFilePath(document, path.handle());
   if (CSPDocInfo* session = DocInfoList::Process().FindByLocalPath(path.Value()))
-    session->hostDocument = document;
+    session->BindHostDocument(document);
 }
 
 void OnDocumentSaved(void*, host::DocumentHandle document, std::int32_t flag) {
@@ -39,10 +39,7 @@ void OnFileClosed(void*, const char16_t* path) {
   if (path == nullptr) return;
   CSPDocInfo* session = DocInfoList::Process().FindByLocalPath(path);
   if (session == nullptr) return;
-  if (session->keepOnClose) {
-    session->keepOnClose = false;
-    return;
-  }
+  if (session->TakeKeepOnClose()) return;
   // Nobody else could edit the file until the lock ran out.
   if (session->IsWebDav()) session->UnlockDocument(false);
   DocInfoList::Process().Remove(session);
@@ -51,7 +48,7 @@ void OnFileClosed(void*, const char16_t* path) {
 int OnBeforeSave(void*, host::DocumentHandle document) { return CheckOutBeforeSave(SessionOf(document)); }
 
 void OnWillReload(void*, host::DocumentHandle document) {
-  if (CSPDocInfo* session = SessionOf(document)) session->keepOnClose = true;
+  if (CSPDocInfo* session = SessionOf(document)) session->KeepOnNextClose();
 }
 
 }  // namespace tarnwick

@@ -135,7 +135,7 @@ SaveForCheckInOutcome SaveForCheckIn(CSPDocInfo& session, host::DocumentHandle d
     // far as telling us it saved (a write error, a refused save).
     const bool handlerRan = !session.TakeSaveForCheckIn();
     if (!handlerRan) return SaveForCheckInOutcome::kNotSaved;
-  } else if (session.localCopyUnsaved) {
+  } else if (session.IsLocalCopyUnsaved()) {
     // Saved locally, but that save never reached the server: checking in
     // now would publish the older server copy.
     session.MarkSaveForCheckIn();
@@ -209,7 +209,7 @@ void SaveToServer(CSPDocInfo& session) {
 void OfferCheckInOnClose(CSPDocInfo& session) {
   // A WebDAV lock is released when the file closes; there is nothing to choose.
   if (session.IsWebDav()) return;
-  if (!session.IsCheckedOut() || !session.HasChangesPending() || session.keepOnClose) return;
+  if (!session.IsCheckedOut() || !session.HasChangesPending() || session.KeepsOnClose()) return;
   session.SetChangesPending(false);
   if (ShowMessageBox(LoadMessage(res::kStrAskCheckInBeforeClose), {}, kMbYesNo | kMbIconQuestion, nullptr) !=
       kIdYes) {

@@ -40,13 +40,13 @@ void OnOpenLocalCopy(CSPDocInfo* session) {
     const std::u16string path = session->GetLocalPath();
     host::DocumentHandle document = host::HostDoc::OpenFile(path.c_str(), u"", 1, 0);
     if (document != nullptr) {
-      session->hostDocument = document;
+      session->BindHostDocument(document);
       // The address as requested: a decoded one would not name the same
       // file when opened again ("#", "%").
       CurrentLocation::Process().Record(session->GetRequestUrl());
       RecentFileStore::Process().Add(session->GetRequestUrl(), false);
     } else {
-      session->discardOnRegister = true;
+      session->MarkDiscardOnRegister();
       DocInfoList::Process().Remove(session);
     }
   }

@@ -12,7 +12,8 @@ namespace {
 // A session registered ahead of its open (Save As's copy) that never got a
 // document goes with the failed open.
 void DropUnopened(DocInfoList& list, CSPDocInfo* session) {
-  if (session != nullptr && session->hostDocument == nullptr && list.Contains(session)) list.Remove(session);
+  if (session != nullptr && session->GetHostDocument() == nullptr && list.Contains(session))
+    list.Remove(session);
 }
 
 }  // namespace
@@ -25,7 +26,7 @@ void OpenDocumentUrl(const std::u16string& address, bool formsAuth) {
   }
   ShowBusyCursor();
   if (CSPDocInfo* existing = list.FindByUrl(DecodedDocumentUrl(address))) {
-    if (!existing->downloader || existing->Prepare()) {
+    if (!existing->HasDownloader() || existing->Prepare()) {
       existing->StartOpen(true);
     } else {
       DropUnopened(list, existing);

@@ -40,7 +40,7 @@ void OpenVersionReadOnly(const CSPDocInfo& document, const VersionEntry& version
 
 void RestoreVersion(CSPDocInfo& session, const VersionEntry& version) {
   if (version.current) return;
-  if (session.hostDocument != nullptr && host::HostDoc::IsModified(session.hostDocument)) {
+  if (session.GetHostDocument() != nullptr && host::HostDoc::IsModified(session.GetHostDocument())) {
     ShowMessageBox(LoadMessage(res::kStrRestoreNeedsSave), {}, kMbIconExclamation, nullptr);
     return;
   }
@@ -53,7 +53,7 @@ void RestoreVersion(CSPDocInfo& session, const VersionEntry& version) {
 }  // namespace
 
 bool CanShowVersionHistory(const CSPDocInfo& session) {
-  const std::int32_t state = session.downloader ? session.downloader->state : 0;
+  const std::int32_t state = session.GetDownloadState();
   return session.GetReadOnlyVersion().empty() && state >= kDownloadCompleted &&
          session.GetVersioningMode() != VersioningMode::kOff;
 }

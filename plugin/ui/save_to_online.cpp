@@ -7,7 +7,6 @@
 #include "plugin/docs/cspdocinfo.h"
 #include "plugin/docs/doc_info_list.h"
 #include "plugin/docs/soap_call.h"
-#include "plugin/net/http_downloader.h"
 #include "plugin/net/local_copies.h"
 #include "plugin/net/request_failure.h"
 #include "plugin/net/site_web_services.h"
@@ -198,8 +197,7 @@ void OpenSavedCopy(const SaveAsChoice& choice, LocalFile& file, TemporaryCopy& t
     if (local.empty()) return;
   }
   auto opened = std::make_unique<CSPDocInfo>(choice.targetUrl, formsAuth, secure);
-  opened->downloader = std::make_unique<CSPHttpDownloaderEx>(nullptr, opened.get());
-  opened->downloader->PresetLocalFile(local);
+  opened->PresetLocalCopy(local);
   DocInfoList::Process().Register(std::move(opened));
   OpenDocumentUrl(choice.targetUrl, formsAuth);
 }
@@ -211,7 +209,7 @@ SaveAsResult SaveToOnlineTarget(const SaveAsChoice& choice, CSiteWebServices& si
   DocInfoList& sessions = DocInfoList::Process();
   if (CSPDocInfo* open = sessions.FindByUrl(DecodedDocumentUrl(choice.targetUrl))) {
     const host::DocumentHandle active = host::HostApp::GetActiveDocument();
-    if (active != nullptr && open->hostDocument == active) {
+    if (active != nullptr && open->GetHostDocument() == active) {
       open->UploadChanges();
       return SaveAsResult::kSavedInPlace;
     }

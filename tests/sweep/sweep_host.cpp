@@ -373,18 +373,18 @@ void SweepHost::CheckSessions(const char* when, RunRecord& record) {
       problem("the module counts an upload the server never got");
     if (session->metadata != nullptr) CheckSessionValues(when, session->metadata, server, record);
     const std::u16string path = session->GetLocalPath();
-    if (session->hostDocument == nullptr) {
+    if (session->GetHostDocument() == nullptr) {
       problem("a session without its document (" + Utf8(path) + ")");
       continue;
     }
-    const platform::host::Document* document = state.documents->Find(session->hostDocument);
+    const platform::host::Document* document = state.documents->Find(session->GetHostDocument());
     if (document == nullptr) {
       problem("a session bound to a document the host no longer has");
       continue;
     }
     if (platform::host::Utf16(document->path.string()) != path)
       problem("a session bound to another file's document");
-    if (!documents.insert(session->hostDocument).second) problem("two sessions bound to one document");
+    if (!documents.insert(session->GetHostDocument()).second) problem("two sessions bound to one document");
     if (!paths.insert(path).second) problem("two sessions share a local copy");
   }
   for (const auto& document : state.documents->documents()) {
