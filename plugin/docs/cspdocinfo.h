@@ -99,15 +99,7 @@ class CSPDocInfo {
   // The last save of the local copy did not reach the server.
   bool IsLocalCopyUnsaved() const { return localCopyUnsaved; }
 
-  // --- The save a check-in asks for -----------------------------------------
-  // The check-in command marks the save it asks the host for; the save
-  // handler takes the mark and, when its upload fails, notes the failure,
-  // which the command then takes.
-  void MarkSaveForCheckIn() { saveForCheckIn = true; }
-  bool TakeSaveForCheckIn() { return std::exchange(saveForCheckIn, false); }
-  void NoteUploadForCheckInFailed() { uploadOk = false; }
-  // Whether no upload for a check-in failed since the last take.
-  bool TakeUploadOk() { return std::exchange(uploadOk, true); }
+  // --- Where the file lives, its engine and its properties ---------------
   void ReleaseMetadata();
   void CloseProgressView();
   void ActivateView();
@@ -126,8 +118,21 @@ class CSPDocInfo {
   // and so whether a check-out is offered.
   bool OffersCheckOut() const { return offerCheckOut; }
   std::u16string GetServerText() const { return webServices.host; }
+  // The engine that sends every request for this document.
+  CDocWebServices& GetWebServices() { return webServices; }
+  const CDocWebServices& GetWebServices() const { return webServices; }
   void EnsureStateController();
   std::shared_ptr<CMetadataStateCtrler> GetStateController() const { return stateController; }
+
+  // --- The save a check-in asks for -----------------------------------------
+  // The check-in command marks the save it asks the host for; the save
+  // handler takes the mark and, when its upload fails, notes the failure,
+  // which the command then takes.
+  void MarkSaveForCheckIn() { saveForCheckIn = true; }
+  bool TakeSaveForCheckIn() { return std::exchange(saveForCheckIn, false); }
+  void NoteUploadForCheckInFailed() { uploadOk = false; }
+  // Whether no upload for a check-in failed since the last take.
+  bool TakeUploadOk() { return std::exchange(uploadOk, true); }
 
   // --- Check-out, check-in, discard, save (checkout_checkin.cpp) -----------
   int CheckOutDocument();
@@ -149,6 +154,8 @@ class CSPDocInfo {
 
   // --- Plain WebDAV servers (webdav_session.cpp) ----------------------------
   bool IsWebDav() const { return serverKind == ServerKind::kWebDav; }
+  // The WebDAV server offers locks (class 2).
+  bool HasDavLocks() const { return davLocks; }
   // Whether a save may go to the server: checked out, or on a WebDAV
   // server without locks, where the conditional PUT is all there is.
   bool MaySave() const { return checkedOut || (IsWebDav() && !davLocks); }
@@ -195,6 +202,19 @@ class CSPDocInfo {
                        std::u16string* lastModifiedOut, std::u16string* checkoutUserOut, bool reportErrors);
   int UpdateItemMetadata(host::ArrayHandle fields, const std::u16string& item, const std::u16string& type,
                          const std::u16string& typeId);
+  // The library's columns with this item's values (a host array of
+  // CMetaData, owned); null until loaded.
+  host::ArrayHandle GetMetadata() const { return metadata; }
+  // Takes ownership of `columns` as the session's metadata, releasing any
+  // held before.
+  void AdoptMetadata(host::ArrayHandle columns);
+  // The item's id as the last item query read it; empty before.
+  const std::u16string& GetItemId() const { return itemId; }
+  // The content type and id of the session's item, read without the
+  // columns (the item an upload has just made). Errors are shown.
+  int LoadItemIdentity();
+  // UpdateItemMetadata of the session's metadata for its own item.
+  int UpdateItemMetadata();
   int LoadListCollection();
   // Notes the session's list's ItemCount from the GetListCollection answer
   // just read.
@@ -223,12 +243,51 @@ class CSPDocInfo {
   std::u16string CheckedOutByOtherQuestion() const;
   int LoadMetadataByFolder(host::ArrayHandle fields);
 
-  // --- Members --------------------------------------------------------------
+  // When localCopyUnsaved is set: keeps the local copy past the session and
+  // tells the user where it is (message 1132), once.
+  void KeepUnsavedLocalCopy();
+
+ private:
+  // The label of the version this session shows read-only; empty for a
+  // session of the document itself.
+  std::u16string readOnlyVersion;
+  std::unique_ptr<CSPHttpDownloaderEx> downloader;
+  std::unique_ptr<CMainView> progressView;
+  // Decoded once; shown to people and sent where a parameter carries the
+  // decoded address. Never cracked or decoded again.
+  std::u16string fileUrl;
+  // The address as given, escapes kept: every request for the file uses it.
+  std::u16string requestUrl;
+  std::unique_ptr<CompletionRecord> completionRecord;
+  host::DocumentHandle hostDocument = nullptr;
+  // The folder's server path as requested (escapes kept), ending in "/".
+  std::u16string folderPath;
+  // The last segment of requestUrl, decoded once.
+  std::u16string leafName;
+  std::u16string webUrl;
+  bool checkedOut = false;
+  bool changesPending = false;
+  std::u16string listId;
+  std::u16string urlItemId;
+  std::uint64_t serverFileSize = 0;
+  bool uploadOk = true;
+  bool saveForCheckIn = false;
+  VersioningMode versioningMode = VersioningMode::kUnknown;
+  CheckOutOwner checkOutOwner = CheckOutOwner::kNobody;
+  // Who holds the check-out, as the last discovery read it (empty: nobody).
+  std::u16string checkOutUserName;
   CDocWebServices webServices;
   host::ArrayHandle metadata = nullptr;
   std::u16string contentType;
   std::u16string contentTypeId;
   std::u16string itemId;
+  // The session's list's ItemCount as the last GetListCollection gave it;
+  // -1 while unknown. A list past the list view threshold is queried by
+  // item id instead of by file name.
+  std::int32_t listItemCount = -1;
+  bool discardOnRegister = false;
+  bool offerCheckOut = true;
+  bool keepOnClose = false;
   std::shared_ptr<CMetadataStateCtrler> stateController;
   ServerKind serverKind = ServerKind::kSharePoint;
   // The WebDAV server offers class 2 (locks), and the lock held, if any.
@@ -236,47 +295,9 @@ class CSPDocInfo {
   std::u16string lockToken;
   std::uint32_t lockSeconds = 0;
   std::int64_t lockRefreshDueMs = 0;  // steady clock
-  // When localCopyUnsaved is set: keeps the local copy past the session and
-  // tells the user where it is (message 1132), once.
-  void KeepUnsavedLocalCopy();
-
- private:
-  std::unique_ptr<CSPHttpDownloaderEx> downloader;
-  std::unique_ptr<CMainView> progressView;
-  std::unique_ptr<CompletionRecord> completionRecord;
-  host::DocumentHandle hostDocument = nullptr;
-  bool discardOnRegister = false;
-  bool keepOnClose = false;
   // The last save of the local copy did not reach the server: the copy must
   // outlive the session.
   bool localCopyUnsaved = false;
-  // Decoded once; shown to people and sent where a parameter carries the
-  // decoded address. Never cracked or decoded again.
-  std::u16string fileUrl;
-  // The address as given, escapes kept: every request for the file uses it.
-  std::u16string requestUrl;
-  // The folder's server path as requested (escapes kept), ending in "/".
-  std::u16string folderPath;
-  // The last segment of requestUrl, decoded once.
-  std::u16string leafName;
-  std::u16string webUrl;
-  std::u16string listId;
-  std::u16string urlItemId;
-  std::uint64_t serverFileSize = 0;
-  // Who holds the check-out, as the last discovery read it (empty: nobody).
-  std::u16string checkOutUserName;
-  // The session's list's ItemCount as the last GetListCollection gave it;
-  // -1 while unknown. A list past the list view threshold is queried by
-  // item id instead of by file name.
-  std::int32_t listItemCount = -1;
-  bool offerCheckOut = true;
-  std::u16string readOnlyVersion;
-  bool checkedOut = false;
-  bool changesPending = false;
-  VersioningMode versioningMode = VersioningMode::kUnknown;
-  CheckOutOwner checkOutOwner = CheckOutOwner::kNobody;
-  bool uploadOk = true;
-  bool saveForCheckIn = false;
 
   static int CompleteThunk(CSPDocInfo* owner, std::intptr_t unused);
   // After the probe: true when the server has neither web services nor the

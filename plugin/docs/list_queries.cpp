@@ -116,6 +116,10 @@ int CSPDocInfo::LoadItemMetadata(host::ArrayHandle fields, std::u16string* conte
   return read;
 }
 
+int CSPDocInfo::LoadItemIdentity() {
+  return LoadItemMetadata(nullptr, &contentType, &contentTypeId, &itemId, nullptr, nullptr, true);
+}
+
 int CSPDocInfo::SendItemQuery(host::ArrayHandle fields, bool byItemId) {
   // The leaf name goes from the end: a folder may hold the same text.
   std::u16string folder = WebRelativeFilePath();
@@ -140,6 +144,10 @@ int CSPDocInfo::SendItemQuery(host::ArrayHandle fields, bool byItemId) {
                        CamlParameter("viewFields", Caml("ViewFields", {}, std::move(viewFields))),
                        {"viewName", u""}},
                       WebServicePath(u"Lists.asmx"));
+}
+
+int CSPDocInfo::UpdateItemMetadata() {
+  return UpdateItemMetadata(metadata, itemId, contentType, contentTypeId);
 }
 
 int CSPDocInfo::UpdateItemMetadata(host::ArrayHandle fields, const std::u16string& item,

@@ -94,10 +94,10 @@ class CSPHttpDownloaderEx : public CHttpDownloader {
   // download; `engine` (not owned) is the document's engine and must
   // outlive the downloader.
   CSPHttpDownloaderEx(DownloadNotifyWindow* notifyWindow, CDocWebServices& engine);
-  // For a document session: its engine is its `webServices` member.
+  // For a document session: its engine.
   template <typename Session>
   CSPHttpDownloaderEx(DownloadNotifyWindow* notifyWindow, Session* owner)
-      : CSPHttpDownloaderEx(notifyWindow, owner->webServices) {}
+      : CSPHttpDownloaderEx(notifyWindow, owner->GetWebServices()) {}
   // Closes and deletes the local copy unless KeepLocalFile was called.
   ~CSPHttpDownloaderEx() override;
 

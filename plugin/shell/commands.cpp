@@ -262,11 +262,11 @@ std::uint32_t WebDavReason(const CSPDocInfo& session, std::int32_t number) {
   if (!session.IsWebDav()) return 0;
   switch (number) {
     case kCommandCheckIn:
-      return session.davLocks ? 0 : res::kStrDavNoCheckIn;
+      return session.HasDavLocks() ? 0 : res::kStrDavNoCheckIn;
     case kCommandDiscard:
-      return session.davLocks ? 0 : res::kStrDavNoDiscard;
+      return session.HasDavLocks() ? 0 : res::kStrDavNoDiscard;
     case kCommandCheckOut:
-      return session.davLocks ? 0 : res::kStrDavNoCheckOut;
+      return session.HasDavLocks() ? 0 : res::kStrDavNoCheckOut;
     case kCommandProperties:
       return res::kStrDavNoProperties;
     default:

@@ -158,10 +158,9 @@ int EditDocumentProperties(CSPDocInfo& session) {
   if (!session.EnsureMetadata(false)) return -1;
   if (RunDocumentPropertiesDialog(session, false, host::HostApp::GetMainWindow()) != kIdOk) return 0;
   if (!session.GetStateController()) return -1;
-  if (!AnyModified(session.metadata)) return 1;
+  if (!AnyModified(session.GetMetadata())) return 1;
   BusyCursor busy;
-  if (session.UpdateItemMetadata(session.metadata, session.itemId, session.contentType,
-                                 session.contentTypeId)) {
+  if (session.UpdateItemMetadata()) {
     session.SetChangesPending(true);
     return 1;
   }

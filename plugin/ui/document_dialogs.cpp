@@ -45,7 +45,7 @@ std::int32_t RunCheckOutPromptWhenSave(host::WindowHandle owner) {
 
 std::int32_t RunDocumentPropertiesDialog(CSPDocInfo& session, bool applyDefaults, host::WindowHandle owner) {
   CDocPropertyDlg dialog(session, AsWindow(owner), applyDefaults);
-  dialog.SetProperties(session.metadata);
+  dialog.SetProperties(session.GetMetadata());
   return dialog.DoModal();
 }
 

@@ -59,11 +59,11 @@ bool IsLocalFilePath(const std::u16string& path) {
 bool ConnectSession(CSPDocInfo& session) {
   for (;;) {
     try {
-      session.webServices.ProbeServer(session.GetRequestUrl());
+      session.GetWebServices().ProbeServer(session.GetRequestUrl());
       std::u16string web;
       return session.ResolveWebUrl(web);
     } catch (const RequestFailure& failure) {
-      if (!session.webServices.HandleRequestError(failure.status())) return false;
+      if (!session.GetWebServices().HandleRequestError(failure.status())) return false;
     }
   }
 }
@@ -72,11 +72,11 @@ bool ConnectSession(CSPDocInfo& session) {
 bool ConnectWebDavSession(CSPDocInfo& session) {
   for (;;) {
     try {
-      session.webServices.ProbeServer(session.GetRequestUrl());
-      session.AdoptWebDavRules(session.webServices.answerDavClasses);
+      session.GetWebServices().ProbeServer(session.GetRequestUrl());
+      session.AdoptWebDavRules(session.GetWebServices().answerDavClasses);
       return true;
     } catch (const RequestFailure& failure) {
-      if (!session.webServices.HandleRequestError(failure.status())) return false;
+      if (!session.GetWebServices().HandleRequestError(failure.status())) return false;
     }
   }
 }
@@ -111,14 +111,10 @@ bool WriteActiveDocument(const std::u16string& targetUrl, LocalFile& file) {
 // The file is on the server; its properties (and a new file's first
 // check-in) are written after it.
 bool CompleteUploadedFile(CSPDocInfo& session, const SaveAsChoice& choice) {
-  const bool propertiesKnown =
-      choice.overwrite || session.LoadItemMetadata(nullptr, &session.contentType, &session.contentTypeId,
-                                                   &session.itemId, nullptr, nullptr, true);
+  const bool propertiesKnown = choice.overwrite || session.LoadItemIdentity();
   // Without its id the update could name no item.
-  if (!propertiesKnown || session.itemId.empty()) return false;
-  if (!session.UpdateItemMetadata(session.metadata, session.itemId, session.contentType,
-                                  session.contentTypeId))
-    return false;
+  if (!propertiesKnown || session.GetItemId().empty()) return false;
+  if (!session.UpdateItemMetadata()) return false;
   return choice.overwrite || session.CheckInDocument(CheckInType::kMinor, u"", true);
 }
 

@@ -371,7 +371,7 @@ void SweepHost::CheckSessions(const char* when, RunRecord& record) {
     }
     if (session->HasChangesPending() && server.uploads == 0 && server.itemUpdates == 0)
       problem("the module counts an upload the server never got");
-    if (session->metadata != nullptr) CheckSessionValues(when, session->metadata, server, record);
+    if (session->GetMetadata() != nullptr) CheckSessionValues(when, session->GetMetadata(), server, record);
     const std::u16string path = session->GetLocalPath();
     if (session->GetHostDocument() == nullptr) {
       problem("a session without its document (" + Utf8(path) + ")");

@@ -32,7 +32,7 @@ class PropertyDialogs : public BoundHostTest {
     BoundHostTest::SetUp();
     session_ = std::make_unique<CSPDocInfo>(u"http://sp.example.com/sites/demo/Shared%20Documents/a.pdf",
                                             false, false);
-    session_->metadata = host::HostArray::Create();
+    session_->AdoptMetadata(host::HostArray::Create());
   }
   void TearDown() override {
     session_.reset();  // deletes the columns while the host is bound
@@ -47,7 +47,7 @@ class PropertyDialogs : public BoundHostTest {
     column->StaticName = name;
     column->value = value;
     column->Required = required ? u"TRUE" : u"FALSE";
-    host::HostArray::Add(session_->metadata, column);
+    host::HostArray::Add(session_->GetMetadata(), column);
     return column;
   }
 

@@ -13,10 +13,10 @@ namespace {
 // A failed request shows 1119 or 1120; an answer that arrived but could not
 // be read shows 1165 with the column's name.
 void ReportChoicesFailure(CSPDocInfo& session, const CMetaData& column, host::WindowHandle owner) {
-  const CBaseWebServices& engine = session.webServices;
+  const CBaseWebServices& engine = session.GetWebServices();
   if (engine.lastError != 0 || engine.httpStatus != 0) {
-    session.webServices.ReportFailure(res::kStrOperationNetworkError, res::kStrOperationServerError, false,
-                                      owner);
+    session.GetWebServices().ReportFailure(res::kStrOperationNetworkError, res::kStrOperationServerError,
+                                           false, owner);
     return;
   }
   ShowMessageBox(FormatWithText(LoadMessage(res::kStrChoicesUnreadable), column.DisplayName), {},
@@ -37,7 +37,7 @@ bool CMetaDataLookup::LoadChoices(CSPDocInfo* session, host::WindowHandle owner)
       const std::u16string& source = List.empty() ? session->GetListId() : List;
       // No count (none read, or an empty list) still asks for the items: a
       // count that could not be read would offer no choices without a word.
-      const std::int32_t count = session->webServices.ReadListItemCount(source);
+      const std::int32_t count = session->GetWebServices().ReadListItemCount(source);
       std::vector<std::u16string> values;
       ok = session->LoadLookupValues(count > 0 ? count : 0, ShowField, values, List) != 0;
       if (ok) lookupValues = std::move(values);
