@@ -7,13 +7,15 @@
 
 #include <curl/curl.h>
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/http/curl_auth_options.h"
+#include "platform/http/curl_transfer.h"
 #include "platform/http/http_layer.h"
+#include "platform/http/response_headers.h"
 #include "platform/http/transfer_buffers.h"
 
 namespace platform::http {
@@ -51,34 +53,22 @@ class CurlRequest final : public HttpRequest {
   bool QueryAuthSchemes(std::uint32_t& supported, std::uint32_t& first, AuthTarget& target) override;
   bool ReadData(void* buffer, std::size_t capacity, std::size_t& bytesRead) override;
 
-  // Called by the connection's pump when libcurl reports this transfer done.
-  void OnTransferDone(CURLcode result);
-
  private:
-  struct Credentials {
-    bool set = false;
-    std::uint32_t scheme = 0;
-    std::string user;
-    std::string password;
-    ~Credentials();
+  struct SlistDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
   };
-  enum class Phase { kConnect, kSend, kReceive };
+  using Slist = std::unique_ptr<curl_slist, SlistDeleter>;
 
   bool StartTransfer();
   void ResetTransferState();
-  void AbandonTransfer();
   void ApplyOptions();
   void ApplyMethod();
-  void ApplyServerAuth();
-  void ApplyProxyAuth();
+  void ApplyAuth();
   void RebuildHeaderList();
   template <typename Ready>
-  bool Pump(Ready ready, Phase phase);
+  bool Pump(Ready ready, CurlTransfer::Phase phase);
   bool FlushUpload();
-  bool TransferFailed() const;
   bool FailWithTransferError();
-  void SetPaused(bool receive, bool send);
-  void EndOfHeaderBlock();
   bool SettleFinalResponse();
 
   static size_t OnHeader(char* data, size_t size, size_t count, void* self);
@@ -86,31 +76,24 @@ class CurlRequest final : public HttpRequest {
   static size_t OnRead(char* data, size_t size, size_t count, void* self);
   static int OnSeek(void* self, curl_off_t offset, int origin);
   static int OnPrereq(void* self, char* remoteIp, char* localIp, int remotePort, int localPort);
-  static int OnProgress(void* self, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal,
-                        curl_off_t ulNow);
 
   std::shared_ptr<CurlConnectionState> connection_;
-  CURL* easy_ = nullptr;
-  curl_slist* headerList_ = nullptr;
-  curl_slist* proxyHeaderList_ = nullptr;  // what goes to a proxy only
+  Slist headerList_;
+  Slist proxyHeaderList_;  // what goes to a proxy only
+  CurlTransfer transfer_;  // after the lists: its easy handle uses them until it goes
   std::string verb_;
   std::string url_;
   bool secure_;
 
   std::vector<std::string> headerLines_;
-  Credentials serverCredentials_;
-  Credentials proxyCredentials_;
+  RequestCredentials serverCredentials_;
+  RequestCredentials proxyCredentials_;
   AutologonPolicy autologon_ = AutologonPolicy::kMedium;
   std::uint32_t securityFlags_ = 0;
   bool followRedirects_ = true;
-  std::uint32_t offeredServerSchemes_ = 0;  // by this request's last 401
-  std::uint32_t offeredProxySchemes_ = 0;   // by this request's last 407
+  ResponseHeaders headers_;
 
-  // The current transfer.
-  bool started_ = false;
-  bool inMulti_ = false;
-  bool done_ = false;
-  CURLcode result_ = CURLE_OK;
+  // The current transfer's entities.
   bool streamed_ = false;
   std::string body_;
   std::size_t bodyOffset_ = 0;
@@ -119,22 +102,7 @@ class CurlRequest final : public HttpRequest {
   std::uint64_t streamedOut_ = 0;  // bytes libcurl took of a streamed entity
   ByteQueue upload_;
   ByteQueue received_;
-  bool discarding_ = false;  // draining an unread answer before a resend
-  std::uint64_t discarded_ = 0;
-  bool receivePaused_ = false;
-  bool sendPaused_ = false;
-  bool connected_ = false;
-  bool inRequest_ = false;  // a request was sent and its answer is awaited
-  std::string currentBlock_;
-  std::string lastResponseBlock_;
-  std::uint32_t lastResponseStatus_ = 0;
-  std::string lastConnectBlock_;
-  bool haveFinal_ = false;
-  std::string finalHeaders_;
-  std::uint32_t finalStatus_ = 0;
-  curl_off_t progressDown_ = 0;
-  curl_off_t progressUp_ = 0;
-  std::chrono::steady_clock::time_point lastActivity_;
+  std::uint64_t discarded_ = 0;  // of an unread answer drained before a resend
 };
 
 }  // namespace platform::http

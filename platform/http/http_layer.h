@@ -8,8 +8,8 @@
 // connect, ...). A successful call leaves LastError() as it was.
 //
 // Backends: CreateCurlTransport() for the real network, ScriptedTransport
-// (scripted_transport.h) for unit tests. Code above this layer only ever
-// sees the interfaces below.
+// (tests/support/scripted_transport.h, linked by tests only) for unit tests.
+// Code above this layer only ever sees the interfaces below.
 #pragma once
 
 #include <cstddef>

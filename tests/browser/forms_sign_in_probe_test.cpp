@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/http/scripted_transport.h"
+#include "tests/support/scripted_transport.h"
 
 namespace tarnwick {
 namespace {

@@ -1,6 +1,6 @@
 // The scripted backend answers like the real one and records what the
 // code above it asked for.
-#include "platform/http/scripted_transport.h"
+#include "tests/support/scripted_transport.h"
 
 #include <gtest/gtest.h>
 

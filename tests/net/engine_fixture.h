@@ -7,10 +7,10 @@
 
 #include "platform/credentials/credential_prompt.h"
 #include "platform/credentials/target_information.h"
-#include "platform/http/scripted_transport.h"
 #include "plugin/net/auth_caches.h"
 #include "plugin/net/base_web_services.h"
 #include "tests/support/bound_host.h"
+#include "tests/support/scripted_transport.h"
 
 namespace tarnwick {
 

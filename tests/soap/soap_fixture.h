@@ -7,11 +7,11 @@
 #include <sstream>
 #include <string>
 
-#include "platform/http/scripted_transport.h"
 #include "plugin/net/auth_caches.h"
 #include "plugin/net/doc_web_services.h"
 #include "tests/soap/column_array.h"
 #include "tests/support/bound_host.h"
+#include "tests/support/scripted_transport.h"
 
 namespace tarnwick {
 

@@ -12,7 +12,7 @@
 
 #include "platform/host/function_tables.h"
 #include "platform/host/plugin_host.h"
-#include "platform/http/scripted_transport.h"
+#include "tests/support/scripted_transport.h"
 #include "tests/sweep/sweep_site.h"
 
 namespace sweep {

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/http/scripted_transport.h"
+#include "tests/support/scripted_transport.h"
 
 namespace sweep {
 

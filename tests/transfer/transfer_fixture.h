@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/http/scripted_transport.h"
 #include "platform/system/temp_directory.h"
 #include "plugin/docs/progress_display.h"
 #include "plugin/net/auth_caches.h"
@@ -22,6 +21,7 @@
 #include "plugin/net/temp_file_names.h"
 #include "plugin/util/utf8_units.h"
 #include "tests/support/bound_host.h"
+#include "tests/support/scripted_transport.h"
 
 namespace tarnwick {
 

@@ -4,11 +4,11 @@
 
 #include <memory>
 
-#include "platform/http/scripted_transport.h"
 #include "plugin/docs/cspdocinfo.h"
 #include "plugin/docs/metadata/metadata.h"
 #include "plugin/net/auth_caches.h"
 #include "tests/support/bound_host.h"
+#include "tests/support/scripted_transport.h"
 
 namespace tarnwick {
 namespace {

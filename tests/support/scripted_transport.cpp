@@ -1,4 +1,4 @@
-#include "platform/http/scripted_transport.h"
+#include "tests/support/scripted_transport.h"
 
 #include <algorithm>
 #include <cstring>

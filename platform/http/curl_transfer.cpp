@@ -1,0 +1,75 @@
+#include "platform/http/curl_transfer.h"
+
+namespace platform::http {
+
+CurlTransfer::CurlTransfer(CURLM* multi) : multi_(multi), easy_(curl_easy_init()) {}
+
+CurlTransfer::~CurlTransfer() {
+  Leave();
+  if (easy_ != nullptr) curl_easy_cleanup(easy_);
+}
+
+void CurlTransfer::Reset() {
+  Leave();
+  state_ = State::kIdle;
+  result_ = CURLE_OK;
+  pausedMask_ = 0;
+  progressDown_ = progressUp_ = 0;
+}
+
+bool CurlTransfer::Start() {
+  curl_easy_setopt(easy_, CURLOPT_PRIVATE, this);
+  curl_easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::OnProgress);
+  curl_easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
+  curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
+  if (curl_multi_add_handle(multi_, easy_) != CURLM_OK) return false;
+  state_ = State::kConnecting;
+  return true;
+}
+
+void CurlTransfer::OnConnected() {
+  if (state_ == State::kConnecting) state_ = State::kConnected;
+}
+
+void CurlTransfer::Resume(int direction) {
+  if (!Paused(direction)) return;
+  pausedMask_ &= ~direction;
+  if (Running()) curl_easy_pause(easy_, pausedMask_);
+}
+
+void CurlTransfer::StartDraining() {
+  if (Running()) state_ = State::kDraining;
+}
+
+void CurlTransfer::End(CURLcode result) {
+  Leave();
+  state_ = State::kDone;
+  result_ = result;
+  pausedMask_ = 0;
+}
+
+void CurlTransfer::Leave() {
+  if (Running()) curl_multi_remove_handle(multi_, easy_);
+}
+
+void CurlTransfer::CollectFinished(CURLM* multi) {
+  int queued = 0;
+  while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+    if (message->msg != CURLMSG_DONE) continue;
+    CurlTransfer* owner = nullptr;
+    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
+    if (owner != nullptr) owner->End(message->data.result);
+  }
+}
+
+int CurlTransfer::OnProgress(void* self, curl_off_t, curl_off_t dlNow, curl_off_t, curl_off_t ulNow) {
+  auto* transfer = static_cast<CurlTransfer*>(self);
+  if (dlNow != transfer->progressDown_ || ulNow != transfer->progressUp_) {
+    transfer->progressDown_ = dlNow;
+    transfer->progressUp_ = ulNow;
+    transfer->NoteActivity();
+  }
+  return 0;
+}
+
+}  // namespace platform::http
