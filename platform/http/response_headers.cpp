@@ -82,6 +82,11 @@ ResponseHeaders::Event ResponseHeaders::EndOfBlock() {
 }
 
 Settlement ResponseHeaders::Settle(TransferEnd end, std::uint32_t connectStatus) {
+  // libcurl ends well when the connection closes inside a block. That
+  // beats an earlier answer of the transfer: a challenge whose follow-up
+  // was cut off is no answer to read.
+  if ((end == TransferEnd::kOk || end == TransferEnd::kWeirdReply) && !block_.empty())
+    return Settlement::kClosedInHeaders;
   bool refusedRedirect = end == TransferEnd::kProtocolRefused && IsRedirect(lastResponseStatus_);
   if ((end == TransferEnd::kOk || refusedRedirect) && !lastResponse_.empty()) {
     MakeFinal(lastResponse_, lastResponseStatus_);
@@ -99,8 +104,6 @@ Settlement ResponseHeaders::Settle(TransferEnd end, std::uint32_t connectStatus)
     MakeFinal(lastResponse_, lastResponseStatus_);
     return Settlement::kAnsweredBodyLost;
   }
-  if ((end == TransferEnd::kOk || end == TransferEnd::kWeirdReply) && !block_.empty())
-    return Settlement::kClosedInHeaders;
   return end == TransferEnd::kOk ? Settlement::kNoAnswer : Settlement::kFailed;
 }
 

@@ -101,6 +101,26 @@ TEST(Transport, SilentPeerTimesOutWithItsReason) {
   EXPECT_EQ(LastFailureReason(), FailureReason::kTimedOut);
 }
 
+TEST(Transport, CloseInsideTheAnswerToTheAuthenticatedRetryIsNoChallenge) {
+  // libcurl answers the 401 itself on the same transfer; the connection then
+  // closes inside the headers of the answer to the retry.
+  LoopbackPeer peer([](PeerConnection& c) {
+    c.ReadRequest();
+    c.Write(Answer(401, "Unauthorized", "", "WWW-Authenticate: Basic realm=\"r\"\r\n"));
+    c.ReadRequest();
+    c.Write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\n");
+    c.Close();
+  });
+  LayerClient client("127.0.0.1", peer.Port());
+  std::unique_ptr<HttpRequest> request = client.connection->OpenRequest("GET", "/f", 0);
+  ASSERT_TRUE(request->SetCredentials(AuthTarget::kServer, kAuthSchemeBasic, "ann", "pw"));
+  ASSERT_TRUE(request->Send(""));
+  EXPECT_FALSE(request->ReceiveResponse());
+  EXPECT_EQ(LastError(), kErrorConnectionAborted);
+  ASSERT_EQ(peer.Requests().size(), 2u);
+  EXPECT_NE(peer.Requests()[1].find("Authorization: Basic "), std::string::npos);
+}
+
 TEST(Transport, ReasonFollowsTheNumberUnlessSetWithIt) {
   SetLastError(kErrorConnectionAborted);
   EXPECT_EQ(LastFailureReason(), FailureReason::kConnectionBroken);
