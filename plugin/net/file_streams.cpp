@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "platform/system/temp_directory.h"
-
 namespace tarnwick {
 namespace fs = platform::system;
 
@@ -35,16 +33,6 @@ bool FileDownloadSink::Begin(std::uint64_t) {
   file_.reset();
   file_ = fs::OutputFile::Create(path_, error_);
   return file_ != nullptr;
-}
-
-bool FileDownloadSink::Write(const std::uint8_t* data, std::size_t count) {
-  if (!file_) {
-    error_ = fs::kErrorWriteFault;
-    return false;
-  }
-  if (file_->Write(data, count)) return true;
-  error_ = file_->error();
-  return false;
 }
 
 bool FileDownloadSink::Finish(bool complete) {

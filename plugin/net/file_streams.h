@@ -6,12 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/system/temp_directory.h"
 #include "plugin/net/transfer_streams.h"
-
-namespace platform::system {
-class InputFile;
-class OutputFile;
-}  // namespace platform::system
 
 namespace tarnwick {
 
@@ -41,7 +37,12 @@ class FileDownloadSink final : public DownloadSink {
   ~FileDownloadSink() override;
 
   bool Begin(std::uint64_t expectedLength) override;
-  bool Write(const std::uint8_t* data, std::size_t count) override;
+  // Here, not out of line: it runs for every block of a download.
+  bool Write(const std::uint8_t* data, std::size_t count) override {
+    if (file_ && file_->Write(data, count)) return true;
+    error_ = file_ ? file_->error() : platform::system::kErrorWriteFault;
+    return false;
+  }
   // Closes the file, complete or not.
   bool Finish(bool complete) override;
   std::uint32_t Error() const override { return error_; }

@@ -72,7 +72,8 @@ class CHttpDownloader {
   std::uint32_t fileError = 0;  // why the entity could not be stored
 };
 
-class CSPHttpDownloaderEx : public CHttpDownloader, private DownloadSink {
+// The sink is the first base: the engine calls it for every block.
+class CSPHttpDownloaderEx : private DownloadSink, public CHttpDownloader {
  public:
   // `notifyWindow` (not owned, may be null) hears of the end of the
   // download; `engine` (not owned) is the document's engine and must

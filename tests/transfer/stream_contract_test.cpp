@@ -185,8 +185,12 @@ TEST_F(StreamContractTest, DownloadSinkHearsBeginWritesAndOneFinish) {
     ASSERT_EQ(sink.begins.size(), 1u);
     EXPECT_EQ(sink.begins[0], engine_.contentLength);
     EXPECT_EQ(sink.finishes, c.finishes);
-    if (c.failBegin) EXPECT_EQ(sink.writes, 0);
-    if (c.result == 1) EXPECT_EQ(sink.bytes, c.answer.body);
+    if (c.failBegin) {
+      EXPECT_EQ(sink.writes, 0);
+    }
+    if (c.result == 1) {
+      EXPECT_EQ(sink.bytes, c.answer.body);
+    }
     ASSERT_FALSE(Sends().empty());
     EXPECT_EQ(Sends().back().verb, "GET");
     EXPECT_TRUE(Sends().back().body.empty());
