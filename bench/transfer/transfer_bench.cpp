@@ -9,6 +9,7 @@
 
 #include "platform/host/function_tables.h"
 #include "platform/host/plugin_host.h"
+#include "plugin/docs/progress_calculators.h"
 #include "plugin/net/doc_web_services.h"
 #include "plugin/net/http_downloader.h"
 #include "plugin/net/http_uploader.h"
@@ -73,7 +74,7 @@ int main(int argc, char** argv) {
   bool ok = false;
   if (mode == "download") {
     QuietWindow window;
-    tarnwick::CSPHttpDownloaderEx downloader(&window, engine);
+    tarnwick::CSPHttpDownloaderEx downloader(&window, engine, tarnwick::ProgressBarObserver());
     try {
       ok = downloader.Download(u"http://" + authority + serverPath) == 1;
     } catch (const tarnwick::DownloadAborted&) {
@@ -81,7 +82,8 @@ int main(int argc, char** argv) {
     bytes = downloader.bytesReceived;
     downloader.KeepLocalFile();
   } else if (mode == "upload" && argc >= 5) {
-    tarnwick::CHttpUploader uploader(serverPath, Utf16FromUtf8(argv[4]), &engine);
+    tarnwick::CHttpUploader uploader(serverPath, Utf16FromUtf8(argv[4]), &engine,
+                                     tarnwick::ProgressBarObserver());
     bytes = uploader.Upload();
     ok = bytes != 0;
   }

@@ -1,6 +1,7 @@
 // Keeping both versions of a document that another person changed while
 // the user edited it: the user's goes next to theirs under a name of its own.
 #include "plugin/docs/cspdocinfo.h"
+#include "plugin/docs/progress_calculators.h"
 #include "plugin/docs/soap_call.h"
 #include "plugin/net/http_uploader.h"
 #include "plugin/net/request_failure.h"
@@ -83,7 +84,8 @@ int CSPDocInfo::KeepBothVersions() {
     const FileVersionTags known = webServices.fileVersion;
     const bool adopt = webServices.adoptNextFileVersion;
     BusyCursor busy;
-    CHttpUploader uploader(folderPath + PercentEncode(name, false, true), GetLocalPath(), &webServices);
+    CHttpUploader uploader(folderPath + PercentEncode(name, false, true), GetLocalPath(), &webServices,
+                           ProgressBarObserver());
     uploaded = uploader.Upload();
     webServices.fileVersion = known;
     webServices.adoptNextFileVersion = adopt;

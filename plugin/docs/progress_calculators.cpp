@@ -2,9 +2,9 @@
 
 #include <limits>
 #include <new>
+#include <utility>
 
 #include "plugin/docs/progress_display.h"
-#include "plugin/net/base_web_services.h"
 #include "plugin/res/string_ids.h"
 #include "plugin/util/messages.h"
 
@@ -60,7 +60,7 @@ void CDownloadPrgresCalculator::ShowTitle(const std::u16string*) {
 }
 
 std::uint64_t CDownloadPrgresCalculator::ComputeTotal() {
-  total = source != nullptr ? source->contentLength : 0;
+  total = length();
   return total;
 }
 
@@ -69,12 +69,12 @@ void CFBAUploadPrgresCalculator::ShowTitle(const std::u16string*) {
 }
 
 std::uint64_t CFBAUploadPrgresCalculator::ComputeTotal() {
-  total = source != nullptr ? source->UploadLength() : 0;
+  total = length();
   return total;
 }
 
 std::uint64_t CNormalUploadPrgresCalculator::ComputeTotal() {
-  total = source != nullptr ? 2 * source->UploadLength() : 0;
+  total = 2 * length();
   return total;
 }
 
@@ -88,15 +88,58 @@ std::uint64_t CGetDirInfoProgressCalculator::ComputeTotal() {
   return total;
 }
 
-std::shared_ptr<CProgressCalculator> CreateProgressCalculator(CBaseWebServices& engine) {
+std::shared_ptr<CProgressCalculator> CreateProgressCalculator(ProgressKind kind, std::uint64_t length) {
   try {
-    if (engine.HasDownloadSink()) return std::make_shared<CDownloadPrgresCalculator>(&engine);
-    if (!engine.HasUpload()) return std::make_shared<CGetDirInfoProgressCalculator>();
-    if (engine.fbaMode) return std::make_shared<CFBAUploadPrgresCalculator>(&engine);
-    return std::make_shared<CNormalUploadPrgresCalculator>(&engine);
+    switch (kind) {
+      case ProgressKind::kDownload:
+        return std::make_shared<CDownloadPrgresCalculator>(length);
+      case ProgressKind::kUpload:
+        return std::make_shared<CFBAUploadPrgresCalculator>(length);
+      case ProgressKind::kUploadMaySendTwice:
+        return std::make_shared<CNormalUploadPrgresCalculator>(length);
+      case ProgressKind::kListing:
+        break;
+    }
+    return std::make_shared<CGetDirInfoProgressCalculator>();
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
+}
+
+namespace {
+
+class CalculatorMeter final : public ProgressMeter {
+ public:
+  explicit CalculatorMeter(std::shared_ptr<CProgressCalculator> calculator)
+      : calculator_(std::move(calculator)) {}
+  void Step(std::uint64_t count) override { calculator_->Step(count); }
+  void Name(const std::u16string& folder) override { calculator_->ShowTitle(&folder); }
+  void Finish() override { calculator_->Finish(); }
+  void Close() override { TheProgressDisplay().Close(); }
+
+ private:
+  std::shared_ptr<CProgressCalculator> calculator_;
+};
+
+class ProgressBarMeters final : public ProgressObserver {
+ public:
+  std::unique_ptr<ProgressMeter> StartMeter(ProgressKind kind, std::uint64_t length) override {
+    std::shared_ptr<CProgressCalculator> calculator = CreateProgressCalculator(kind, length);
+    if (!calculator) return nullptr;
+    calculator->Start();
+    try {
+      return std::make_unique<CalculatorMeter>(std::move(calculator));
+    } catch (const std::bad_alloc&) {
+      return nullptr;
+    }
+  }
+};
+
+}  // namespace
+
+ProgressObserver& ProgressBarObserver() {
+  static ProgressBarMeters meters;
+  return meters;
 }
 
 }  // namespace tarnwick

@@ -11,14 +11,14 @@
 #include <memory>
 #include <string>
 
-namespace tarnwick {
+#include "plugin/net/progress_meter.h"
 
-class CBaseWebServices;
+namespace tarnwick {
 
 class CProgressCalculator {
  public:
-  // `source` (not owned, may be null) is the engine whose sizes are read.
-  explicit CProgressCalculator(CBaseWebServices* sourceEngine = nullptr) : source(sourceEngine) {}
+  // `length` is the size of the transfer measured (unused by a listing).
+  explicit CProgressCalculator(std::uint64_t length = 0) : length_(length) {}
   // Closes the progress display.
   virtual ~CProgressCalculator();
   CProgressCalculator(const CProgressCalculator&) = delete;
@@ -42,10 +42,13 @@ class CProgressCalculator {
 
   std::uint64_t total = 0;
   std::uint64_t done = 0;
-  CBaseWebServices* source = nullptr;
+
+ protected:
+  std::uint64_t length() const { return length_; }
 
  private:
   std::int32_t Scaled(std::uint64_t value) const;
+  std::uint64_t length_ = 0;
   int shift_ = 0;
 };
 
@@ -54,7 +57,7 @@ class CDownloadPrgresCalculator : public CProgressCalculator {
   using CProgressCalculator::CProgressCalculator;
   // "Downloading file..."
   void ShowTitle(const std::u16string* text) override;
-  // The Content-Length of the answer being downloaded.
+  // The length: the Content-Length of the answer being downloaded.
   std::uint64_t ComputeTotal() override;
 };
 
@@ -84,9 +87,12 @@ class CGetDirInfoProgressCalculator : public CProgressCalculator {
   std::uint64_t ComputeTotal() override;
 };
 
-// The calculator for what `engine` is doing: a download when it has a
-// download sink, a listing when it has no upload, otherwise an upload (the
-// forms-authentication kind in forms mode). Empty when memory runs out.
-std::shared_ptr<CProgressCalculator> CreateProgressCalculator(CBaseWebServices& engine);
+// The calculator of a transfer of `kind` over `length` bytes (unused for a
+// listing): kUpload is the forms-authentication kind, kUploadMaySendTwice
+// the Windows one. Empty when memory runs out.
+std::shared_ptr<CProgressCalculator> CreateProgressCalculator(ProgressKind kind, std::uint64_t length);
+
+// The meters of the process's progress bar, one calculator each.
+ProgressObserver& ProgressBarObserver();
 
 }  // namespace tarnwick

@@ -2,6 +2,7 @@
 // the open local copy up to the version the server now holds.
 #include "platform/system/temp_directory.h"
 #include "plugin/docs/cspdocinfo.h"
+#include "plugin/docs/progress_calculators.h"
 #include "plugin/docs/soap_call.h"
 #include "plugin/net/http_downloader.h"
 #include "plugin/res/string_ids.h"
@@ -75,7 +76,7 @@ int CSPDocInfo::RefreshLocalCopy() {
   const std::u16string localPath = GetLocalPath();
   if (localPath.empty()) return 0;
   // A copy of its own first: a broken download must not spoil the open one.
-  CSPHttpDownloaderEx fresh(nullptr, webServices);
+  CSPHttpDownloaderEx fresh(nullptr, webServices, ProgressBarObserver());
   try {
     fresh.Download(requestUrl);
   } catch (const DownloadAborted&) {

@@ -129,7 +129,8 @@ int CBaseWebServices::SendExpecting(const std::u16string& verb, const std::u16st
     return std::find(success.begin(), success.end(), status) != success.end();
   };
   auto sendOnce = [this](http::HttpRequest& r) { return r.Send(requestBody) && r.ReceiveResponse(); };
-  return FinishRequest(Exchange(*request, headers, sendOnce, isSuccess), isSuccess);
+  auto readAnswer = [this](http::HttpRequest& r, bool* ok) { return ReadResponse(r, ok); };
+  return FinishRequest(Exchange(*request, headers, sendOnce, isSuccess, readAnswer), isSuccess);
 }
 
 int CBaseWebServices::SendRequest(const std::u16string& verb, const std::u16string& headers,
@@ -138,7 +139,8 @@ int CBaseWebServices::SendRequest(const std::u16string& verb, const std::u16stri
       StartRequest(verb, path, secure ? http::kRequestFlagSecure : http::kRequestFlagRefresh);
   if (!request) return 0;
   auto sendOnce = [this](http::HttpRequest& r) { return r.Send(requestBody) && r.ReceiveResponse(); };
-  return FinishRequest(Exchange(*request, headers, sendOnce, IsPlainSuccess), IsPlainSuccess);
+  auto readAnswer = [this](http::HttpRequest& r, bool* ok) { return ReadResponse(r, ok); };
+  return FinishRequest(Exchange(*request, headers, sendOnce, IsPlainSuccess, readAnswer), IsPlainSuccess);
 }
 
 int CBaseWebServices::ReadResponse(http::HttpRequest& request, bool* ok) {

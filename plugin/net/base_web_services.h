@@ -45,21 +45,16 @@ class CBaseWebServices {
   // Sends `verb` to `path` with the header block `headers` and requestBody
   // as the entity. 1 on status 200 or 207; 0 with lastError or httpStatus
   // set otherwise. Both are cleared when the request starts.
-  virtual int SendRequest(const std::u16string& verb, const std::u16string& headers,
-                          const std::u16string& path);
+  int SendRequest(const std::u16string& verb, const std::u16string& headers, const std::u16string& path);
   // As SendRequest, for the WebDAV methods whose success is another status
   // (LOCK 200/201, UNLOCK 204): 1 when the final status is in `success`.
   int SendExpecting(const std::u16string& verb, const std::u16string& headers, const std::u16string& path,
                     std::initializer_list<std::uint32_t> success);
-  virtual int HasDownloadSink() const { return 0; }
-  virtual int Reserved() const { return 0; }
-  virtual int HasUpload() const { return 0; }
-  virtual std::uint64_t UploadLength() const { return 0; }
   // Reads the answer of a successful request. Returns 1 when reading is
   // finished; `ok` (optional) tells whether the whole entity arrived. An
   // answer larger than MaxAnswerBytes() is not held: reading stops there and
   // the request fails with kErrorAnswerTooLarge.
-  virtual int ReadResponse(platform::http::HttpRequest& request, bool* ok);
+  int ReadResponse(platform::http::HttpRequest& request, bool* ok);
 
   // The cookie line (forms authentication only) followed by `extraHeaders`.
   std::u16string BuildHeaders(const std::u16string& extraHeaders) const;
@@ -185,10 +180,11 @@ class CBaseWebServices {
   };
   // Sends on an open request until it is done, answering 401, 407 and
   // resend requests. `sendOnce(request)` performs one send and receive;
-  // `isSuccess(status)` tells which statuses have their answer read.
-  template <typename SendOnce, typename IsSuccess>
+  // `isSuccess(status)` tells which statuses have their answer read, and
+  // `readAnswer(request, &ok)` reads it (ReadResponse for plain requests).
+  template <typename SendOnce, typename IsSuccess, typename ReadAnswer>
   ExchangeOutcome Exchange(platform::http::HttpRequest& request, const std::u16string& headers,
-                           SendOnce&& sendOnce, IsSuccess&& isSuccess);
+                           SendOnce&& sendOnce, IsSuccess&& isSuccess, ReadAnswer&& readAnswer);
   // Result and failure fields after an exchange.
   template <typename IsSuccess>
   int FinishRequest(const ExchangeOutcome& outcome, IsSuccess&& isSuccess);

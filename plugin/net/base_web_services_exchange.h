@@ -10,10 +10,11 @@ namespace exchange_limits {
 inline constexpr int kMaxResends = 3;
 }  // namespace exchange_limits
 
-template <typename SendOnce, typename IsSuccess>
+template <typename SendOnce, typename IsSuccess, typename ReadAnswer>
 CBaseWebServices::ExchangeOutcome CBaseWebServices::Exchange(platform::http::HttpRequest& request,
                                                              const std::u16string& headers,
-                                                             SendOnce&& sendOnce, IsSuccess&& isSuccess) {
+                                                             SendOnce&& sendOnce, IsSuccess&& isSuccess,
+                                                             ReadAnswer&& readAnswer) {
   namespace http = platform::http;
   ExchangeOutcome outcome;
   const std::string headerBlock = Utf8FromUtf16(headers);
@@ -44,7 +45,7 @@ CBaseWebServices::ExchangeOutcome CBaseWebServices::Exchange(platform::http::Htt
     bool done = true;
     if (isSuccess(status)) {
       RecordAnswerVersion(request);
-      done = ReadResponse(request, &outcome.readOk) != 0;
+      done = readAnswer(request, &outcome.readOk) != 0;
       if (!outcome.readOk) outcome.transportFailed = true;
     } else if (status == 401) {
       done = HandleServerChallenge(request, outcome.finalStatus) != 0;

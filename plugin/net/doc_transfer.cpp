@@ -1,10 +1,10 @@
 // The transfer variant of the document engine: a GET streamed into a
 // download sink, a PUT streamed from an upload source.
+#include <algorithm>
 #include <array>
 
 #include "plugin/net/doc_web_services.h"
-#include "plugin/net/http_downloader.h"
-#include "plugin/net/http_uploader.h"
+#include "plugin/net/transfer_streams.h"
 #include "plugin/util/utf8_units.h"
 
 namespace tarnwick {
@@ -20,11 +20,7 @@ constexpr std::size_t kDownloadBlock = 1024;
 constexpr std::uint32_t kErrorReadFault = 30;
 
 // The sink could not store the entity.
-std::uint32_t SinkError(const CHttpDownloader& sink) { return sink.fileError != 0 ? sink.fileError : 29; }
-
-bool StreamsUpload(const CDocWebServices& engine) {
-  return engine.bodyKind == kBodyUpload && engine.uploadActive;
-}
+std::uint32_t SinkError(const DownloadSink& sink) { return sink.Error() != 0 ? sink.Error() : 29; }
 
 // A failed read of the entity: a time-out keeps its number, anything else
 // means the entity ended early.
@@ -40,82 +36,84 @@ http::FailureReason ReasonOfDownloadFailure(std::uint32_t error) {
                                             : http::ReasonForError(error);
 }
 
+// Writes the whole of `source` to `request`, in chunks of kUploadChunkSize
+// as read; a chunk shorter than that ends the entity once all of it went,
+// so a length that is a multiple of the chunk ends with an empty write.
+// False with the layer's error set (kErrorReadFault for the source).
+bool WriteEntity(http::HttpRequest& request, UploadSource& source, std::uint64_t length,
+                 std::array<std::uint8_t, kUploadChunkSize>& chunk) {
+  std::uint64_t sent = 0;
+  for (;;) {
+    const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), length - sent));
+    std::size_t got = 0;
+    // A source that ends before its length would leave the request short.
+    if (!source.Read(chunk.data(), wanted, got) || got > wanted || (got == 0 && wanted != 0)) {
+      http::SetLastError(kErrorReadFault);
+      return false;
+    }
+    if (!request.WriteData(chunk.data(), got)) return false;
+    sent += got;
+    if (got < chunk.size() && sent == length) return true;
+  }
+}
+
 }  // namespace
 
 CDocWebServices::CDocWebServices() = default;
 
-CDocWebServices::~CDocWebServices() { downloadSink = nullptr; }
+CDocWebServices::~CDocWebServices() = default;
 
-void CDocWebServices::SetUpload(std::uint64_t length) {
-  uploadChunk = nullptr;
-  uploadLength = length;
-  uploadActive = true;
-  bodyKind = kBodyUpload;
-}
-
-void CDocWebServices::ClearUpload() {
-  uploadChunk = nullptr;
-  uploadLength = 0;
-  uploadActive = false;
-}
-
-int CDocWebServices::SendRequest(const std::u16string& verb, const std::u16string& headers,
-                                 const std::u16string& path) {
-  const bool upload = StreamsUpload(*this);
-  if (downloadSink == nullptr && !upload) return CBaseWebServices::SendRequest(verb, headers, path);
-
+int CDocWebServices::Download(const std::u16string& headers, const std::u16string& path, DownloadSink& sink) {
   std::unique_ptr<http::HttpRequest> request =
-      StartRequest(verb, path, secure ? http::kRequestFlagSecure : 0);
+      StartRequest(u"GET", path, secure ? http::kRequestFlagSecure : 0);
   if (!request) return 0;
+  // A download carries no entity, whatever an earlier call left in requestBody.
+  auto sendOnce = [](http::HttpRequest& r) { return r.Send({}) && r.ReceiveResponse(); };
+  auto readAnswer = [this, &sink](http::HttpRequest& r, bool* ok) { return ReadIntoSink(r, sink, ok); };
+  auto isSuccess = [this](std::uint32_t status) { return IsTransferSuccess(status); };
+  return FinishRequest(Exchange(*request, headers, sendOnce, isSuccess, readAnswer), isSuccess);
+}
 
+int CDocWebServices::Upload(const std::u16string& headers, const std::u16string& path, UploadSource& source) {
+  bodyKind = kBodyUpload;
+  std::unique_ptr<http::HttpRequest> request =
+      StartRequest(u"PUT", path, secure ? http::kRequestFlagSecure : 0);
+  if (!request) return 0;
+  const std::uint64_t length = source.Length();
+  std::array<std::uint8_t, kUploadChunkSize> chunk;
   bool sentBefore = false;
   auto sendOnce = [&](http::HttpRequest& r) {
-    // A download carries no entity, whatever an earlier call left in requestBody.
-    if (!upload) return r.Send({}) && r.ReceiveResponse();
-    // Every resend (12032, a 401 or 407 answer) starts the file again.
-    if (sentBefore && uploadSource != nullptr && !uploadSource->Rewind()) {
+    // Every resend (12032, a 401 or 407 answer) starts the entity again.
+    if (sentBefore && !source.Rewind()) {
       http::SetLastError(kErrorReadFault);
       return false;
     }
     sentBefore = true;
-    if (!r.SendWithLength(uploadLength)) return false;
-    while (!uploadLastChunk && uploadSource != nullptr) {
-      if (!uploadSource->ReadNextChunk()) {
-        http::SetLastError(kErrorReadFault);
-        return false;
-      }
-      if (!r.WriteData(uploadChunk, uploadChunkLength)) {
-        uploadLastChunk = true;
-        return false;
-      }
-      uploadChunk = nullptr;
-      uploadChunkLength = 0;
-    }
-    return r.ReceiveResponse();
+    return r.SendWithLength(length) && WriteEntity(r, source, length, chunk) && r.ReceiveResponse();
   };
-  auto isSuccess = [this](std::uint32_t status) {
-    return status == 200 || status == 201 || (status == 204 && noContentIsTransferSuccess);
-  };
-  return FinishRequest(Exchange(*request, headers, sendOnce, isSuccess), isSuccess);
-}
-
-int CDocWebServices::ReadResponse(http::HttpRequest& request, bool* ok) {
-  if (downloadSink == nullptr) {
-    if (!StreamsUpload(*this)) return CBaseWebServices::ReadResponse(request, ok);
+  // What a server says about a stored file is not kept.
+  auto readAnswer = [](http::HttpRequest&, bool* ok) {
     if (ok != nullptr) *ok = true;
     return 1;
-  }
-  CHttpDownloader& sink = *downloadSink;
+  };
+  auto isSuccess = [this](std::uint32_t status) { return IsTransferSuccess(status); };
+  return FinishRequest(Exchange(*request, headers, sendOnce, isSuccess, readAnswer), isSuccess);
+}
+
+bool CDocWebServices::IsTransferSuccess(std::uint32_t status) const {
+  return status == 200 || status == 201 || (status == 204 && noContentIsTransferSuccess);
+}
+
+int CDocWebServices::ReadIntoSink(http::HttpRequest& request, DownloadSink& sink, bool* ok) {
   std::uint64_t length = 0;
   // An answer without Content-Length (chunked, or ended by closing) is read
   // to its end: the layer tells a complete body from a broken one.
   const bool lengthKnown = request.QueryContentLength(length);
   contentLength = lengthKnown ? length : 0;
-  sink.bytesReceived = 0;
-  sink.fileError = 0;
 
   std::uint32_t failure = 0;
-  if (!sink.BeginDownload(contentLength)) {
+  std::uint64_t received = 0;
+  if (!sink.Begin(contentLength)) {
     failure = SinkError(sink);
   } else {
     std::array<std::uint8_t, kDownloadBlock> block;
@@ -126,15 +124,16 @@ int CDocWebServices::ReadResponse(http::HttpRequest& request, bool* ok) {
         break;
       }
       if (got == 0) break;
-      if (!sink.WriteBlock(sink.bytesReceived, block.data(), got)) {
+      if (!sink.Write(block.data(), got)) {
         failure = SinkError(sink);
         break;
       }
-      sink.bytesReceived += got;
+      received += got;
     }
   }
-  if (failure == 0 && lengthKnown && sink.bytesReceived != contentLength) failure = http::kErrorCannotConnect;
-  sink.EndDownload();
+  if (failure == 0 && lengthKnown && received != contentLength) failure = http::kErrorCannotConnect;
+  // The sink's last write-out fails a download that came whole.
+  if (!sink.Finish(failure == 0) && failure == 0) failure = SinkError(sink);
   if (failure != 0) http::SetLastFailure(failure, ReasonOfDownloadFailure(failure));
   // The local copy is this version of the file.
   if (failure == 0) {

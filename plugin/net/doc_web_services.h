@@ -13,34 +13,26 @@
 
 namespace tarnwick {
 
-class CHttpDownloader;
-class CHttpUploader;
+class DownloadSink;
+class UploadSource;
 
 class CDocWebServices : public CBaseWebServices {
  public:
   CDocWebServices();
   ~CDocWebServices() override;
 
-  // ===== Transfers (download sink, upload source) ========================
-  // Falls back to the base variant without a download sink or an upload.
-  int SendRequest(const std::u16string& verb, const std::u16string& headers,
-                  const std::u16string& path) override;
-  int HasDownloadSink() const override { return downloadSink != nullptr ? 1 : 0; }
-  int HasUpload() const override { return uploadActive ? 1 : 0; }
-  std::uint64_t UploadLength() const override { return uploadLength; }
-  int ReadResponse(platform::http::HttpRequest& request, bool* ok) override;
-
-  void SetUpload(std::uint64_t length);
-  void ClearUpload();
-
-  CHttpDownloader* downloadSink = nullptr;  // not owned; set while a download runs
-  CHttpUploader* uploadSource = nullptr;    // not owned; set by the uploader
-  const std::uint8_t* uploadChunk = nullptr;
-  std::uint64_t uploadLength = 0;
-  std::uint32_t uploadChunkLength = 0;
-  bool uploadLastChunk = false;
-  int uploadResult = 0;
-  bool uploadActive = false;  // between SetUpload and ClearUpload, even for an empty file
+  // ===== Transfers ======================================================
+  // GET of `path` with the header block `headers`, its entity streamed
+  // into `sink` (not owned; used during the call only). 1 when the answer
+  // (200, 201, or 204 where noContentIsTransferSuccess) arrived whole and
+  // the sink took and finished it; 0 with lastError or httpStatus set
+  // otherwise (lastError is the sink's error when it failed).
+  int Download(const std::u16string& headers, const std::u16string& path, DownloadSink& sink);
+  // PUT of the entity `source` gives (not owned; used during the call
+  // only) to `path`, announced with its length and sent again from its
+  // first byte on every resend. Results as Download; a source that cannot
+  // be read (or rewound, or ends before its length) fails with 30.
+  int Upload(const std::u16string& headers, const std::u16string& path, UploadSource& source);
 
   // The version of the document the local copy matches, as the server
   // tagged it: set by a completed download; the session moves it on after
@@ -99,6 +91,12 @@ class CDocWebServices : public CBaseWebServices {
                                const std::u16string& listName, const std::u16string& webPath = {});
   int PostFolderMetaInfoRpc(const std::u16string& webPath, const std::u16string& body,
                             std::u16string& listNameOut);
+
+ private:
+  bool IsTransferSuccess(std::uint32_t status) const;
+  // Streams a successful answer's entity into `sink`; `ok` tells whether
+  // all of it arrived and was stored.
+  int ReadIntoSink(platform::http::HttpRequest& request, DownloadSink& sink, bool* ok);
 };
 
 }  // namespace tarnwick

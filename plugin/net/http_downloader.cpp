@@ -1,9 +1,8 @@
 #include "plugin/net/http_downloader.h"
 
 #include "platform/system/temp_directory.h"
-#include "plugin/docs/progress_calculators.h"
-#include "plugin/docs/progress_display.h"
 #include "plugin/net/doc_web_services.h"
+#include "plugin/net/file_streams.h"
 #include "plugin/net/local_copies.h"
 #include "plugin/res/string_ids.h"
 #include "plugin/util/messages.h"
@@ -60,24 +59,19 @@ void EndDownloadFrame(host::WindowHandle parent) {
 
 CHttpDownloader::~CHttpDownloader() { DeleteIfPresent(localPath); }
 
-bool CHttpDownloader::BeginDownload(std::uint64_t) { return true; }
-
-bool CHttpDownloader::WriteBlock(std::uint64_t, const std::uint8_t*, std::size_t) { return true; }
-
-void CHttpDownloader::FailDownload(std::uint32_t, std::uint32_t) {}
-
 // --- CSPHttpDownloaderEx -------------------------------------------------
 
-CSPHttpDownloaderEx::CSPHttpDownloaderEx(DownloadNotifyWindow* window, CDocWebServices& engine)
-    : notifyWindow(window), engine_(engine) {}
+CSPHttpDownloaderEx::CSPHttpDownloaderEx(DownloadNotifyWindow* window, CDocWebServices& engine,
+                                         ProgressObserver& progress)
+    : notifyWindow(window), engine_(engine), progress_(progress) {}
 
 CSPHttpDownloaderEx::~CSPHttpDownloaderEx() {
-  file.reset();
+  localCopy_.reset();
   if (keepLocalFile_) localPath.clear();
   LocalCopies::Process().Discard(localPath);
   localPath.clear();
   notifyWindow = nullptr;
-  progress.reset();
+  meter_.reset();
 }
 
 int CSPHttpDownloaderEx::Download(const std::u16string& fileUrl) {
@@ -90,17 +84,11 @@ int CSPHttpDownloaderEx::Download(const std::u16string& fileUrl) {
   int ok = 0;
   {
     engine_.OpenSession(0);
-    engine_.downloadSink = this;
     DownloadCursor busy;
-    ok = engine_.SendRequest(u"GET", engine_.BuildHeaders(u""), path);
-    engine_.downloadSink = nullptr;
+    ok = engine_.Download(engine_.BuildHeaders(u""), path, *this);
   }
   if (!ok) {
     FailDownload(engine_.lastError, engine_.httpStatus);
-    throw DownloadAborted{};
-  }
-  if (!CloseFile()) {
-    FailDownload(fileError, 0);
     throw DownloadAborted{};
   }
   FinishDownload();
@@ -112,17 +100,21 @@ void CSPHttpDownloaderEx::PresetLocalFile(const std::u16string& path) {
   state = kDownloadPreset;
 }
 
-bool CSPHttpDownloaderEx::BeginDownload(std::uint64_t length) {
+bool CSPHttpDownloaderEx::Begin(std::uint64_t length) {
+  bytesReceived = 0;
+  fileError = 0;
   expectedLength = length;
-  progress = CreateProgressCalculator(engine_);
-  if (progress) progress->Start();
-  // A second download into this object replaces the first local copy.
-  file.reset();
+  meter_.reset();
+  meter_ = progress_.StartMeter(ProgressKind::kDownload, length);
+  // A second answer into this object replaces the first local copy.
+  localCopy_.reset();
   LocalCopies::Process().Discard(localPath);
   localPath = LocalCopies::Process().NewCopyPath(url, fileError);
   if (localPath.empty()) return false;
-  file = platform::system::OutputFile::Create(Utf8FromUtf16(localPath), fileError);
-  if (!file) {
+  localCopy_ = std::make_unique<FileDownloadSink>(Utf8FromUtf16(localPath));
+  if (!localCopy_->Begin(length)) {
+    fileError = localCopy_->Error();
+    localCopy_.reset();
     LocalCopies::Process().Discard(localPath);
     localPath.clear();
     return false;
@@ -130,24 +122,31 @@ bool CSPHttpDownloaderEx::BeginDownload(std::uint64_t length) {
   return true;
 }
 
-bool CSPHttpDownloaderEx::WriteBlock(std::uint64_t, const std::uint8_t* data, std::size_t count) {
-  if (!file) {
+bool CSPHttpDownloaderEx::Write(const std::uint8_t* data, std::size_t count) {
+  if (!localCopy_) {
     fileError = platform::system::kErrorWriteFault;
     return false;
   }
-  if (!file->Write(data, count)) {
-    fileError = file->error();
+  if (!localCopy_->Write(data, count)) {
+    fileError = localCopy_->Error();
     return false;
   }
-  if (progress) progress->Step(count);
+  bytesReceived += count;
+  if (meter_) meter_->Step(count);
   return true;
 }
 
+bool CSPHttpDownloaderEx::Finish(bool complete) {
+  if (meter_) meter_->Close();
+  // An incomplete copy is dropped by FailDownload.
+  return complete && CloseFile();
+}
+
 bool CSPHttpDownloaderEx::CloseFile() {
-  if (!file) return true;
-  const bool ok = file->Close();
-  if (!ok) fileError = file->error();
-  file.reset();
+  if (!localCopy_) return true;
+  const bool ok = localCopy_->Finish(true);
+  if (!ok) fileError = localCopy_->Error();
+  localCopy_.reset();
   return ok;
 }
 
@@ -174,10 +173,6 @@ void CSPHttpDownloaderEx::FailDownload(std::uint32_t errorCode, std::uint32_t ht
     notifyWindow->ReportDownloadError(errorCode, httpStatus, line);
     notifyWindow->Finish();
   }
-}
-
-void CSPHttpDownloaderEx::EndDownload() {
-  if (progress) TheProgressDisplay().Close();
 }
 
 }  // namespace tarnwick

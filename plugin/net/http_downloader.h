@@ -1,5 +1,5 @@
-// Download sinks: where the engine's transfer variant puts the entity of a
-// GET, block by block. CSPHttpDownloaderEx writes it to the document's
+// Downloaders: a GET of a document through its engine, the entity streamed
+// into a download sink. CSPHttpDownloaderEx writes it to the document's
 // local copy in the user's temporary directory and reports the end of the
 // download to a notification window.
 #pragma once
@@ -9,16 +9,14 @@
 #include <memory>
 #include <string>
 
+#include "plugin/net/progress_meter.h"
+#include "plugin/net/transfer_streams.h"
 #include "plugin/shell/host_api.h"
-
-namespace platform::system {
-class OutputFile;
-}
 
 namespace tarnwick {
 
 class CDocWebServices;
-class CProgressCalculator;
+class FileDownloadSink;
 
 // The window told about the end of a download (the session's progress
 // view). The document session supplies it.
@@ -67,37 +65,26 @@ class CHttpDownloader {
 
   // The local file the entity went to; empty when none.
   virtual std::u16string GetLocalPath() const { return {}; }
-  // The answer's headers have arrived; `expectedLength` is its
-  // Content-Length, 0 when the answer has none. False (fileError set) when
-  // the entity cannot be stored: the request then fails.
-  virtual bool BeginDownload(std::uint64_t expectedLength);
-  // The `count` bytes at `data` belong at `offset` of the entity. False
-  // (fileError set) when they could not be stored.
-  virtual bool WriteBlock(std::uint64_t offset, const std::uint8_t* data, std::size_t count);
-  // The request succeeded: the local copy is complete.
-  virtual void FinishDownload() {}
-  // The request failed with the transport error `errorCode` or the server
-  // status `httpStatus`.
-  virtual void FailDownload(std::uint32_t errorCode, std::uint32_t httpStatus);
-  // The engine has read the last block it will read (whatever the outcome).
-  virtual void EndDownload() {}
 
   std::u16string url;
-  std::uint64_t bytesReceived = 0;  // advanced by the engine
+  std::uint64_t bytesReceived = 0;  // of the entity, as stored
   std::u16string localPath;
-  std::uint32_t fileError = 0;  // why BeginDownload or WriteBlock failed
+  std::uint32_t fileError = 0;  // why the entity could not be stored
 };
 
-class CSPHttpDownloaderEx : public CHttpDownloader {
+// The sink is the first base: the engine calls it for every block.
+class CSPHttpDownloaderEx : private DownloadSink, public CHttpDownloader {
  public:
   // `notifyWindow` (not owned, may be null) hears of the end of the
   // download; `engine` (not owned) is the document's engine and must
-  // outlive the downloader.
-  CSPHttpDownloaderEx(DownloadNotifyWindow* notifyWindow, CDocWebServices& engine);
+  // outlive the downloader, as must `progress`, which shows how far the
+  // download has come.
+  CSPHttpDownloaderEx(DownloadNotifyWindow* notifyWindow, CDocWebServices& engine,
+                      ProgressObserver& progress);
   // For a document session: its engine.
   template <typename Session>
-  CSPHttpDownloaderEx(DownloadNotifyWindow* notifyWindow, Session* owner)
-      : CSPHttpDownloaderEx(notifyWindow, owner->GetWebServices()) {}
+  CSPHttpDownloaderEx(DownloadNotifyWindow* notifyWindow, Session* owner, ProgressObserver& progress)
+      : CSPHttpDownloaderEx(notifyWindow, owner->GetWebServices(), progress) {}
   // Closes and deletes the local copy unless KeepLocalFile was called.
   ~CSPHttpDownloaderEx() override;
 
@@ -114,23 +101,29 @@ class CSPHttpDownloaderEx : public CHttpDownloader {
   void KeepLocalFile() { keepLocalFile_ = true; }
 
   std::u16string GetLocalPath() const override { return localPath; }
-  bool BeginDownload(std::uint64_t expectedLength) override;
-  bool WriteBlock(std::uint64_t offset, const std::uint8_t* data, std::size_t count) override;
-  void FinishDownload() override;
-  void FailDownload(std::uint32_t errorCode, std::uint32_t httpStatus) override;
-  void EndDownload() override;
+  // The request succeeded: the local copy is complete.
+  void FinishDownload();
+  // The request failed with the transport error `errorCode` or the server
+  // status `httpStatus`: the local copy goes, the window is told.
+  void FailDownload(std::uint32_t errorCode, std::uint32_t httpStatus);
 
   std::int32_t state = kDownloadCreated;
-  std::unique_ptr<platform::system::OutputFile> file;
-  std::uint64_t expectedLength = 0;
+  std::uint64_t expectedLength = 0;  // the Content-Length of the answer, 0 when it had none
   DownloadNotifyWindow* notifyWindow = nullptr;
-  std::shared_ptr<CProgressCalculator> progress;
 
  private:
+  // The engine's sink: the answer's entity goes to a new local copy.
+  bool Begin(std::uint64_t expectedLength) override;
+  bool Write(const std::uint8_t* data, std::size_t count) override;
+  bool Finish(bool complete) override;
+  std::uint32_t Error() const override { return fileError; }
   // Writes out and closes the local copy; false (fileError set) on failure.
   bool CloseFile();
 
   CDocWebServices& engine_;
+  ProgressObserver& progress_;
+  std::unique_ptr<FileDownloadSink> localCopy_;
+  std::unique_ptr<ProgressMeter> meter_;
   bool keepLocalFile_ = false;
 };
 

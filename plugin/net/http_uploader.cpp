@@ -1,10 +1,7 @@
 #include "plugin/net/http_uploader.h"
 
-#include <algorithm>
-
-#include "platform/system/temp_directory.h"
-#include "plugin/docs/progress_calculators.h"
 #include "plugin/net/doc_web_services.h"
+#include "plugin/net/file_streams.h"
 #include "plugin/net/request_failure.h"
 #include "plugin/res/string_ids.h"
 #include "plugin/util/messages.h"
@@ -34,47 +31,39 @@ class UploadCursor {
 }  // namespace
 
 CHttpUploader::CHttpUploader(const std::u16string& serverPathText, const std::u16string& localFile,
-                             CDocWebServices* uploadEngine)
-    : serverPath(serverPathText),
-      localPath(localFile),
-      engine(uploadEngine),
-      chunkBuffer(new std::uint8_t[kUploadChunkSize]) {
-  if (engine != nullptr) engine->uploadSource = this;
-}
+                             CDocWebServices* uploadEngine, ProgressObserver& progress)
+    : serverPath(serverPathText), localPath(localFile), engine(uploadEngine), progress_(progress) {}
 
 CHttpUploader::~CHttpUploader() {
-  if (engine != nullptr && engine->uploadSource == this) engine->uploadSource = nullptr;
-  file.reset();
-  progress.reset();
+  file_.reset();
+  meter_.reset();
 }
 
 std::uint64_t CHttpUploader::Upload() {
   std::uint32_t openError = 0;
-  file = platform::system::InputFile::Open(Utf8FromUtf16(localPath), openError);
-  if (!file || engine == nullptr) {
+  file_ = FileUploadSource::Open(Utf8FromUtf16(localPath), openError);
+  if (!file_ || engine == nullptr) {
     ShowError(res::kStrUploadUnknownError);
     return 0;
   }
-  const std::uint64_t length = file->Size();
-  engine->SetUpload(length);
-  engine->uploadLastChunk = false;
-  sent_ = 0;
-  progress = CreateProgressCalculator(*engine);
-  if (progress) progress->Start();
+  const std::uint64_t length = file_->Length();
+  meter_.reset();
+  meter_ = progress_.StartMeter(engine->fbaMode ? ProgressKind::kUpload : ProgressKind::kUploadMaySendTwice,
+                                length);
 
   // Reuses the document's connection; opens one for an engine that has none yet.
   engine->OpenSession(0);
   refusedAsChanged = false;
   const std::u16string absentLine = onlyIfAbsent ? u"If-None-Match: *\r\n" : u"";
   const std::u16string headers = engine->BuildHeaders(IfMatchLine(ifMatch) + absentLine + extraHeaders);
+  int sent = 0;
   {
     UploadCursor busy;
-    engine->uploadResult = engine->SendRequest(u"PUT", headers, serverPath);
+    sent = engine->Upload(headers, serverPath, *this);
   }
-  engine->ClearUpload();
-  file.reset();
-  if (engine->uploadResult) {
-    if (progress) progress->Finish();
+  file_.reset();
+  if (sent) {
+    if (meter_) meter_->Finish();
     return length;
   }
   if ((!ifMatch.empty() || onlyIfAbsent) && engine->lastError == 0 &&
@@ -92,32 +81,14 @@ std::uint64_t CHttpUploader::Upload() {
   return 0;
 }
 
-bool CHttpUploader::ReadNextChunk() {
-  engine->uploadChunk = nullptr;
-  engine->uploadChunkLength = 0;
-  if (!file) {
-    engine->uploadLastChunk = true;
-    return false;
-  }
-  const std::uint64_t remaining = engine->uploadLength - std::min(sent_, engine->uploadLength);
-  const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(kUploadChunkSize, remaining));
-  std::size_t got = 0;
-  if (!file->Read(chunkBuffer.get(), wanted, got)) {
-    engine->uploadLastChunk = true;
-    return false;
-  }
-  sent_ += got;
-  engine->uploadChunk = chunkBuffer.get();
-  engine->uploadChunkLength = static_cast<std::uint32_t>(got);
-  if (got < kUploadChunkSize) engine->uploadLastChunk = true;
-  if (progress) progress->Step(got);
-  return true;
-}
+std::uint64_t CHttpUploader::Length() const { return file_->Length(); }
 
-bool CHttpUploader::Rewind() {
-  sent_ = 0;
-  engine->uploadLastChunk = false;
-  return file && file->Rewind();
+bool CHttpUploader::Rewind() { return file_->Rewind(); }
+
+bool CHttpUploader::Read(std::uint8_t* buffer, std::size_t capacity, std::size_t& got) {
+  if (!file_->Read(buffer, capacity, got)) return false;
+  if (meter_) meter_->Step(got);
+  return true;
 }
 
 }  // namespace tarnwick

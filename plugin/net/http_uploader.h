@@ -1,32 +1,29 @@
-// CHttpUploader: the upload source. Sends a local file with PUT through
-// the document's engine, which pulls it chunk by chunk.
+// CHttpUploader: sends a local file with PUT through the document's
+// engine, which pulls it chunk by chunk from the file.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
-namespace platform::system {
-class InputFile;
-}
+#include "plugin/net/progress_meter.h"
+#include "plugin/net/transfer_streams.h"
 
 namespace tarnwick {
 
 class CDocWebServices;
-class CProgressCalculator;
+class FileUploadSource;
 
-// The engine's view of an upload's chunks.
-inline constexpr std::size_t kUploadChunkSize = 5120;
-
-class CHttpUploader {
+class CHttpUploader : private UploadSource {
  public:
   // Uploads `localFile` to `serverPathText` (server-relative, begins with
-  // "/") through `engine` (not owned; must outlive the uploader), and
-  // registers with it as its upload source.
+  // "/") through `engine` (not owned; must outlive the uploader); the
+  // meter `progress` gives (which must outlive the uploader too) follows
+  // the bytes read from the file.
   CHttpUploader(const std::u16string& serverPathText, const std::u16string& localFile,
-                CDocWebServices* engine);
-  // Leaves the engine without a source, closes the file.
-  ~CHttpUploader();
+                CDocWebServices* engine, ProgressObserver& progress);
+  // Closes the file.
+  ~CHttpUploader() override;
   CHttpUploader(const CHttpUploader&) = delete;
   CHttpUploader& operator=(const CHttpUploader&) = delete;
 
@@ -39,20 +36,9 @@ class CHttpUploader {
   // refusedAsChanged.
   std::uint64_t Upload();
 
-  // Puts the next chunk (at most kUploadChunkSize bytes, never past the
-  // declared length) in the engine's uploadChunk and uploadChunkLength; a
-  // short chunk sets uploadLastChunk. False on a read error (uploadLastChunk
-  // is then set too).
-  bool ReadNextChunk();
-  // Starts the file again from its first byte; clears uploadLastChunk.
-  bool Rewind();
-
   std::u16string serverPath;
   std::u16string localPath;
   CDocWebServices* engine = nullptr;
-  std::shared_ptr<CProgressCalculator> progress;
-  std::unique_ptr<std::uint8_t[]> chunkBuffer;
-  std::unique_ptr<platform::system::InputFile> file;
   std::u16string ifMatch;       // an ETag, or empty for an unconditional PUT
   std::u16string extraHeaders;  // further header lines (a lock's If header)
   // Only when no file is there yet (If-None-Match: *); a 412 then sets
@@ -61,7 +47,15 @@ class CHttpUploader {
   bool refusedAsChanged = false;
 
  private:
-  std::uint64_t sent_ = 0;  // bytes handed to the engine since the last rewind
+  // The engine's source: the file, with every block read counted on the
+  // meter (a resend counts again).
+  std::uint64_t Length() const override;
+  bool Rewind() override;
+  bool Read(std::uint8_t* buffer, std::size_t capacity, std::size_t& got) override;
+
+  ProgressObserver& progress_;
+  std::unique_ptr<FileUploadSource> file_;
+  std::unique_ptr<ProgressMeter> meter_;
 };
 
 }  // namespace tarnwick

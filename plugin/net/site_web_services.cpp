@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "plugin/docs/progress_calculators.h"
 #include "plugin/net/request_failure.h"
 #include "plugin/net/xml_walk.h"
 #include "plugin/res/string_ids.h"
@@ -156,32 +155,32 @@ int CSiteWebServices::ReadFolderEntries(FolderTable& table) {
   return 1;
 }
 
-bool CSiteWebServices::ListFolder(FolderTable& table) {
+bool CSiteWebServices::ListFolder(FolderTable& table, ProgressObserver& progress) {
   table.clear();
-  std::shared_ptr<CProgressCalculator> progress = CreateProgressCalculator(*this);
-  if (!progress) return false;
-  progress->Start();
-  progress->Step(5);
+  std::unique_ptr<ProgressMeter> meter = progress.StartMeter(ProgressKind::kListing, 0);
+  if (!meter) return false;
+  meter->Step(5);
   std::u16string title = host;
   if (folderPath != u"/") {
     title = folderPath;
     title.erase(0, title.find_first_not_of(u'/'));
   }
-  progress->ShowTitle(&title);
+  meter->Name(title);
   const int ok = Propfind(folderPath, 1, false);
-  progress->Step(90);
+  meter->Step(90);
   const bool result = ok && ReadFolderEntries(table);
-  progress->Step(100);
+  meter->Step(100);
   return result;
 }
 
-bool CSiteWebServices::OpenFolderUrl(const std::u16string& url, FolderTable& table) {
+bool CSiteWebServices::OpenFolderUrl(const std::u16string& url, FolderTable& table,
+                                     ProgressObserver& progress) {
   std::u16string path;
   if (!CrackUrl(url, nullptr, &path, nullptr, nullptr)) return false;
   folderPath = path;
   StripTrailingSlashes(folderPath);
   if (folderPath.empty()) folderPath = u"/";
-  return ListFolder(table);
+  return ListFolder(table, progress);
 }
 
 bool CSiteWebServices::LacksSharePointServices() {

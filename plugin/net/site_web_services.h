@@ -6,6 +6,7 @@
 
 #include "plugin/net/base_web_services.h"
 #include "plugin/net/folder_table.h"
+#include "plugin/net/progress_meter.h"
 
 namespace tarnwick {
 
@@ -22,8 +23,11 @@ class CSiteWebServices : public CBaseWebServices {
   int Propfind(const std::u16string& path, int depth, bool raiseOnFailure);
   // Turns the multistatus answer in responseBytes into `table`.
   int ReadFolderEntries(FolderTable& table);
-  bool ListFolder(FolderTable& table);
-  bool OpenFolderUrl(const std::u16string& url, FolderTable& table);
+  // Lists folderPath into `table`, the meter `progress` gives following
+  // the listing; false when the listing failed or no meter could be made.
+  bool ListFolder(FolderTable& table, ProgressObserver& progress);
+  // Lists the folder at `url`, as ListFolder.
+  bool OpenFolderUrl(const std::u16string& url, FolderTable& table, ProgressObserver& progress);
   // After a successful PROPFIND: true when nothing of SharePoint answers
   // here (no SharePoint build named, no information page, no web
   // services), so the site is a plain WebDAV place. A SharePoint answer

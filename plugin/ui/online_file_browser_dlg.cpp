@@ -4,6 +4,7 @@
 
 #include "platform/dialogs/combo_box.h"
 #include "platform/dialogs/list_view.h"
+#include "plugin/docs/progress_calculators.h"
 #include "plugin/net/request_failure.h"
 #include "plugin/res/module_instance.h"
 #include "plugin/res/resource_ids.h"
@@ -91,7 +92,7 @@ bool COnlineFileBrowserDlg::PrepareSite() {
 }
 
 bool COnlineFileBrowserDlg::ListStartFolder() {
-  if (site_.ListFolder(listing_)) return true;
+  if (site_.ListFolder(listing_, ProgressBarObserver())) return true;
   ShowListingError();
   return false;
 }
@@ -200,7 +201,7 @@ void COnlineFileBrowserDlg::ActivateRow(int row) {
   if (item.isFolder) {
     const bool toParent = IsParentRow(row);
     BrowserItem left{folderAddress_, true, false};
-    if (!site_.OpenFolderUrl(item.address, listing_)) {
+    if (!site_.OpenFolderUrl(item.address, listing_, ProgressBarObserver())) {
       ShowListingError();
       EndDialog(pd::kIdCancel);
       return;

@@ -14,7 +14,7 @@ const char16_t kReportUrl[] = u"http://sp.example.com/sites/demo/Shared%20Docume
 class DownloadTest : public TransferTest {
  protected:
   std::unique_ptr<CSPHttpDownloaderEx> NewDownloader() {
-    return std::make_unique<CSPHttpDownloaderEx>(&window_, engine_);
+    return std::make_unique<CSPHttpDownloaderEx>(&window_, engine_, ProgressBarObserver());
   }
 
   RecordingWindow window_;
@@ -34,7 +34,6 @@ TEST_F(DownloadTest, BodyLandsInANamedLocalCopyAndTheWindowIsFinished) {
   EXPECT_EQ(downloader->bytesReceived, body.size());
   EXPECT_EQ(window_.finishes, 1);
   EXPECT_TRUE(window_.errors.empty());
-  EXPECT_EQ(engine_.downloadSink, nullptr);
   ASSERT_EQ(Sends().size(), 1u);
   EXPECT_EQ(Sends()[0].verb, "GET");
   EXPECT_EQ(Sends()[0].path, "/sites/demo/Shared%20Documents/Report.pdf");
@@ -47,6 +46,8 @@ TEST_F(DownloadTest, BodyLandsInANamedLocalCopyAndTheWindowIsFinished) {
   EXPECT_FALSE(progress_.open);
   EXPECT_EQ(progress_.text, LoadMessage(res::kStrDownloadingProgress));
   EXPECT_EQ(state().cursor, host::HostCursor::kNormalCursor);
+  ExpectPlainRequestAfterTransfer();
+  EXPECT_EQ(downloader->bytesReceived, body.size());
 }
 
 TEST_F(DownloadTest, AnswerWithoutContentLengthIsWrittenWhole) {
@@ -108,11 +109,12 @@ TEST_F(DownloadTest, FailuresAreReportedToTheWindowAndRaised) {
     ASSERT_EQ(shown_.size(), 1u);
     EXPECT_EQ(shown_[0].text,
               FormatWithNumber(LoadMessage(c.messageId), c.errorCode != 0 ? c.errorCode : c.status));
-    EXPECT_EQ(engine_.downloadSink, nullptr);
     EXPECT_TRUE(downloader->GetLocalPath().empty());
     EXPECT_FALSE(platform::system::PathExists(copyDirectory_ + "Report.pdf"));
     EXPECT_FALSE(platform::system::PathExists(copyDirectory_ + "Report.pdf.source"));
     EXPECT_FALSE(progress_.open);
+    ExpectPlainRequestAfterTransfer();
+    EXPECT_TRUE(downloader->GetLocalPath().empty());
   }
 }
 
@@ -218,7 +220,7 @@ TEST_F(DownloadTest, NetworkFailureIsToldWithTheServerAndTheReason) {
     SCOPED_TRACE(c.name);
     transport_->Enqueue(c.answer);
     LineWindow window;
-    CSPHttpDownloaderEx downloader(&window, engine_);
+    CSPHttpDownloaderEx downloader(&window, engine_, ProgressBarObserver());
     EXPECT_THROW(downloader.Download(kReportUrl), DownloadAborted);
     EXPECT_EQ(window.lines, std::vector<std::u16string>{c.line});
   }

@@ -174,7 +174,8 @@ TEST_F(SiteTest, UrlPathAndFolderPath) {
 TEST_F(SiteTest, ListingSendsPropfindAndRunsTheBarToItsEnd) {
   transport_->Enqueue(Answer(207, {}, Multistatus(Entry("/s/Report.pdf", Named("Report.pdf")))));
   FolderTable table = {{u"stale", {}}};
-  EXPECT_TRUE(site_.OpenFolderUrl(u"http://sp.example.com:8080/sites/demo/Shared%20Documents/", table));
+  EXPECT_TRUE(site_.OpenFolderUrl(u"http://sp.example.com:8080/sites/demo/Shared%20Documents/", table,
+                                  ProgressBarObserver()));
 
   ASSERT_EQ(Sends().size(), 1u);
   EXPECT_EQ(Sends()[0].verb, "PROPFIND");
@@ -195,7 +196,7 @@ TEST_F(SiteTest, FailedListingIsQuietAndClosesTheBar) {
   transport_->Enqueue(Answer(404));
   FolderTable table = {{u"stale", {}}};
   site_.folderPath = u"/";
-  EXPECT_FALSE(site_.ListFolder(table));
+  EXPECT_FALSE(site_.ListFolder(table, ProgressBarObserver()));
   EXPECT_TRUE(table.empty());
   EXPECT_TRUE(shown_.empty());
   EXPECT_FALSE(progress_.open);

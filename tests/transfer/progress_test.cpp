@@ -9,32 +9,53 @@ namespace {
 
 class ProgressTest : public TransferTest {};
 
-TEST_F(ProgressTest, CalculatorFollowsWhatTheEngineIsDoing) {
-  CHttpDownloader sink;
+TEST_F(ProgressTest, CalculatorFollowsWhatIsMeasured) {
   struct Case {
     const char* name;
-    bool download, upload, forms;
+    ProgressKind kind;
     std::uint64_t expectedTotal;
   };
-  engine_.contentLength = 3000;
   for (const Case& c :
-       {Case{"download", true, false, false, 3000}, Case{"listing", false, false, false, 100},
-        Case{"forms upload", false, true, true, 700}, Case{"windows upload", false, true, false, 1400}}) {
+       {Case{"download", ProgressKind::kDownload, 3000}, Case{"listing", ProgressKind::kListing, 100},
+        Case{"forms upload", ProgressKind::kUpload, 700},
+        Case{"windows upload", ProgressKind::kUploadMaySendTwice, 1400}}) {
     SCOPED_TRACE(c.name);
-    engine_.downloadSink = c.download ? &sink : nullptr;
-    if (c.upload) {
-      engine_.SetUpload(700);
-    } else {
-      engine_.ClearUpload();
-    }
-    engine_.fbaMode = c.forms;
-    std::shared_ptr<CProgressCalculator> calculator = CreateProgressCalculator(engine_);
+    std::shared_ptr<CProgressCalculator> calculator =
+        CreateProgressCalculator(c.kind, c.kind == ProgressKind::kDownload ? 3000 : 700);
     ASSERT_TRUE(calculator);
     calculator->Start();
     EXPECT_EQ(calculator->total, c.expectedTotal);
     EXPECT_EQ(progress_.high, static_cast<std::int32_t>(c.expectedTotal));
   }
-  engine_.downloadSink = nullptr;
+}
+
+// The meters net/ is handed: one calculator each, started when made.
+TEST_F(ProgressTest, MetersOfTheProgressBarDriveItsCalculators) {
+  std::unique_ptr<ProgressMeter> meter =
+      ProgressBarObserver().StartMeter(ProgressKind::kUploadMaySendTwice, 50);
+  ASSERT_TRUE(meter);
+  EXPECT_EQ(progress_.creates, 1);
+  EXPECT_EQ(progress_.high, 100);
+  EXPECT_EQ(progress_.text, LoadMessage(res::kStrUploadingProgress));
+  meter->Step(50);
+  EXPECT_EQ(progress_.positions, std::vector<std::int32_t>{50});
+  meter->Finish();
+  EXPECT_EQ(progress_.positions.back(), 100);
+  EXPECT_FALSE(progress_.open);
+
+  // A meter going closes the bar, whichever is open: the old one goes first.
+  meter.reset();
+  meter = ProgressBarObserver().StartMeter(ProgressKind::kListing, 0);
+  const std::u16string folder = u"Shared Documents";
+  meter->Name(folder);
+  EXPECT_EQ(progress_.text, FormatWithText(LoadMessage(res::kStrEnumeratingFolderProgress), folder));
+  meter->Close();
+  EXPECT_FALSE(progress_.open);
+  meter.reset();
+  meter = ProgressBarObserver().StartMeter(ProgressKind::kDownload, 10);
+  EXPECT_TRUE(progress_.open);
+  meter.reset();
+  EXPECT_FALSE(progress_.open);
 }
 
 TEST_F(ProgressTest, TotalsAbove32BitsAreScaledIntoTheHostRange) {

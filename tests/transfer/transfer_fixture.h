@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/system/temp_directory.h"
+#include "plugin/docs/progress_calculators.h"
 #include "plugin/docs/progress_display.h"
 #include "plugin/net/auth_caches.h"
 #include "plugin/net/doc_web_services.h"
@@ -185,6 +186,17 @@ class TransferTest : public BoundHostTest {
   std::u16string CopyDirectory16() const { return Utf16FromUtf8(copyDirectory_); }
 
   const std::vector<platform::http::RecordedSend>& Sends() const { return transport_->Sends(); }
+
+  // The engine keeps nothing of a finished transfer: the next plain
+  // request sends its own entity and its answer lands in responseBytes.
+  void ExpectPlainRequestAfterTransfer() {
+    transport_->Enqueue(Answer(200, WithLength(5), "plain"));
+    engine_.SetRawBody("<plain/>");
+    ASSERT_EQ(engine_.SendRequest(u"POST", u"", u"/plain"), 1);
+    EXPECT_FALSE(Sends().back().streamed);
+    EXPECT_EQ(Sends().back().body, "<plain/>");
+    EXPECT_EQ(engine_.responseBytes, "plain");
+  }
 
   ProgressLog progress_;
   platform::http::ScriptedTransport* transport_ = nullptr;

@@ -18,8 +18,9 @@ namespace http = platform::http;
 class UploadTest : public TransferTest {
  protected:
   std::uint64_t UploadFile(const std::string& localPath) {
-    auto uploader = std::make_shared<CHttpUploader>(u"/sites/demo/Shared Documents/Report.pdf",
-                                                    Utf16FromUtf8(localPath), &engine_);
+    auto uploader =
+        std::make_shared<CHttpUploader>(u"/sites/demo/Shared Documents/Report.pdf", Utf16FromUtf8(localPath),
+                                        &engine_, ProgressBarObserver());
     return uploader->Upload();
   }
 };
@@ -39,8 +40,7 @@ TEST_F(UploadTest, ExactMultipleOfTheChunkEndsWithAnEmptyChunk) {
   EXPECT_EQ(sent.body, bytes);
   EXPECT_EQ(sent.writeSizes, (std::vector<std::size_t>{5120, 5120, 5120, 0}));
   EXPECT_TRUE(shown_.empty());
-  EXPECT_FALSE(engine_.HasUpload());
-  EXPECT_EQ(engine_.uploadSource, nullptr);
+  ExpectPlainRequestAfterTransfer();
 }
 
 TEST_F(UploadTest, ResendsStartTheFileAgain) {
@@ -123,7 +123,8 @@ TEST_F(UploadTest, ConditionalUploadCarriesTheTagAndA412IsLeftToTheCaller) {
     SCOPED_TRACE(c.name);
     shown_.clear();
     transport_->Enqueue(Answer(c.status));
-    auto uploader = std::make_shared<CHttpUploader>(u"/lib/Report.pdf", Utf16FromUtf8(path), &engine_);
+    auto uploader = std::make_shared<CHttpUploader>(u"/lib/Report.pdf", Utf16FromUtf8(path), &engine_,
+                                                    ProgressBarObserver());
     uploader->ifMatch = c.ifMatch;
     EXPECT_EQ(uploader->Upload(), c.status == 200 ? 700u : 0u);
     EXPECT_EQ(Sends().back().headers, c.headers);

@@ -52,7 +52,7 @@ TEST_F(WireTest, AnswersWithoutContentLengthAreWrittenWhole) {
     SCOPED_TRACE(c.name);
     LoopbackServer server({c.reply});
     Connect(server);
-    CSPHttpDownloaderEx downloader(&window_, engine_);
+    CSPHttpDownloaderEx downloader(&window_, engine_, ProgressBarObserver());
     EXPECT_EQ(downloader.Download(FileUrl(server)), 1);
     EXPECT_EQ(downloader.GetLocalPath(), CopyDirectory16() + u"Wire Report.pdf");
     EXPECT_EQ(ReadWholeFile(downloader.GetLocalPath()), body);
@@ -63,7 +63,7 @@ TEST_F(WireTest, BodyCutShortFailsWith12029AndMessage1030) {
   LoopbackServer server(
       {"HTTP/1.1 200 OK\r\nContent-Length: 100000\r\nConnection: close\r\n\r\n" + std::string(40000, 'x')});
   Connect(server);
-  CSPHttpDownloaderEx downloader(&window_, engine_);
+  CSPHttpDownloaderEx downloader(&window_, engine_, ProgressBarObserver());
   EXPECT_THROW(downloader.Download(FileUrl(server)), DownloadAborted);
   EXPECT_EQ(engine_.lastError, 12029u);
   ASSERT_EQ(shown_.size(), 1u);
@@ -78,11 +78,11 @@ TEST_F(WireTest, PutCarriesTheWholeFileWithItsLength) {
                          "HTTP/1.1 409 Conflict\r\nContent-Length: 0\r\n\r\n"});
   Connect(server);
   {
-    CHttpUploader uploader(u"/lib/Wire%20Report.pdf", Utf16FromUtf8(path), &engine_);
+    CHttpUploader uploader(u"/lib/Wire%20Report.pdf", Utf16FromUtf8(path), &engine_, ProgressBarObserver());
     EXPECT_EQ(uploader.Upload(), bytes.size());
   }
   {
-    CHttpUploader uploader(u"/lib/Wire%20Report.pdf", Utf16FromUtf8(path), &engine_);
+    CHttpUploader uploader(u"/lib/Wire%20Report.pdf", Utf16FromUtf8(path), &engine_, ProgressBarObserver());
     EXPECT_EQ(uploader.Upload(), 0u);
   }
   const auto received = server.Received();
