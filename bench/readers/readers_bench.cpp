@@ -22,9 +22,10 @@
 
 #include "platform/host/function_tables.h"
 #include "platform/host/plugin_host.h"
+#include "plugin/docs/metadata/column_readers.h"
 #include "plugin/docs/metadata/metadata.h"
-#include "plugin/net/doc_web_services.h"
-#include "plugin/net/site_web_services.h"
+#include "plugin/net/folder_reader.h"
+#include "plugin/net/soap_readers.h"
 #include "plugin/shell/host_text.h"
 #include "plugin/util/utf8_units.h"
 
@@ -190,9 +191,6 @@ int main(int argc, char** argv) {
   std::printf("GetListItems answer: %d rows x %d columns, %zu bytes, best of %d\n", rows, columns,
               answer.size(), rounds);
 
-  CDocWebServices engine;
-  engine.bodyKind = kBodySoap;
-  engine.responseBytes = answer;
   host::ArrayHandle fields = host::HostArray::Create();
   for (int column = 0; column < columns; ++column) {
     CMetaData* field = CreateMetaData(kKindText);
@@ -213,14 +211,15 @@ int main(int argc, char** argv) {
                                                                ListItemRequest request;
                                                                request.fields = fields;
                                                                request.itemId = &itemId;
-                                                               engine.ReadListItem(request);
+                                                               ReadListItemInto(ParseAnswer(answer), request);
                                                              })},
-      {"ReadLookupValues (one column of every row)", BestOf(rounds,
-                                                            [&] {
-                                                              std::vector<std::u16string> values;
-                                                              engine.ReadLookupValues(u"ows_Col7", values);
-                                                              sink += values.size();
-                                                            })},
+      {"ReadLookupValues (one column of every row)",
+       BestOf(rounds,
+              [&] {
+                sink += ReadLookupValues(ParseAnswer(answer), u"ows_Col7")
+                            .value_or(std::vector<std::u16string>{})
+                            .size();
+              })},
   };
 
   std::printf("  %-48s %9.2f ms\n", "pugixml parse only (for reference)", parseOnly);
@@ -233,13 +232,12 @@ int main(int argc, char** argv) {
                 ratio <= kGoal ? "ok" : "ABOVE GOAL");
   }
   const std::string listing = PropfindAnswer(10000);
-  CSiteWebServices site;
-  site.responseBytes = listing;
   const auto [bareListing, folderEntries] = BestOfInTurn(
       rounds, [&] { sink += BarePropfindWalk(listing); },
       [&] {
         FolderTable table;
-        site.ReadFolderEntries(table);
+        if (std::optional<FolderEntries> entries = ReadFolderEntries(ParseAnswer(listing)))
+          table.Merge(std::move(*entries));
         sink += table.size();
       });
   const double parseRelease = BestOf(rounds, [&] {

@@ -3,10 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 #include "platform/host/function_tables.h"
 #include "platform/host/plugin_host.h"
-#include "plugin/net/site_web_services.h"
+#include "plugin/net/folder_reader.h"
 #include "plugin/shell/host_api.h"
 
 namespace {
@@ -28,11 +31,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  tarnwick::CSiteWebServices site;
-  site.responseBytes.assign(reinterpret_cast<const char*>(data), size);
+  std::optional<tarnwick::FolderEntries> entries = tarnwick::ReadFolderEntries(
+      tarnwick::ParseAnswer(std::string_view(reinterpret_cast<const char*>(data), size)));
+  if (!entries) return 0;
   tarnwick::FolderTable table;
-  const int result = site.ReadFolderEntries(table);
-  if (result == 0 && !table.empty()) std::abort();
+  table.Merge(std::move(*entries));
   for (const auto& [name, entry] : table) {
     if (name.empty()) std::abort();
     if (entry.isFolder && entry.isPdf) std::abort();

@@ -1,30 +1,28 @@
 // libFuzzer target: any FrontPage RPC or _vti_inf.html answer text through
-// the readers that cut values out of responseText.
+// the readers that cut values out of it.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "fuzz/soap/fuzz_host.h"
-#include "plugin/net/doc_web_services.h"
+#include "plugin/net/frontpage_readers.h"
 #include "plugin/util/utf8_units.h"
 
 using namespace tarnwick;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::BindSubstituteHost();
-  CDocWebServices engine;
-  engine.bodyKind = kBodyRaw;
-  engine.responseText = Utf16FromUtf8(std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::u16string text = Utf16FromUtf8(std::string_view(reinterpret_cast<const char*>(data), size));
 
-  engine.ReadCanMaybeEdit();
-  std::u16string out;
-  engine.ReadCheckedOutBy(out);
-  engine.ReadUserName(out);
+  ReadCanMaybeEdit(text);
+  ReadCheckedOutBy(text);
+  ReadUserName(text);
   try {
-    engine.ReadListName(out);
+    ReadListName(text);
   } catch (const FrontPageKeyMissing&) {
   }
-  engine.ReadAuthorScriptUrl();
-  if (engine.frontPageVersion < 0 || engine.frontPageVersion > 99) __builtin_trap();
+  ReadAuthorScriptUrl(text);
+  const std::int32_t version = ReadFrontPageVersion(text);
+  if (version < 0 || version > 99) __builtin_trap();
   return 0;
 }

@@ -1,25 +1,26 @@
-// libFuzzer target: any answer bytes through every SOAP reader of the
-// document engine, as if a SOAP call had just succeeded.
+// libFuzzer target: any answer bytes through every SOAP reader, as the
+// answer of a SOAP call that just succeeded.
 #include <cstddef>
 #include <cstdint>
-#include <list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fuzz/soap/fuzz_host.h"
+#include "plugin/docs/metadata/column_readers.h"
 #include "plugin/docs/metadata/metadata.h"
-#include "plugin/net/doc_web_services.h"
+#include "plugin/net/soap_readers.h"
 
 using namespace tarnwick;
 
 namespace {
 
-void ReadFieldsAndFree(CDocWebServices& engine, bool fromContentType) {
+void ReadColumnsAndFree(const XmlResponseHolder& answer, bool fromContentType) {
   host::ArrayHandle columns = host::HostArray::Create();
-  engine.ReadFields(columns, fromContentType);
+  ReadColumns(answer, columns, fromContentType);
   ListItemRequest request;
   request.fields = columns;
-  engine.ReadListItem(request);
+  ReadListItemInto(answer, request);
   for (std::int32_t i = 0; i < host::HostArray::GetCount(columns); ++i) {
     delete static_cast<CMetaData*>(host::HostArray::GetAt(columns, i));
   }
@@ -30,33 +31,31 @@ void ReadFieldsAndFree(CDocWebServices& engine, bool fromContentType) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::BindSubstituteHost();
-  CDocWebServices engine;
-  engine.bodyKind = kBodySoap;
-  engine.responseBytes.assign(reinterpret_cast<const char*>(data), size);
+  const XmlResponseHolder answer = ParseAnswer(std::string_view(reinterpret_cast<const char*>(data), size));
 
-  engine.ReadCheckOutResult();
-  engine.ReadUndoCheckOutResult();
-  engine.ReadCheckInResult();
-  std::u16string a, b;
-  engine.ReadUrlSegments(a, b);
-  engine.ReadWebUrl(a);
+  ReadCheckOutResult(answer);
+  ReadUndoCheckOutResult(answer);
+  ReadCheckInResult(answer);
+  ReadUrlSegments(answer);
+  ReadWebUrl(answer);
   std::u16string contentType, contentTypeId, itemId, modified, checkoutUser;
   ListItemRequest request{nullptr, &contentType, &contentTypeId, &itemId, &modified, &checkoutUser};
-  engine.ReadListItem(request);
-  engine.ReadUpdateResult();
-  engine.ReadVersions(a, b);
-  engine.ReadContentTypeId(a);
-  ReadFieldsAndFree(engine, false);
-  ReadFieldsAndFree(engine, true);
-  std::vector<PrincipalInfo> people;
-  engine.ReadPrincipals(&people);
-  engine.ReadPeopleRows(&people);
-  std::vector<std::u16string> values;
-  engine.ReadLookupValues(u"ows_Title", values);
-  std::list<TermInfo> terms;
-  engine.ReadChildTerms(terms, 0, false);
-  engine.ReadChildTerms(terms, 1, true);
-  engine.ReadListAttribute(u"{A}", u"Title");
-  engine.ReadListItemCount(u"{A}");
+  ReadListItemInto(answer, request);
+  ReadUpdateResult(answer);
+  ReadVersions(answer);
+  ReadVersionList(answer);
+  ReadVersionList(answer, true);
+  ReadContentTypeId(answer);
+  ReadColumnsAndFree(answer, false);
+  ReadColumnsAndFree(answer, true);
+  ReadPrincipals(answer);
+  ReadPeopleRows(answer);
+  ReadLookupValues(answer, u"ows_Title");
+  ReadNextPagePosition(answer);
+  ReadFaultErrorCode(answer);
+  ReadChildTerms(answer, 0, false);
+  ReadChildTerms(answer, 1, true);
+  ReadListAttribute(answer, u"{A}", u"Title");
+  ReadListItemCount(answer, u"{A}");
   return 0;
 }

@@ -4,11 +4,12 @@
 // it stands.
 #include <cstddef>
 #include <cstdint>
-#include <list>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "fuzz/soap/fuzz_host.h"
-#include "plugin/net/doc_web_services.h"
+#include "plugin/net/soap_readers.h"
 #include "plugin/shell/host_text.h"
 #include "plugin/util/utf8_units.h"
 
@@ -38,12 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::BindSubstituteHost();
   const std::u16string inner = Utf16FromUtf8(std::string_view(reinterpret_cast<const char*>(data), size));
   if (inner.find(u'\0') != std::u16string::npos) return 0;  // host texts end at NUL
-  CDocWebServices engine;
-  engine.bodyKind = kBodySoap;
-  engine.responseBytes = AnswerCarrying(inner);
-  std::list<TermInfo> terms;
-  if (engine.ReadChildTerms(terms, 4, false) != 1) __builtin_trap();
-  for (const TermInfo& term : terms) {
+  const std::optional<std::vector<TermInfo>> terms =
+      ReadChildTerms(ParseAnswer(AnswerCarrying(inner)), 4, false);
+  if (!terms) __builtin_trap();
+  for (const TermInfo& term : *terms) {
     if (term.level != 5) __builtin_trap();
   }
   return 0;

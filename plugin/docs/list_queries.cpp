@@ -5,10 +5,12 @@
 
 #include "plugin/docs/caml.h"
 #include "plugin/docs/cspdocinfo.h"
+#include "plugin/docs/metadata/column_readers.h"
 #include "plugin/docs/metadata/metadata.h"
 #include "plugin/docs/metadata/metadata_conversions.h"
 #include "plugin/docs/metadata/metadata_state.h"
 #include "plugin/docs/soap_call.h"
+#include "plugin/net/soap_readers.h"
 #include "plugin/res/string_ids.h"
 #include "plugin/util/messages.h"
 
@@ -26,8 +28,10 @@ constexpr std::int32_t kMaxLookupPages = 1000;
 // The error code of the fault that says so.
 constexpr char16_t kThresholdErrorCode[] = u"0x80070024";
 
+// A failed call's answer: read without calling it unreadable.
 bool ExceedsListViewThreshold(CDocWebServices& engine) {
-  return engine.lastError == 0 && engine.ReadFaultErrorCode() == kThresholdErrorCode;
+  return engine.lastError == 0 && engine.httpStatus == 500 &&
+         ReadFaultErrorCode(engine.ParsedSoapAnswer()) == kThresholdErrorCode;
 }
 
 // Bounds of a term set walk: far beyond any real term set.
@@ -85,7 +89,7 @@ int CSPDocInfo::LoadListFields(host::ArrayHandle fields) {
     ShowRequestFailure(webServices, res::kStrListItemsNetworkError, res::kStrListItemsServerError);
     return 0;
   }
-  if (!webServices.ReadFields(fields, false)) {
+  if (!webServices.ReadAnswer(ReadColumns, fields, false)) {
     ShowAnswerFailure(webServices, res::kStrListItemsUnknownError);
     return 0;
   }
@@ -111,7 +115,7 @@ int CSPDocInfo::LoadItemMetadata(host::ArrayHandle fields, std::u16string* conte
   }
   ListItemRequest request{fields,    contentTypeOut,  contentTypeIdOut,
                           itemIdOut, lastModifiedOut, checkoutUserOut};
-  const int read = webServices.ReadListItem(request);
+  const int read = webServices.ReadAnswer(ReadListItemInto, request);
   if (!read && reportErrors) ShowAnswerFailure(webServices, res::kStrListItemsUnknownError);
   return read;
 }
@@ -167,7 +171,7 @@ int CSPDocInfo::UpdateItemMetadata(host::ArrayHandle fields, const std::u16strin
   const int sent =
       SendSoapCall(webServices, kUpdateListItems, {{"listName", listId}, CamlParameter("updates", batch)},
                    WebServicePath(u"Lists.asmx"));
-  if (sent && webServices.ReadUpdateResult()) {
+  if (sent && webServices.ReadAnswer(ReadUpdateResult)) {
     // The item's tags moved on by our own hand; while the file is checked
     // out to us, nobody else's change can hide in the next ones.
     if (checkedOut) webServices.adoptNextFileVersion = true;
@@ -192,12 +196,12 @@ int CSPDocInfo::LoadListCollection() {
 }
 
 void CSPDocInfo::NoteListItemCount() {
-  if (!listId.empty()) listItemCount = webServices.ReadListItemCount(listId);
+  if (!listId.empty()) listItemCount = webServices.ReadAnswer(ReadListItemCount, listId);
 }
 
 std::int32_t CSPDocInfo::GetListItemCount(const std::u16string& list) {
   if (!LoadListCollection()) return 0;
-  return webServices.ReadListItemCount(list.empty() ? listId : list);
+  return webServices.ReadAnswer(ReadListItemCount, list.empty() ? listId : list);
 }
 
 int CSPDocInfo::SearchPeople(const std::u16string& searchText, const std::u16string& principalType,
@@ -211,7 +215,11 @@ int CSPDocInfo::SearchPeople(const std::u16string& searchText, const std::u16str
     webServices.ReportFailure(res::kStrOperationNetworkError, res::kStrOperationServerError, false, owner);
     return 0;
   }
-  return webServices.ReadPrincipals(records);
+  std::optional<std::vector<PrincipalInfo>> found = webServices.ReadAnswer(ReadPrincipals);
+  if (!found) return 0;
+  records->insert(records->end(), std::make_move_iterator(found->begin()),
+                  std::make_move_iterator(found->end()));
+  return 1;
 }
 
 int CSPDocInfo::QueryGroupMembers(const std::u16string& searchText, const std::u16string& list,
@@ -237,7 +245,11 @@ int CSPDocInfo::QueryGroupMembers(const std::u16string& searchText, const std::u
     }
     return 0;
   }
-  return webServices.ReadPeopleRows(records);
+  std::optional<std::vector<PrincipalInfo>> found = webServices.ReadAnswer(ReadPeopleRows);
+  if (!found) return 0;
+  records->insert(records->end(), std::make_move_iterator(found->begin()),
+                  std::make_move_iterator(found->end()));
+  return 1;
 }
 
 int CSPDocInfo::LoadLookupValues(std::int32_t rowLimit, const std::u16string& fieldName,
@@ -287,8 +299,12 @@ int CSPDocInfo::SendLookupPage(const std::u16string& list, const std::u16string&
                                  {"rowLimit", Decimal(rowLimit)},
                                  CamlParameter("viewFields", viewFields)},
                                 WebServicePath(u"Lists.asmx"));
-  if (!sent || !webServices.ReadLookupValues(u"ows_" + fieldName, values)) return 0;
-  position = webServices.ReadNextPagePosition();
+  if (!sent) return 0;
+  const XmlResponseHolder answer = webServices.ParseResponse();
+  std::optional<std::vector<std::u16string>> page = ReadLookupValues(answer, u"ows_" + fieldName);
+  if (!page) return 0;
+  values.insert(values.end(), std::make_move_iterator(page->begin()), std::make_move_iterator(page->end()));
+  position = ReadNextPagePosition(answer);
   return 1;
 }
 
@@ -323,7 +339,12 @@ int CSPDocInfo::LoadTaxonomyTerms(
             SendSoapCall(webServices, operation, {{"lcid", lcid}, {"sspId", sspId}, {"termSetId", termSetId}},
                          WebServicePath(u"taxonomyclientservice.asmx"));
       }
-      if (!sent || !webServices.ReadChildTerms(work, current.level, underTerm)) return 0;
+      if (!sent) return 0;
+      std::optional<std::vector<TermInfo>> children =
+          webServices.ReadAnswer(ReadChildTerms, current.level, underTerm);
+      if (!children) return 0;
+      work.insert(work.end(), std::make_move_iterator(children->begin()),
+                  std::make_move_iterator(children->end()));
     }
     if (underTerm) {
       terms.emplace(TermKey(current.pathTail, current.level - 1),

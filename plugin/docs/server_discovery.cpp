@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "plugin/docs/cspdocinfo.h"
+#include "plugin/docs/metadata/column_readers.h"
 #include "plugin/docs/soap_call.h"
+#include "plugin/net/frontpage_readers.h"
 #include "plugin/net/request_failure.h"
 #include "plugin/res/string_ids.h"
 #include "plugin/util/messages.h"
@@ -42,7 +44,8 @@ bool CSPDocInfo::FindAuthorUrl(std::u16string& authorPathOut) {
   std::u16string path;
   if (webUrl != serverRoot && webUrl.size() > serverRoot.size()) path = webUrl.substr(serverRoot.size());
   // The reader already drops the value's leading "_".
-  path += u"/_" + webServices.ReadAuthorScriptUrl();
+  webServices.frontPageVersion = ReadFrontPageVersion(webServices.responseText);
+  path += u"/_" + ReadAuthorScriptUrl(webServices.responseText);
   authorPathOut = path;
   return true;
 }
@@ -55,14 +58,16 @@ bool CSPDocInfo::GetDocsMetaInfo(std::u16string& checkoutUserOut, const std::u16
                               PercentEncode(file, true, true) +
                               FormText(u"]&listHiddenDocs=false&listLinkInfo=false");
   PostRpc(webServices, body, authorPath);
-  webServices.ReadCheckedOutBy(checkoutUserOut);
-  offerCheckOut = webServices.ReadCanMaybeEdit();
+  if (std::optional<std::u16string> owner = ReadCheckedOutBy(webServices.responseText))
+    checkoutUserOut = std::move(*owner);
+  offerCheckOut = ReadCanMaybeEdit(webServices.responseText);
   return true;
 }
 
 bool CSPDocInfo::OpenService(std::u16string& userNameOut, const std::u16string& authorPath) {
   PostRpc(webServices, FormText(u"method=open service:12.0.0.0"), authorPath);
-  webServices.ReadUserName(userNameOut);
+  if (std::optional<std::u16string> user = ReadUserName(webServices.responseText))
+    userNameOut = std::move(*user);
   return true;
 }
 
@@ -117,7 +122,7 @@ int CSPDocInfo::LoadMetadataByFolder(host::ArrayHandle fields) {
   // the server root); the server root otherwise.
   const std::u16string web = webUrl.empty() ? std::u16string() : WebServerPath();
   if (webServices.RequestContentTypeId(listId, typeId, web) &&
-      webServices.RequestContentTypeFields(fields, typeId, listId, web)) {
+      RequestContentTypeFields(webServices, fields, typeId, listId, web)) {
     return 1;
   }
   // Said here: the two calls report nothing themselves.

@@ -5,6 +5,7 @@
 #include "plugin/docs/progress_calculators.h"
 #include "plugin/docs/soap_call.h"
 #include "plugin/net/http_downloader.h"
+#include "plugin/net/soap_readers.h"
 #include "plugin/res/string_ids.h"
 #include "plugin/util/messages.h"
 #include "plugin/util/utf8_units.h"
@@ -41,10 +42,14 @@ int CSPDocInfo::LoadVersionList(std::vector<VersionEntry>& versions, bool& keeps
     ShowRequestFailure(webServices, res::kStrVersionsNetworkError, res::kStrVersionsServerError);
     return 0;
   }
-  if (!webServices.ReadVersionList(versions, keepsVersions)) {
+  VersionList list = webServices.ReadAnswer(ReadVersionList, false);
+  if (list.unreadable) {
     ShowAnswerFailure(webServices, res::kStrVersionsUnknownError);
     return 0;
   }
+  versions.insert(versions.end(), std::make_move_iterator(list.versions.begin()),
+                  std::make_move_iterator(list.versions.end()));
+  keepsVersions = list.keepsVersions;
   return 1;
 }
 
@@ -59,9 +64,7 @@ int CSPDocInfo::RestoreFileVersion(const std::u16string& label) {
       ShowRequestFailure(webServices, res::kStrVersionsNetworkError, res::kStrVersionsServerError);
       return 0;
     }
-    std::vector<VersionEntry> versions;
-    bool keepsVersions = false;
-    if (!webServices.ReadVersionList(versions, keepsVersions, true)) {
+    if (webServices.ReadAnswer(ReadVersionList, true).unreadable) {
       ShowAnswerFailure(webServices, res::kStrVersionsUnknownError);
       return 0;
     }

@@ -9,10 +9,12 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/http/http_layer.h"
 #include "plugin/net/file_version_tags.h"
 #include "plugin/net/server_busy.h"
+#include "plugin/net/soap_operations.h"
 #include "plugin/shell/host_api.h"
 
 namespace tarnwick {
@@ -76,9 +78,24 @@ class CBaseWebServices {
   int AddElementParameter(const char* name, host::XmlElement element);
   // The XML declaration and the serialised envelope into requestBody.
   int FinishEnvelope();
-  // Parses the SOAP answer into `holder`; 1 when it now holds a root. An
-  // empty or malformed answer sets answerUnreadable.
-  int ParseResponse(class XmlResponseHolder& holder) const;
+  // The answer of the last SOAP call, parsed: no root after a request of
+  // another kind, or when the answer is empty or malformed.
+  XmlResponseHolder ParsedSoapAnswer() const;
+  // As ParsedSoapAnswer; after a SOAP call, answerUnreadable tells whether
+  // the answer has no root.
+  XmlResponseHolder ParseResponse() const;
+  // reader(answer, args...) over ParseResponse(); a result that says a
+  // parsed answer was not of the expected form (its `unreadable`) also
+  // sets answerUnreadable.
+  template <typename Reader, typename... Args>
+  auto ReadAnswer(Reader&& reader, Args&&... args) const {
+    const XmlResponseHolder answer = ParseResponse();
+    auto result = reader(answer, std::forward<Args>(args)...);
+    if constexpr (requires { result.unreadable; }) {
+      if (answer.root() != nullptr && result.unreadable) answerUnreadable = true;
+    }
+    return result;
+  }
 
   // --- Failures and retries -------------------------------------------
   // True when the caller should repeat its whole operation after the

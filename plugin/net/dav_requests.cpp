@@ -3,6 +3,7 @@
 #include <string>
 
 #include "plugin/net/base_web_services.h"
+#include "plugin/net/soap_operations.h"
 #include "plugin/net/xml_walk.h"
 #include "plugin/shell/host_text.h"
 #include "plugin/util/utf8_units.h"
@@ -95,24 +96,20 @@ std::string LockRequestBody(const std::u16string& owner) {
   return Serialized(info);
 }
 
-bool ReadActiveLock(const std::string& answer, DavLock& out) {
-  host::XmlElement root = host::HostXml::Parse(answer.data(), answer.size(), nullptr, nullptr);
-  if (root == nullptr) return false;
-  bool found = false;
-  if (host::XmlElement lock = ActiveLockOf(root)) {
-    XmlTextReader text;
-    out = {};
-    if (host::XmlElement token = FindPath(lock, {"locktoken", "href"})) out.token = Trimmed(text.Text(token));
-    if (host::XmlElement owner = FindPath(lock, {"owner"})) {
-      // An owner is often written as a link (mailto:, a profile page).
-      host::XmlElement href = FindPath(owner, {"href"});
-      out.owner = Trimmed(text.Text(href != nullptr ? href : owner));
-    }
-    if (host::XmlElement timeout = FindPath(lock, {"timeout"}))
-      out.timeoutSeconds = TimeoutSeconds(text.Text(timeout));
-    found = true;
+std::optional<DavLock> ReadActiveLock(const XmlResponseHolder& answer) {
+  if (answer.root() == nullptr) return std::nullopt;
+  host::XmlElement lock = ActiveLockOf(answer.root());
+  if (lock == nullptr) return std::nullopt;
+  XmlTextReader text;
+  DavLock found;
+  if (host::XmlElement token = FindPath(lock, {"locktoken", "href"})) found.token = Trimmed(text.Text(token));
+  if (host::XmlElement owner = FindPath(lock, {"owner"})) {
+    // An owner is often written as a link (mailto:, a profile page).
+    host::XmlElement href = FindPath(owner, {"href"});
+    found.owner = Trimmed(text.Text(href != nullptr ? href : owner));
   }
-  host::HostXml::Release(root);
+  if (host::XmlElement timeout = FindPath(lock, {"timeout"}))
+    found.timeoutSeconds = TimeoutSeconds(text.Text(timeout));
   return found;
 }
 
@@ -130,8 +127,7 @@ int RequestLock(CBaseWebServices& engine, const std::u16string& path, const std:
   const int ok = engine.SendExpecting(u"LOCK", engine.BuildHeaders(extra), path, {kStatusOk, kStatusCreated});
   engine.SetRawBody({});
   if (!ok) return 0;
-  granted = {};
-  ReadActiveLock(engine.responseBytes, granted);
+  granted = ReadActiveLock(ParseAnswer(engine.responseBytes)).value_or(DavLock{});
   // The header is what the server promises to honour; the body may be missing.
   std::u16string header = Trimmed(engine.answerLockToken);
   if (header.size() > 2 && header.front() == u'<' && header.back() == u'>')
@@ -147,8 +143,8 @@ int RefreshLock(CBaseWebServices& engine, const std::u16string& path, const std:
                     {kStatusOk})) {
     return 0;
   }
-  DavLock answer;
-  if (ReadActiveLock(engine.responseBytes, answer)) granted.timeoutSeconds = answer.timeoutSeconds;
+  if (const std::optional<DavLock> answer = ReadActiveLock(ParseAnswer(engine.responseBytes)))
+    granted.timeoutSeconds = answer->timeoutSeconds;
   granted.token = token;
   return 1;
 }
@@ -171,7 +167,10 @@ int DiscoverLock(CBaseWebServices& engine, const std::u16string& path, bool& hel
       {kStatusMultiStatus});
   engine.SetRawBody({});
   if (!ok) return 0;
-  held = ReadActiveLock(engine.responseBytes, lock);
+  if (std::optional<DavLock> found = ReadActiveLock(ParseAnswer(engine.responseBytes))) {
+    lock = std::move(*found);
+    held = true;
+  }
   return 1;
 }
 

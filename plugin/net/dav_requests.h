@@ -4,12 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace tarnwick {
 
 class CBaseWebServices;
+class XmlResponseHolder;
 
 // An active write lock as a server describes it.
 struct DavLock {
@@ -25,10 +27,10 @@ bool OffersDavLocks(std::u16string_view davHeader);
 // with the XML service.
 std::string LockRequestBody(const std::u16string& owner);
 
-// Reads the first active lock of a LOCK answer (a prop element) or of a
-// PROPFIND answer (a multistatus). False when the answer cannot be read or
+// The first active lock of a LOCK answer (a prop element) or of a
+// PROPFIND answer (a multistatus). Nothing when the answer has no root or
 // names no active lock.
-bool ReadActiveLock(const std::string& answer, DavLock& out);
+std::optional<DavLock> ReadActiveLock(const XmlResponseHolder& answer);
 
 // The header lines that make a request carry `token` (the If header), or
 // nothing for an empty token or one that could end the header.

@@ -1,8 +1,6 @@
-// ReadFields: the list's (or a content type's) Field definitions into
-// column objects.
-#include "plugin/docs/metadata/metadata.h"
-#include "plugin/net/doc_web_services.h"
-#include "plugin/net/soap_operations.h"
+// ReadFieldDefinitions: the list's (or a content type's) Field definitions,
+// as the column model is made from them.
+#include "plugin/net/soap_readers.h"
 #include "plugin/net/xml_walk.h"
 
 namespace tarnwick {
@@ -27,57 +25,38 @@ FieldFlags ReadFlags(XmlTextReader& reader, host::XmlElement field) {
   return flags;
 }
 
-// A managed-metadata column keeps its value in a hidden Note column whose
-// display name is the column's followed by "_0"; the column found earlier
-// in `fieldArray` reads and writes through that note column from now on.
-void LinkNoteCompanion(XmlTextReader& reader, host::XmlElement note, host::ArrayHandle fieldArray) {
-  std::u16string name = reader.Attribute(note, "DisplayName");
-  while (!name.empty() && (name.back() == u'_' || name.back() == u'0')) name.pop_back();
-  const std::int32_t count = host::HostArray::GetCount(fieldArray);
-  for (std::int32_t i = 0; i < count; ++i) {
-    auto* column = static_cast<CMetaData*>(host::HostArray::GetAt(fieldArray, i));
-    if (column == nullptr || column->DisplayName != name) continue;
-    reader.Attribute(note, "StaticName", column->StaticName);
-    return;
-  }
-}
-
 }  // namespace
 
-int CDocWebServices::ReadFields(host::ArrayHandle fieldArray, bool fromContentType) {
-  XmlResponseHolder answer;
-  if (!ParseResponse(answer)) return 0;
+FieldDefinitions ReadFieldDefinitions(const XmlResponseHolder& answer, bool fromContentType) {
+  FieldDefinitions definitions;
   host::XmlElement owner =
       fromContentType ? FindPath(answer.root(), {"Body", "GetListContentTypeResponse",
                                                  "GetListContentTypeResult", "ContentType"})
                       : FindPath(answer.root(), {"Body", "GetListResponse", "GetListResult", "List"});
   host::XmlElement fields = FindPath(owner, {"Fields"});
-  if (fields == nullptr) return 0;
-  if (fieldArray == nullptr) return 1;
+  if (fields == nullptr) return definitions;
+  definitions.found = true;
 
-  host::HostWideText scratch;
-  XmlTextReader reader(scratch);
+  XmlTextReader reader;
   const std::int32_t count = host::HostXml::CountChildren(fields, nullptr, "Field");
+  definitions.fields.reserve(static_cast<std::size_t>(count > 0 ? count : 0));
   for (std::int32_t i = 0; i < count; ++i) {
     host::XmlElement field = host::HostXml::GetChildAt(fields, nullptr, "Field", i);
     // A counted child the host cannot hand back: the columns are incomplete.
-    if (field == nullptr) return 0;
-    const FieldFlags flags = ReadFlags(reader, field);
-    if (!flags.Editable()) {
-      if (flags.type == u"Note") LinkNoteCompanion(reader, field, fieldArray);
-      continue;
+    if (field == nullptr) return definitions;
+    FieldFlags flags = ReadFlags(reader, field);
+    FieldDefinition definition;
+    definition.element = field;
+    definition.editable = flags.Editable();
+    if (!definition.editable && flags.type == u"Note") {
+      reader.Attribute(field, "DisplayName", definition.displayName);
+      reader.Attribute(field, "StaticName", definition.staticName);
     }
-    CMetaData* column = CreateMetaData(KindOfType(flags.type));
-    if (column == nullptr) continue;
-    // The array owns the column from here on (the session releases it);
-    // one the array refused would be lost and missing from the dialog.
-    if (host::HostArray::Add(fieldArray, column) < 0) {
-      delete column;
-      return 0;
-    }
-    column->ParseField(field, scratch);
+    definition.type = std::move(flags.type);
+    definitions.fields.push_back(std::move(definition));
   }
-  return scratch.unreadable() ? 0 : 1;
+  definitions.whole = !reader.failed();
+  return definitions;
 }
 
 }  // namespace tarnwick

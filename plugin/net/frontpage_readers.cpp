@@ -1,29 +1,26 @@
 // Readers of FrontPage RPC answers and of _vti_inf.html. The RPC answer is
 // HTML where each metadata key stands in one "<li>" item and its value in
 // the next, as a type code, "|" and the value, then a line break.
-#include <string_view>
-
-#include "plugin/net/doc_web_services.h"
+#include "plugin/net/frontpage_readers.h"
 
 namespace tarnwick {
 namespace {
 
 constexpr std::u16string_view kItem = u"<li>";
-constexpr std::size_t npos = std::u16string::npos;
+constexpr std::size_t npos = std::u16string_view::npos;
 
 // The text from `from` to the next "<li>", or to the end without one.
-std::u16string UpToNextItem(const std::u16string& text, std::size_t from) {
+std::u16string UpToNextItem(std::u16string_view text, std::size_t from) {
   const std::size_t end = text.find(kItem, from);
-  return text.substr(from, end == npos ? npos : end - from);
+  return std::u16string(text.substr(from, end == npos ? npos : end - from));
 }
 
-// The value after the "|" that follows the key at `key`; false when there
-// is no "|" after it.
-bool ValueAfterBar(const std::u16string& text, std::size_t key, std::u16string& out) {
+// The value after the "|" that follows the key at `key`; nothing when
+// there is no "|" after it.
+std::optional<std::u16string> ValueAfterBar(std::u16string_view text, std::size_t key) {
   const std::size_t bar = text.find(u'|', key);
-  if (bar == npos) return false;
-  out = UpToNextItem(text, bar + 1);
-  return true;
+  if (bar == npos) return std::nullopt;
+  return UpToNextItem(text, bar + 1);
 }
 
 void ReplaceAll(std::u16string& text, std::u16string_view from, std::u16string_view to) {
@@ -44,65 +41,62 @@ std::int32_t LeadingNumber(std::u16string_view digits) {
 
 }  // namespace
 
-bool CDocWebServices::ReadCanMaybeEdit() const {
-  const std::size_t key = responseText.find(u"vti_canmaybeedit");
+bool ReadCanMaybeEdit(std::u16string_view text) {
+  const std::size_t key = text.find(u"vti_canmaybeedit");
   if (key == npos) return true;
-  const std::size_t item = responseText.find(kItem, key);
+  const std::size_t item = text.find(kItem, key);
   if (item == npos) return false;
-  return UpToNextItem(responseText, item + kItem.size()).find(u"true") != npos;
+  return UpToNextItem(text, item + kItem.size()).find(u"true") != npos;
 }
 
-void CDocWebServices::ReadCheckedOutBy(std::u16string& out) const {
-  const std::size_t key = responseText.find(u"vti_sourcecontrolcheckedoutby");
-  if (key != npos) ValueAfterBar(responseText, key, out);
+std::optional<std::u16string> ReadCheckedOutBy(std::u16string_view text) {
+  const std::size_t key = text.find(u"vti_sourcecontrolcheckedoutby");
+  if (key == npos) return std::nullopt;
+  return ValueAfterBar(text, key);
 }
 
-void CDocWebServices::ReadUserName(std::u16string& out) const {
+std::optional<std::u16string> ReadUserName(std::u16string_view text) {
   constexpr std::u16string_view kKey = u"vti_username";
-  std::size_t key = responseText.find(kKey);
+  std::size_t key = text.find(kKey);
   // "vti_usernames" and the like are other keys: look once more further on.
-  if (key != npos && key + kKey.size() < responseText.size() && responseText[key + kKey.size()] == u's') {
-    key = responseText.find(kKey, key + 1);
+  if (key != npos && key + kKey.size() < text.size() && text[key + kKey.size()] == u's') {
+    key = text.find(kKey, key + 1);
   }
-  if (key != npos) ValueAfterBar(responseText, key, out);
+  if (key == npos) return std::nullopt;
+  return ValueAfterBar(text, key);
 }
 
-void CDocWebServices::ReadListName(std::u16string& out) const {
+std::u16string ReadListName(std::u16string_view text) {
   constexpr std::u16string_view kValuePrefix = u"SR|";
-  const std::size_t key = responseText.find(u"vti_listname");
+  const std::size_t key = text.find(u"vti_listname");
   if (key == npos) throw FrontPageKeyMissing{};
-  const std::size_t value = responseText.find(kValuePrefix, key);
+  const std::size_t value = text.find(kValuePrefix, key);
   if (value == npos) throw FrontPageKeyMissing{};
   const std::size_t start = value + kValuePrefix.size();
-  const std::size_t end = responseText.find(kItem, start);
+  const std::size_t end = text.find(kItem, start);
   if (end == npos) throw FrontPageKeyMissing{};
-  std::u16string listName = responseText.substr(start, end - start);
+  std::u16string listName(text.substr(start, end - start));
   ReplaceAll(listName, u"&#123;", u"{");
   ReplaceAll(listName, u"&#125;", u"}");
   // The value ends with its line break.
   if (!listName.empty()) listName.pop_back();
-  out = std::move(listName);
+  return listName;
 }
 
-void CDocWebServices::ReadFrontPageVersion() {
+std::int32_t ReadFrontPageVersion(std::u16string_view text) {
   constexpr std::u16string_view kMarker = u"FPVersion=\"";
-  const std::size_t marker = responseText.find(kMarker);
-  if (marker == npos) {
-    frontPageVersion = 14;
-    return;
-  }
-  const std::u16string_view rest = std::u16string_view(responseText).substr(marker + kMarker.size());
-  frontPageVersion = LeadingNumber(rest.substr(0, 2));
+  const std::size_t marker = text.find(kMarker);
+  if (marker == npos) return 14;
+  return LeadingNumber(text.substr(marker + kMarker.size()).substr(0, 2));
 }
 
-std::u16string CDocWebServices::ReadAuthorScriptUrl() {
-  ReadFrontPageVersion();
+std::u16string ReadAuthorScriptUrl(std::u16string_view text) {
   constexpr std::u16string_view kMarker = u"FPAuthorScriptUrl=\"";
-  const std::size_t marker = responseText.find(kMarker);
+  const std::size_t marker = text.find(kMarker);
   if (marker == npos) return {};
   const std::size_t start = marker + kMarker.size();
-  const std::size_t quote = responseText.find(u'"', start);
-  std::u16string value = responseText.substr(start, quote == npos ? npos : quote - start);
+  const std::size_t quote = text.find(u'"', start);
+  std::u16string value(text.substr(start, quote == npos ? npos : quote - start));
   // The value starts with "_", which the callers put back as "/_".
   if (!value.empty()) value.erase(0, 1);
   return value;

@@ -1,7 +1,9 @@
 // The requests the document engine builds itself: the two list-schema
 // calls of a new file's library and the folder's getDocsMetaInfo post.
 #include "plugin/net/doc_web_services.h"
+#include "plugin/net/frontpage_readers.h"
 #include "plugin/net/soap_operations.h"
+#include "plugin/net/soap_readers.h"
 #include "plugin/res/string_ids.h"
 #include "plugin/util/messages.h"
 #include "plugin/util/utf8_units.h"
@@ -36,15 +38,15 @@ int PostListSchemaCall(CDocWebServices& engine, SoapOperation operation, const s
 int CDocWebServices::RequestContentTypeId(const std::u16string& listName, std::u16string& idOut,
                                           const std::u16string& webPath) {
   if (!PostListSchemaCall(*this, kGetListContentTypes, u"None", listName, webPath)) return 0;
-  return ReadContentTypeId(idOut);
+  std::optional<std::u16string> id = ReadAnswer(ReadContentTypeId);
+  if (!id) return 0;
+  idOut = std::move(*id);
+  return 1;
 }
 
-int CDocWebServices::RequestContentTypeFields(host::ArrayHandle fieldArray,
-                                              const std::u16string& contentTypeId,
-                                              const std::u16string& listName, const std::u16string& webPath) {
-  if (fieldArray == nullptr) return 0;
-  if (!PostListSchemaCall(*this, kGetListContentType, contentTypeId, listName, webPath)) return 0;
-  return ReadFields(fieldArray, true);
+int CDocWebServices::PostContentTypeCall(const std::u16string& contentTypeId, const std::u16string& listName,
+                                         const std::u16string& webPath) {
+  return PostListSchemaCall(*this, kGetListContentType, contentTypeId, listName, webPath);
 }
 
 int CDocWebServices::PostFolderMetaInfoRpc(const std::u16string& webPath, const std::u16string& body,
@@ -57,7 +59,7 @@ int CDocWebServices::PostFolderMetaInfoRpc(const std::u16string& webPath, const 
     return 0;
   }
   try {
-    ReadListName(listNameOut);
+    listNameOut = ReadListName(responseText);
   } catch (const FrontPageKeyMissing&) {
     ShowError(res::kStrCannotSaveToLocation);
     return 0;

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "plugin/net/folder_reader.h"
 #include "plugin/net/request_failure.h"
-#include "plugin/net/xml_walk.h"
 #include "plugin/res/string_ids.h"
 #include "plugin/util/messages.h"
 #include "plugin/util/percent_codec.h"
@@ -14,10 +14,6 @@
 namespace tarnwick {
 
 namespace {
-
-// Win32 attributes of the hidden folders SharePoint lists (forms, _vti_*).
-constexpr char16_t kHiddenDirectory[] = u"00000016";
-constexpr char16_t kHiddenSystemDirectory[] = u"00000012";
 
 class ListingCursor {
  public:
@@ -29,60 +25,6 @@ class ListingCursor {
 
 void StripTrailingSlashes(std::u16string& path) {
   while (path.size() > 1 && path.back() == u'/') path.pop_back();
-}
-
-bool EndsWithPdf(const std::u16string& name) {
-  if (name.size() < 4) return false;
-  std::u16string tail = name.substr(name.size() - 4);
-  for (char16_t& c : tail) {
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-  }
-  return tail == u".pdf";
-}
-
-// One `response` of the multistatus answer into `table`; hidden folders and
-// entries without a display name are left out.
-using NamedEntry = FolderTable::value_type;
-
-// The last segment of an href, decoded once: the name a plain WebDAV
-// server (Apache's mod_dav_fs) gives by its address only.
-std::u16string NameOfHref(std::u16string href) {
-  while (!href.empty() && href.back() == u'/') href.pop_back();
-  const std::size_t slash = href.rfind(u'/');
-  return PercentDecodeOnce(slash == std::u16string::npos ? href : href.substr(slash + 1));
-}
-
-void ReadEntry(host::XmlElement response, XmlTextReader& text, std::vector<NamedEntry>& entries) {
-  host::XmlElement prop = FindPath(response, {"propstat", "prop"});
-  host::XmlElement nameElement = FindPath(prop, {"displayname"});
-  host::XmlElement isFolder = FindPath(prop, {"isFolder"});
-  // Without a display name, an entry that tells its kind (resourcetype)
-  // is named by its address; without isFolder (plain WebDAV servers) the
-  // kind says what is a folder. SharePoint always sends both.
-  host::XmlElement resourceType =
-      nameElement == nullptr || isFolder == nullptr ? FindPath(prop, {"resourcetype"}) : nullptr;
-  if (nameElement == nullptr && resourceType == nullptr) return;
-  std::u16string displayName;
-  if (nameElement != nullptr) {
-    displayName = text.Text(nameElement);
-  } else if (host::XmlElement href = FindPath(response, {"href"})) {
-    displayName = NameOfHref(text.Text(href));
-  }
-  if (displayName.empty()) return;
-  if (host::XmlElement attributes = FindPath(prop, {"Win32FileAttributes"})) {
-    const std::u16string_view value = text.TextView(attributes);
-    if (value == kHiddenDirectory || value == kHiddenSystemDirectory) return;
-  }
-  FolderEntry entry;
-  if (host::XmlElement href = FindPath(response, {"href"})) text.Text(href, entry.href);
-  if (isFolder != nullptr) {
-    entry.isFolder = text.TextEquals(isFolder, u"t");
-  } else if (resourceType != nullptr) {
-    entry.isFolder = FindPath(resourceType, {"collection"}) != nullptr;
-  }
-  // SharePoint sends isFolder "f" for every file: a file is a PDF by its name.
-  entry.isPdf = !entry.isFolder && EndsWithPdf(displayName);
-  entries.emplace_back(std::move(displayName), std::move(entry));
 }
 
 }  // namespace
@@ -126,35 +68,6 @@ int CSiteWebServices::Propfind(const std::u16string& path, int depth, bool raise
   return 0;
 }
 
-int CSiteWebServices::ReadFolderEntries(FolderTable& table) {
-  host::XmlElement root = host::HostXml::Parse(responseBytes.data(), responseBytes.size(), nullptr, nullptr);
-  if (root == nullptr) {
-    answerUnreadable = true;
-    return 0;
-  }
-  XmlTextReader text;
-  std::vector<NamedEntry> entries;
-  // The first response is the listed folder itself. Walking until the
-  // service has no further response visits the answer once, where
-  // counting first would visit it twice.
-  std::int32_t i = 1;
-  for (;; ++i) {
-    host::XmlElement response = host::HostXml::GetChildAt(root, nullptr, "response", i);
-    if (response == nullptr) break;
-    ReadEntry(response, text, entries);
-  }
-  // A response the host could not hand back, or a name or address it could
-  // not read, would drop an entry from the listing without a word.
-  const bool whole = !text.failed() && i >= host::HostXml::CountChildren(root, nullptr, "response");
-  host::HostXml::Release(root);
-  if (!whole) {
-    answerUnreadable = true;
-    return 0;
-  }
-  table.Merge(std::move(entries));
-  return 1;
-}
-
 bool CSiteWebServices::ListFolder(FolderTable& table, ProgressObserver& progress) {
   table.clear();
   std::unique_ptr<ProgressMeter> meter = progress.StartMeter(ProgressKind::kListing, 0);
@@ -168,7 +81,13 @@ bool CSiteWebServices::ListFolder(FolderTable& table, ProgressObserver& progress
   meter->Name(title);
   const int ok = Propfind(folderPath, 1, false);
   meter->Step(90);
-  const bool result = ok && ReadFolderEntries(table);
+  bool result = false;
+  if (ok) {
+    std::optional<FolderEntries> entries = ReadFolderEntries(ParseAnswer(responseBytes));
+    answerUnreadable = !entries;
+    if (entries) table.Merge(std::move(*entries));
+    result = entries.has_value();
+  }
   meter->Step(100);
   return result;
 }

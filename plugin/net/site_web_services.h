@@ -21,10 +21,10 @@ class CSiteWebServices : public CBaseWebServices {
   // 1 on success; on failure raises the request failure signal when
   // `raiseOnFailure`, otherwise returns 0.
   int Propfind(const std::u16string& path, int depth, bool raiseOnFailure);
-  // Turns the multistatus answer in responseBytes into `table`.
-  int ReadFolderEntries(FolderTable& table);
-  // Lists folderPath into `table`, the meter `progress` gives following
-  // the listing; false when the listing failed or no meter could be made.
+  // PROPFIND of folderPath, its entries read into `table` (emptied first),
+  // the meter `progress` gives following the listing. False when the
+  // request failed, the answer could not be read (answerUnreadable) or no
+  // meter could be made.
   bool ListFolder(FolderTable& table, ProgressObserver& progress);
   // Lists the folder at `url`, as ListFolder.
   bool OpenFolderUrl(const std::u16string& url, FolderTable& table, ProgressObserver& progress);

@@ -79,15 +79,15 @@ int CBaseWebServices::FinishEnvelope() {
   return 1;
 }
 
-int CBaseWebServices::ParseResponse(XmlResponseHolder& holder) const {
-  if (bodyKind != kBodySoap) return 0;
-  host::XmlElement root =
-      responseBytes.empty()
-          ? nullptr
-          : host::HostXml::Parse(responseBytes.data(), responseBytes.size(), nullptr, nullptr);
-  holder.Reset(root);
-  answerUnreadable = root == nullptr;
-  return root != nullptr ? 1 : 0;
+XmlResponseHolder CBaseWebServices::ParsedSoapAnswer() const {
+  if (bodyKind != kBodySoap) return {};
+  return ParseAnswer(responseBytes);
+}
+
+XmlResponseHolder CBaseWebServices::ParseResponse() const {
+  XmlResponseHolder answer = ParsedSoapAnswer();
+  if (bodyKind == kBodySoap) answerUnreadable = answer.root() == nullptr;
+  return answer;
 }
 
 }  // namespace tarnwick

@@ -70,6 +70,20 @@ void XmlResponseHolder::Reset(host::XmlElement root) {
   root_ = root;
 }
 
+XmlResponseHolder& XmlResponseHolder::operator=(XmlResponseHolder&& other) noexcept {
+  if (this != &other) {
+    Reset(other.root_);
+    other.root_ = nullptr;
+  }
+  return *this;
+}
+
+XmlResponseHolder ParseAnswer(std::string_view bytes) {
+  XmlResponseHolder answer;
+  if (!bytes.empty()) answer.Reset(host::HostXml::Parse(bytes.data(), bytes.size(), nullptr, nullptr));
+  return answer;
+}
+
 host::XmlElement ListItemsData(host::XmlElement root) {
   return FindPath(root, {"Body", "GetListItemsResponse", "GetListItemsResult", "listitems", "data"});
 }

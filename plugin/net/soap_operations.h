@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "plugin/shell/host_api.h"
 
@@ -43,12 +44,18 @@ class XmlResponseHolder {
   ~XmlResponseHolder();
   XmlResponseHolder(const XmlResponseHolder&) = delete;
   XmlResponseHolder& operator=(const XmlResponseHolder&) = delete;
+  XmlResponseHolder(XmlResponseHolder&& other) noexcept : root_(other.root_) { other.root_ = nullptr; }
+  XmlResponseHolder& operator=(XmlResponseHolder&& other) noexcept;
   void Reset(host::XmlElement root);
   host::XmlElement root() const { return root_; }
 
  private:
   host::XmlElement root_ = nullptr;
 };
+
+// `bytes` parsed by the XML service; no root when they are empty or
+// malformed.
+XmlResponseHolder ParseAnswer(std::string_view bytes);
 
 // Body/GetListItemsResponse/GetListItemsResult/listitems/data, or null.
 host::XmlElement ListItemsData(host::XmlElement root);

@@ -1,7 +1,6 @@
 // ReadChildTerms: the taxonomy service answers with a TermStore document
 // carried as the text of its result element.
-#include "plugin/net/doc_web_services.h"
-#include "plugin/net/soap_operations.h"
+#include "plugin/net/soap_readers.h"
 #include "plugin/net/xml_walk.h"
 #include "plugin/util/utf8_units.h"
 
@@ -35,27 +34,26 @@ TermInfo ReadTerm(XmlTextReader& reader, host::XmlElement term, std::int32_t lev
 
 }  // namespace
 
-int CDocWebServices::ReadChildTerms(std::list<TermInfo>& terms, std::int32_t parentLevel, bool underTerm) {
-  XmlResponseHolder answer;
-  if (!ParseResponse(answer)) return 0;
+std::optional<std::vector<TermInfo>> ReadChildTerms(const XmlResponseHolder& answer, std::int32_t parentLevel,
+                                                    bool underTerm) {
+  if (answer.root() == nullptr) return std::nullopt;
+  std::vector<TermInfo> terms;
   host::XmlElement result =
       underTerm
           ? FindPath(answer.root(), {"Body", "GetChildTermsInTermResponse", "GetChildTermsInTermResult"})
           : FindPath(answer.root(),
                      {"Body", "GetChildTermsInTermSetResponse", "GetChildTermsInTermSetResult"});
-  if (result == nullptr) return 1;
+  if (result == nullptr) return terms;
   XmlTextReader reader;
-  const std::string markup = Utf8FromUtf16(reader.Text(result));
-  XmlResponseHolder termStore;
-  if (!markup.empty()) termStore.Reset(host::HostXml::Parse(markup.data(), markup.size(), nullptr, nullptr));
-  if (termStore.root() == nullptr) return 1;
+  const XmlResponseHolder termStore = ParseAnswer(Utf8FromUtf16(reader.Text(result)));
+  if (termStore.root() == nullptr) return terms;
 
   const std::int32_t level = parentLevel + 1;
   const std::int32_t count = host::HostXml::CountChildren(termStore.root(), nullptr, "T");
   for (std::int32_t i = 0; i < count; ++i) {
     terms.push_back(ReadTerm(reader, host::HostXml::GetChildAt(termStore.root(), nullptr, "T", i), level));
   }
-  return 1;
+  return terms;
 }
 
 }  // namespace tarnwick

@@ -26,18 +26,6 @@ struct TermInfo {
   std::int32_t level = 0;  // parent level + 1
 };
 
-// What ReadListItem fills: the values of the fields in `fields` (a host
-// array of CMetaData, may be null) and each requested text (null = not
-// requested).
-struct ListItemRequest {
-  host::ArrayHandle fields = nullptr;
-  std::u16string* contentType = nullptr;
-  std::u16string* contentTypeId = nullptr;
-  std::u16string* itemId = nullptr;
-  std::u16string* lastModified = nullptr;
-  std::u16string* checkoutUser = nullptr;
-};
-
 // One version of a file, as GetVersions lists it.
 struct VersionEntry {
   std::u16string label;     // "1.0", without the current mark

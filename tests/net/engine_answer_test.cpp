@@ -163,8 +163,8 @@ TEST_F(EngineTest, MalformedOrEmptySoapAnswerIsUnreadable) {
     engine_.PrepareSoapRequest(kCheckInFile);
     engine_.FinishEnvelope();
     ASSERT_EQ(engine_.SendRequest(u"POST", u"", u"/_vti_bin/Lists.asmx"), 1);
-    XmlResponseHolder holder;
-    EXPECT_EQ(engine_.ParseResponse(holder), c.unreadable ? 0 : 1);
+    const XmlResponseHolder holder = engine_.ParseResponse();
+    EXPECT_EQ(holder.root() != nullptr, !c.unreadable);
     EXPECT_EQ(engine_.answerUnreadable, c.unreadable);
   }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "plugin/docs/metadata/column_readers.h"
 #include "plugin/docs/metadata/metadata.h"
 #include "tests/soap/soap_fixture.h"
 
@@ -16,7 +17,7 @@ std::vector<std::u16string> StaticNames(const test::ColumnArray& columns) {
 
 TEST_F(FieldReaderTest, ListFieldsKeepEditableColumnsAndLinkTheNoteCompanion) {
   test::ColumnArray columns;
-  ASSERT_EQ(AnsweredWith("get_list_fields.xml").ReadFields(columns.handle(), false), 1);
+  ASSERT_EQ(ReadColumns(ParsedFixture("get_list_fields.xml"), columns.handle(), false), 1);
   // Left out: FromBaseType, Hidden, JoinType INNER, Attachments, ReadOnly and the hidden notes.
   // Region reads through its note column; Orphan's note came before it and is not linked.
   EXPECT_EQ(StaticNames(columns),
@@ -38,14 +39,14 @@ TEST_F(FieldReaderTest, ListFieldsKeepEditableColumnsAndLinkTheNoteCompanion) {
 
 TEST_F(FieldReaderTest, ContentTypeFieldsComeFromTheContentType) {
   test::ColumnArray columns;
-  ASSERT_EQ(AnsweredWith("get_list_content_type.xml").ReadFields(columns.handle(), true), 1);
+  ASSERT_EQ(ReadColumns(ParsedFixture("get_list_content_type.xml"), columns.handle(), true), 1);
   EXPECT_EQ(StaticNames(columns), std::vector<std::u16string>{u"ProjectCode"});
   EXPECT_TRUE(columns.at(0)->IsRequired());
 
   test::ColumnArray none;
   // The list answer has no ContentType, the content type answer no List.
-  EXPECT_EQ(AnsweredWith("get_list_content_type.xml").ReadFields(none.handle(), false), 0);
-  EXPECT_EQ(AnsweredWith("get_list_fields.xml").ReadFields(none.handle(), true), 0);
+  EXPECT_EQ(ReadColumns(ParsedFixture("get_list_content_type.xml"), none.handle(), false), 0);
+  EXPECT_EQ(ReadColumns(ParsedFixture("get_list_fields.xml"), none.handle(), true), 0);
   EXPECT_EQ(none.size(), 0);
 }
 

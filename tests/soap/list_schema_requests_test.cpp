@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "plugin/docs/metadata/column_readers.h"
 #include "plugin/util/messages.h"
 #include "tests/soap/soap_fixture.h"
 
@@ -30,11 +31,11 @@ TEST_F(SoapRequestTest, ContentTypeIdPostsToListsAtTheServerRoot) {
 
 TEST_F(SoapRequestTest, ContentTypeFieldsFillTheArray) {
   test::ColumnArray columns;
-  EXPECT_EQ(engine_->RequestContentTypeFields(nullptr, u"0x01", u"{L}"), 0);
+  EXPECT_EQ(RequestContentTypeFields(*engine_, nullptr, u"0x01", u"{L}"), 0);
   EXPECT_TRUE(Sends().empty());
 
   transport_->Enqueue(Answer(200, Fixture("get_list_content_type.xml")));
-  EXPECT_EQ(engine_->RequestContentTypeFields(columns.handle(), u"0x0101", u"{L}"), 1);
+  EXPECT_EQ(RequestContentTypeFields(*engine_, columns.handle(), u"0x0101", u"{L}"), 1);
   EXPECT_EQ(columns.size(), 1);
   ASSERT_EQ(Sends().size(), 1u);
   EXPECT_EQ(Sends()[0].path, "/_vti_bin/Lists.asmx");
@@ -42,7 +43,7 @@ TEST_F(SoapRequestTest, ContentTypeFieldsFillTheArray) {
             std::string::npos);
 
   transport_->Enqueue(Answer(500));
-  EXPECT_EQ(engine_->RequestContentTypeFields(columns.handle(), u"0x0101", u"{L}"), 0);
+  EXPECT_EQ(RequestContentTypeFields(*engine_, columns.handle(), u"0x0101", u"{L}"), 0);
   EXPECT_EQ(columns.size(), 1);
 }
 

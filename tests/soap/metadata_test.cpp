@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "plugin/docs/metadata/column_readers.h"
 #include "plugin/docs/metadata/metadata_conversions.h"
 #include "plugin/docs/metadata/metadata_state.h"
 #include "tests/soap/soap_fixture.h"
@@ -17,7 +18,7 @@ class MetaDataFieldTest : public SoapEngineTest {
   void SetUp() override {
     SoapEngineTest::SetUp();
     columns_ = std::make_unique<test::ColumnArray>();
-    ASSERT_EQ(AnsweredWith("get_list_fields.xml").ReadFields(columns_->handle(), false), 1);
+    ASSERT_EQ(ReadColumns(ParsedFixture("get_list_fields.xml"), columns_->handle(), false), 1);
   }
   template <typename Column>
   Column& Get(const std::u16string& staticName) {
@@ -139,13 +140,13 @@ TEST_F(MetaDataFieldTest, PeopleLookupAndTaxonomyDetails) {
 }
 
 TEST_F(MetaDataFieldTest, NoteWithoutLengthAttributeIsUnlimited) {
-  Answered(
+  const XmlResponseHolder answer = Parsed(
       "<Envelope><Body><GetListResponse><GetListResult><List><Fields>"
       "<Field Type=\"Note\" StaticName=\"N\" UnlimitedLengthInDocumentLibrary=\"false\"/>"
       "<Field Type=\"Note\" "
       "StaticName=\"M\"/></Fields></List></GetListResult></GetListResponse></Body></Envelope>");
   test::ColumnArray notes;
-  ASSERT_EQ(engine_->ReadFields(notes.handle(), false), 1);
+  ASSERT_EQ(ReadColumns(answer, notes.handle(), false), 1);
   ASSERT_EQ(notes.size(), 2);
   EXPECT_EQ(dynamic_cast<CMetaDataMulText&>(*notes.at(0)).unlimitedLength, 1);  // exact "FALSE" only
   EXPECT_EQ(dynamic_cast<CMetaDataMulText&>(*notes.at(1)).unlimitedLength, 1);

@@ -113,17 +113,16 @@ TEST_F(SoapEnvelopeTest, ParseResponseNeedsASoapCallAndAWellFormedAnswer) {
       {kBodySoap, "<soap:Envelope><soap:Body>", 0},
   };
   for (const Case& c : cases) {
-    XmlResponseHolder holder;
     engine_->bodyKind = c.bodyKind;
     engine_->responseBytes = c.bytes;
-    EXPECT_EQ(engine_->ParseResponse(holder), c.parsed) << c.bodyKind << " " << c.bytes.size();
-    EXPECT_EQ(holder.root() != nullptr, c.parsed == 1);
+    const XmlResponseHolder holder = engine_->ParseResponse();
+    EXPECT_EQ(holder.root() != nullptr, c.parsed == 1) << c.bodyKind << " " << c.bytes.size();
+    EXPECT_EQ(engine_->ParsedSoapAnswer().root() != nullptr, c.parsed == 1);
   }
 }
 
 TEST_F(SoapEnvelopeTest, ListItemsDataAndChildTextWalkByLocalName) {
-  XmlResponseHolder holder;
-  Answered(Fixture("get_list_items_document.xml")).ParseResponse(holder);
+  XmlResponseHolder holder = Answered(Fixture("get_list_items_document.xml")).ParseResponse();
   host::XmlElement data = ListItemsData(holder.root());
   ASSERT_NE(data, nullptr);
   std::int32_t count = 0;
@@ -131,13 +130,13 @@ TEST_F(SoapEnvelopeTest, ListItemsDataAndChildTextWalkByLocalName) {
   EXPECT_EQ(count, 1);
   EXPECT_EQ(ListItemsData(nullptr), nullptr);
 
-  Answered(
-      "<Envelope><Body><GetListItemsResponse><GetListItemsResult><listitems/>"
-      "</GetListItemsResult></GetListItemsResponse></Body></Envelope>")
-      .ParseResponse(holder);
+  holder = Answered(
+               "<Envelope><Body><GetListItemsResponse><GetListItemsResult><listitems/>"
+               "</GetListItemsResult></GetListItemsResponse></Body></Envelope>")
+               .ParseResponse();
   EXPECT_EQ(ListItemsData(holder.root()), nullptr);
 
-  Answered(Fixture("search_principals.xml")).ParseResponse(holder);
+  holder = Answered(Fixture("search_principals.xml")).ParseResponse();
   host::XmlElement principal = host::HostXml::FindChild(
       host::HostXml::FindChild(
           host::HostXml::FindChild(host::HostXml::FindChild(holder.root(), nullptr, "Body"), nullptr,

@@ -43,6 +43,10 @@ class SoapEngineTest : public BoundHostTest {
     BoundHostTest::TearDown();
   }
 
+  // `bytes` (the fixture `name`) parsed as a reader is given them.
+  static XmlResponseHolder Parsed(const std::string& bytes) { return ParseAnswer(bytes); }
+  static XmlResponseHolder ParsedFixture(const std::string& name) { return ParseAnswer(Fixture(name)); }
+
   // Puts `bytes` where a successful SOAP call leaves its answer.
   CDocWebServices& Answered(const std::string& bytes) {
     engine_->bodyKind = kBodySoap;

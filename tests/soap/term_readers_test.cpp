@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "plugin/net/soap_readers.h"
 #include "tests/soap/soap_fixture.h"
 
 namespace tarnwick {
@@ -8,8 +9,8 @@ namespace {
 class TermReaderTest : public SoapEngineTest {};
 
 TEST_F(TermReaderTest, TermSetAnswerCarriesATermStoreDocument) {
-  std::list<TermInfo> terms;
-  ASSERT_EQ(AnsweredWith("child_terms_in_term_set.xml").ReadChildTerms(terms, 0, false), 1);
+  const std::vector<TermInfo> terms =
+      ReadChildTerms(ParsedFixture("child_terms_in_term_set.xml"), 0, false).value();
   ASSERT_EQ(terms.size(), 3u);
   auto term = terms.begin();
   EXPECT_EQ(term->termId, u"1c7e0d44-2f21-4f6a-9b0c-8a1c9d2b3e4f");
@@ -33,28 +34,27 @@ TEST_F(TermReaderTest, UnderTermReadsTheTermResponseOnly) {
        at = underTerm.find("InTermSet")) {
     underTerm.replace(at, 9, "InTerm");
   }
-  std::list<TermInfo> terms;
-  ASSERT_EQ(Answered(underTerm).ReadChildTerms(terms, 2, true), 1);
-  ASSERT_EQ(terms.size(), 3u);
-  EXPECT_EQ(terms.front().level, 3);
-  EXPECT_EQ(terms.front().label, u"Europe|3");
+  const std::optional<std::vector<TermInfo>> terms = ReadChildTerms(Parsed(underTerm), 2, true);
+  ASSERT_TRUE(terms);
+  ASSERT_EQ(terms->size(), 3u);
+  EXPECT_EQ(terms->front().level, 3);
+  EXPECT_EQ(terms->front().label, u"Europe|3");
 
-  terms.clear();
-  EXPECT_EQ(Answered(underTerm).ReadChildTerms(terms, 2, false), 1);  // the other response: nothing
-  EXPECT_TRUE(terms.empty());
+  const std::optional<std::vector<TermInfo>> other = ReadChildTerms(Parsed(underTerm), 2, false);
+  ASSERT_TRUE(other);  // the other response: nothing
+  EXPECT_TRUE(other->empty());
 }
 
 TEST_F(TermReaderTest, EmptyOrBrokenInnerDocumentGivesNoTerms) {
   for (const char* inner : {"", "&lt;TermStore&gt;", "&lt;TermStore/&gt;", "plain"}) {
-    std::list<TermInfo> terms;
     const std::string answer =
         std::string("<Envelope><Body><GetChildTermsInTermSetResponse><GetChildTermsInTermSetResult>") +
         inner + "</GetChildTermsInTermSetResult></GetChildTermsInTermSetResponse></Body></Envelope>";
-    EXPECT_EQ(Answered(answer).ReadChildTerms(terms, 0, false), 1) << inner;
-    EXPECT_TRUE(terms.empty()) << inner;
+    const std::optional<std::vector<TermInfo>> terms = ReadChildTerms(Parsed(answer), 0, false);
+    ASSERT_TRUE(terms) << inner;
+    EXPECT_TRUE(terms->empty()) << inner;
   }
-  std::list<TermInfo> terms;
-  EXPECT_EQ(Answered("<broken").ReadChildTerms(terms, 0, false), 0);
+  EXPECT_EQ(ReadChildTerms(Parsed("<broken"), 0, false), std::nullopt);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The site engine: PROPFIND listings and the site check.
+#include "plugin/net/folder_reader.h"
 #include "plugin/net/site_web_services.h"
 #include "plugin/res/string_ids.h"
 #include "plugin/util/messages.h"
@@ -30,10 +31,10 @@ std::string Named(const std::string& name, const std::string& more = {}) {
 class SiteTest : public TransferTest {
  protected:
   FolderTable Read(const std::string& answer, int* result = nullptr) {
-    site_.responseBytes = answer;
+    std::optional<FolderEntries> entries = ReadFolderEntries(ParseAnswer(answer));
+    if (result != nullptr) *result = entries ? 1 : 0;
     FolderTable table;
-    const int got = site_.ReadFolderEntries(table);
-    if (result != nullptr) *result = got;
+    if (entries) table.Merge(std::move(*entries));
     return table;
   }
 
@@ -130,10 +131,11 @@ TEST_F(SiteTest, NamedWebDavEntriesAreFoldersByTheirKind) {
 // and keeps the rest, in code-unit order (upper case before lower case).
 TEST_F(SiteTest, ReadingMergesByNameInCodeUnitOrder) {
   FolderTable table = {{u"kept", {u"/old/kept", false, false}}, {u"b.pdf", {u"/old/b.pdf", false, true}}};
-  site_.responseBytes =
-      Multistatus(Entry("/new/b.pdf", Named("b.pdf")) + Entry("/new/B.pdf", Named("B.pdf")) +
-                  Entry("/new/\xC3\xA9", Named("\xC3\xA9")));
-  EXPECT_EQ(site_.ReadFolderEntries(table), 1);
+  std::optional<FolderEntries> entries = ReadFolderEntries(
+      ParseAnswer(Multistatus(Entry("/new/b.pdf", Named("b.pdf")) + Entry("/new/B.pdf", Named("B.pdf")) +
+                              Entry("/new/\xC3\xA9", Named("\xC3\xA9")))));
+  ASSERT_TRUE(entries);
+  table.Merge(std::move(*entries));
 
   std::vector<std::u16string> names;
   for (const auto& [name, entry] : table) names.push_back(name);

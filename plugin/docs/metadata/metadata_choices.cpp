@@ -4,6 +4,7 @@
 #include "plugin/docs/metadata/metadata.h"
 #include "plugin/docs/metadata/metadata_conversions.h"
 #include "plugin/docs/soap_call.h"
+#include "plugin/net/soap_readers.h"
 #include "plugin/res/string_ids.h"
 #include "plugin/util/messages.h"
 
@@ -37,7 +38,7 @@ bool CMetaDataLookup::LoadChoices(CSPDocInfo* session, host::WindowHandle owner)
       const std::u16string& source = List.empty() ? session->GetListId() : List;
       // No count (none read, or an empty list) still asks for the items: a
       // count that could not be read would offer no choices without a word.
-      const std::int32_t count = session->GetWebServices().ReadListItemCount(source);
+      const std::int32_t count = session->GetWebServices().ReadAnswer(ReadListItemCount, source);
       std::vector<std::u16string> values;
       ok = session->LoadLookupValues(count > 0 ? count : 0, ShowField, values, List) != 0;
       if (ok) lookupValues = std::move(values);

@@ -1,0 +1,98 @@
+#include "plugin/docs/metadata/column_readers.h"
+
+#include <array>
+#include <vector>
+
+#include "plugin/docs/metadata/metadata.h"
+#include "plugin/shell/host_text.h"
+#include "plugin/util/utf8_units.h"
+
+namespace tarnwick {
+namespace {
+
+// A managed-metadata column keeps its value in a hidden Note column whose
+// display name is the column's followed by "_0"; the column found earlier
+// in `fieldArray` reads and writes through that note column from now on.
+void LinkNoteCompanion(const FieldDefinition& note, host::ArrayHandle fieldArray) {
+  std::u16string name = note.displayName;
+  while (!name.empty() && (name.back() == u'_' || name.back() == u'0')) name.pop_back();
+  const std::int32_t count = host::HostArray::GetCount(fieldArray);
+  for (std::int32_t i = 0; i < count; ++i) {
+    auto* column = static_cast<CMetaData*>(host::HostArray::GetAt(fieldArray, i));
+    if (column == nullptr || column->DisplayName != name) continue;
+    column->StaticName = note.staticName;
+    return;
+  }
+}
+
+// SharePoint's lookup form (id ";#" value) reduced to the value.
+void DropThroughFirstHash(std::u16string& text) {
+  const std::size_t hash = text.find(u'#');
+  if (hash != std::u16string::npos) text.erase(0, hash + 1);
+}
+
+}  // namespace
+
+int ReadColumns(const XmlResponseHolder& answer, host::ArrayHandle fieldArray, bool fromContentType) {
+  const FieldDefinitions definitions = ReadFieldDefinitions(answer, fromContentType);
+  if (!definitions.found) return 0;
+  if (fieldArray == nullptr) return 1;
+  host::HostWideText scratch;
+  for (const FieldDefinition& field : definitions.fields) {
+    if (!field.editable) {
+      if (field.type == u"Note") LinkNoteCompanion(field, fieldArray);
+      continue;
+    }
+    CMetaData* column = CreateMetaData(KindOfType(field.type));
+    if (column == nullptr) continue;
+    // The array owns the column from here on (the session releases it);
+    // one the array refused would be lost and missing from the dialog.
+    if (host::HostArray::Add(fieldArray, column) < 0) {
+      delete column;
+      return 0;
+    }
+    column->ParseField(field.element, scratch);
+  }
+  return definitions.whole && !scratch.unreadable() ? 1 : 0;
+}
+
+int ReadListItemInto(const XmlResponseHolder& answer, ListItemRequest& request) {
+  std::vector<CMetaData*> columns;
+  std::vector<std::string> attributes;
+  const std::int32_t count = request.fields != nullptr ? host::HostArray::GetCount(request.fields) : 0;
+  for (std::int32_t i = 0; i < count; ++i) {
+    auto* field = static_cast<CMetaData*>(host::HostArray::GetAt(request.fields, i));
+    if (field == nullptr) continue;
+    columns.push_back(field);
+    attributes.push_back("ows_" + Utf8FromUtf16(field->StaticName));
+  }
+  const std::array<std::u16string*, 5> texts{request.contentType, request.contentTypeId, request.itemId,
+                                             request.lastModified, request.checkoutUser};
+  constexpr std::array<const char*, 5> kTextAttributes{"ows_ContentType", "ows_ContentTypeId", "ows_ID",
+                                                       "ows_Last_x0020_Modified", "ows_CheckoutUser"};
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (texts[i] != nullptr) attributes.emplace_back(kTextAttributes[i]);
+  }
+  ListItemRow row = ReadListItem(answer, attributes);
+  if (!row.read) return 0;
+  if (!row.found) return 1;
+  std::size_t next = 0;
+  for (CMetaData* column : columns) column->value = std::move(row.values[next++]);
+  for (std::u16string* text : texts) {
+    if (text != nullptr) *text = std::move(row.values[next++]);
+  }
+  if (request.lastModified != nullptr) DropThroughFirstHash(*request.lastModified);
+  if (request.checkoutUser != nullptr) DropThroughFirstHash(*request.checkoutUser);
+  // Values read as empty that were not: the session would show and keep them.
+  return row.incomplete ? 0 : 1;
+}
+
+int RequestContentTypeFields(CDocWebServices& engine, host::ArrayHandle fieldArray,
+                             const std::u16string& contentTypeId, const std::u16string& listName,
+                             const std::u16string& webPath) {
+  if (fieldArray == nullptr) return 0;
+  if (!engine.PostContentTypeCall(contentTypeId, listName, webPath)) return 0;
+  return engine.ReadAnswer(ReadColumns, fieldArray, true);
+}
+
+}  // namespace tarnwick

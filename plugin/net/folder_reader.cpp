@@ -1,0 +1,93 @@
+#include "plugin/net/folder_reader.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "plugin/net/xml_walk.h"
+#include "plugin/util/percent_codec.h"
+
+namespace tarnwick {
+namespace {
+
+// Win32 attributes of the hidden folders SharePoint lists (forms, _vti_*).
+constexpr char16_t kHiddenDirectory[] = u"00000016";
+constexpr char16_t kHiddenSystemDirectory[] = u"00000012";
+
+bool EndsWithPdf(const std::u16string& name) {
+  if (name.size() < 4) return false;
+  std::u16string tail = name.substr(name.size() - 4);
+  for (char16_t& c : tail) {
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  }
+  return tail == u".pdf";
+}
+
+// The last segment of an href, decoded once: the name a plain WebDAV
+// server (Apache's mod_dav_fs) gives by its address only.
+std::u16string NameOfHref(std::u16string href) {
+  while (!href.empty() && href.back() == u'/') href.pop_back();
+  const std::size_t slash = href.rfind(u'/');
+  return PercentDecodeOnce(slash == std::u16string::npos ? href : href.substr(slash + 1));
+}
+
+// One `response` of the multistatus answer into `entries`; hidden folders
+// and entries without a display name are left out.
+void ReadEntry(host::XmlElement response, XmlTextReader& text, FolderEntries& entries) {
+  host::XmlElement prop = FindPath(response, {"propstat", "prop"});
+  host::XmlElement nameElement = FindPath(prop, {"displayname"});
+  host::XmlElement isFolder = FindPath(prop, {"isFolder"});
+  // Without a display name, an entry that tells its kind (resourcetype)
+  // is named by its address; without isFolder (plain WebDAV servers) the
+  // kind says what is a folder. SharePoint always sends both.
+  host::XmlElement resourceType =
+      nameElement == nullptr || isFolder == nullptr ? FindPath(prop, {"resourcetype"}) : nullptr;
+  if (nameElement == nullptr && resourceType == nullptr) return;
+  FolderEntry entry;
+  host::XmlElement href = FindPath(response, {"href"});
+  std::u16string displayName;
+  if (nameElement != nullptr) {
+    displayName = text.Text(nameElement);
+  } else if (href != nullptr) {
+    text.Text(href, entry.href);
+    displayName = NameOfHref(entry.href);
+  }
+  if (displayName.empty()) return;
+  if (host::XmlElement attributes = FindPath(prop, {"Win32FileAttributes"})) {
+    const std::u16string_view value = text.TextView(attributes);
+    if (value == kHiddenDirectory || value == kHiddenSystemDirectory) return;
+  }
+  if (nameElement != nullptr && href != nullptr) text.Text(href, entry.href);
+  if (isFolder != nullptr) {
+    entry.isFolder = text.TextEquals(isFolder, u"t");
+  } else if (resourceType != nullptr) {
+    entry.isFolder = FindPath(resourceType, {"collection"}) != nullptr;
+  }
+  // SharePoint sends isFolder "f" for every file: a file is a PDF by its name.
+  entry.isPdf = !entry.isFolder && EndsWithPdf(displayName);
+  entries.emplace_back(std::move(displayName), std::move(entry));
+}
+
+}  // namespace
+
+std::optional<FolderEntries> ReadFolderEntries(const XmlResponseHolder& answer) {
+  host::XmlElement root = answer.root();
+  if (root == nullptr) return std::nullopt;
+  XmlTextReader text;
+  FolderEntries entries;
+  // The first response is the listed folder itself. Walking until the
+  // service has no further response visits the answer once, where
+  // counting first would visit it twice.
+  std::int32_t i = 1;
+  for (;; ++i) {
+    host::XmlElement response = host::HostXml::GetChildAt(root, nullptr, "response", i);
+    if (response == nullptr) break;
+    ReadEntry(response, text, entries);
+  }
+  // A response the host could not hand back, or a name or address it could
+  // not read, would drop an entry from the listing without a word.
+  if (text.failed() || i < host::HostXml::CountChildren(root, nullptr, "response")) return std::nullopt;
+  return entries;
+}
+
+}  // namespace tarnwick
