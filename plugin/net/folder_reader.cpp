@@ -73,20 +73,22 @@ void ReadEntry(host::XmlElement response, XmlTextReader& text, FolderEntries& en
 std::optional<FolderEntries> ReadFolderEntries(const XmlResponseHolder& answer) {
   host::XmlElement root = answer.root();
   if (root == nullptr) return std::nullopt;
+  // The first response is the listed folder itself. Counting first sizes
+  // the listing once; the walk then reads each response through the
+  // service's cursor.
+  const std::int32_t count = host::HostXml::CountChildren(root, nullptr, "response");
   XmlTextReader text;
   FolderEntries entries;
-  // The first response is the listed folder itself. Walking until the
-  // service has no further response visits the answer once, where
-  // counting first would visit it twice.
-  std::int32_t i = 1;
-  for (;; ++i) {
+  if (count > 1) entries.reserve(static_cast<std::size_t>(count - 1));
+  for (std::int32_t i = 1; i < count; ++i) {
     host::XmlElement response = host::HostXml::GetChildAt(root, nullptr, "response", i);
-    if (response == nullptr) break;
+    // A response the host could not hand back would drop an entry from
+    // the listing without a word.
+    if (response == nullptr) return std::nullopt;
     ReadEntry(response, text, entries);
   }
-  // A response the host could not hand back, or a name or address it could
-  // not read, would drop an entry from the listing without a word.
-  if (text.failed() || i < host::HostXml::CountChildren(root, nullptr, "response")) return std::nullopt;
+  // As would a name or an address it could not read.
+  if (text.failed()) return std::nullopt;
   return entries;
 }
 
