@@ -34,6 +34,12 @@ bool ExceedsListViewThreshold(CDocWebServices& engine) {
          ReadFaultErrorCode(engine.ParsedSoapAnswer()) == kThresholdErrorCode;
 }
 
+// What a reader found, after what was there.
+template <typename Container, typename T>
+void Append(Container& to, std::vector<T>& found) {
+  to.insert(to.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+}
+
 // Bounds of a term set walk: far beyond any real term set.
 constexpr std::int32_t kMaxTermDepth = 32;
 constexpr std::size_t kMaxTerms = 20000;
@@ -217,8 +223,7 @@ int CSPDocInfo::SearchPeople(const std::u16string& searchText, const std::u16str
   }
   std::optional<std::vector<PrincipalInfo>> found = webServices.ReadAnswer(ReadPrincipals);
   if (!found) return 0;
-  records->insert(records->end(), std::make_move_iterator(found->begin()),
-                  std::make_move_iterator(found->end()));
+  Append(*records, *found);
   return 1;
 }
 
@@ -247,8 +252,7 @@ int CSPDocInfo::QueryGroupMembers(const std::u16string& searchText, const std::u
   }
   std::optional<std::vector<PrincipalInfo>> found = webServices.ReadAnswer(ReadPeopleRows);
   if (!found) return 0;
-  records->insert(records->end(), std::make_move_iterator(found->begin()),
-                  std::make_move_iterator(found->end()));
+  Append(*records, *found);
   return 1;
 }
 
@@ -303,7 +307,7 @@ int CSPDocInfo::SendLookupPage(const std::u16string& list, const std::u16string&
   const XmlResponseHolder answer = webServices.ParseResponse();
   std::optional<std::vector<std::u16string>> page = ReadLookupValues(answer, u"ows_" + fieldName);
   if (!page) return 0;
-  values.insert(values.end(), std::make_move_iterator(page->begin()), std::make_move_iterator(page->end()));
+  Append(values, *page);
   position = ReadNextPagePosition(answer);
   return 1;
 }
@@ -343,8 +347,7 @@ int CSPDocInfo::LoadTaxonomyTerms(
       std::optional<std::vector<TermInfo>> children =
           webServices.ReadAnswer(ReadChildTerms, current.level, underTerm);
       if (!children) return 0;
-      work.insert(work.end(), std::make_move_iterator(children->begin()),
-                  std::make_move_iterator(children->end()));
+      Append(work, *children);
     }
     if (underTerm) {
       terms.emplace(TermKey(current.pathTail, current.level - 1),
