@@ -95,7 +95,7 @@ int CSPDocInfo::LoadListFields(host::ArrayHandle fields) {
     ShowRequestFailure(webServices, res::kStrListItemsNetworkError, res::kStrListItemsServerError);
     return 0;
   }
-  if (!webServices.ReadAnswer(ReadColumns, fields, false)) {
+  if (!webServices.ReadSoapAnswer(ReadColumns, fields, false)) {
     ShowAnswerFailure(webServices, res::kStrListItemsUnknownError);
     return 0;
   }
@@ -121,7 +121,7 @@ int CSPDocInfo::LoadItemMetadata(host::ArrayHandle fields, std::u16string* conte
   }
   ListItemRequest request{fields,    contentTypeOut,  contentTypeIdOut,
                           itemIdOut, lastModifiedOut, checkoutUserOut};
-  const int read = webServices.ReadAnswer(ReadListItemInto, request);
+  const int read = webServices.ReadSoapAnswer(ReadListItemInto, request);
   if (!read && reportErrors) ShowAnswerFailure(webServices, res::kStrListItemsUnknownError);
   return read;
 }
@@ -177,7 +177,7 @@ int CSPDocInfo::UpdateItemMetadata(host::ArrayHandle fields, const std::u16strin
   const int sent =
       SendSoapCall(webServices, kUpdateListItems, {{"listName", listId}, CamlParameter("updates", batch)},
                    WebServicePath(u"Lists.asmx"));
-  if (sent && webServices.ReadAnswer(ReadUpdateResult)) {
+  if (sent && webServices.ReadSoapAnswer(ReadUpdateResult)) {
     // The item's tags moved on by our own hand; while the file is checked
     // out to us, nobody else's change can hide in the next ones.
     if (checkedOut) webServices.adoptNextFileVersion = true;
@@ -202,12 +202,12 @@ int CSPDocInfo::LoadListCollection() {
 }
 
 void CSPDocInfo::NoteListItemCount() {
-  if (!listId.empty()) listItemCount = webServices.ReadAnswer(ReadListItemCount, listId);
+  if (!listId.empty()) listItemCount = webServices.ReadSoapAnswer(ReadListItemCount, listId);
 }
 
 std::int32_t CSPDocInfo::GetListItemCount(const std::u16string& list) {
   if (!LoadListCollection()) return 0;
-  return webServices.ReadAnswer(ReadListItemCount, list.empty() ? listId : list);
+  return webServices.ReadSoapAnswer(ReadListItemCount, list.empty() ? listId : list);
 }
 
 int CSPDocInfo::SearchPeople(const std::u16string& searchText, const std::u16string& principalType,
@@ -221,7 +221,7 @@ int CSPDocInfo::SearchPeople(const std::u16string& searchText, const std::u16str
     webServices.ReportFailure(res::kStrOperationNetworkError, res::kStrOperationServerError, false, owner);
     return 0;
   }
-  std::optional<std::vector<PrincipalInfo>> found = webServices.ReadAnswer(ReadPrincipals);
+  std::optional<std::vector<PrincipalInfo>> found = webServices.ReadSoapAnswer(ReadPrincipals);
   if (!found) return 0;
   Append(*records, *found);
   return 1;
@@ -250,7 +250,7 @@ int CSPDocInfo::QueryGroupMembers(const std::u16string& searchText, const std::u
     }
     return 0;
   }
-  std::optional<std::vector<PrincipalInfo>> found = webServices.ReadAnswer(ReadPeopleRows);
+  std::optional<std::vector<PrincipalInfo>> found = webServices.ReadSoapAnswer(ReadPeopleRows);
   if (!found) return 0;
   Append(*records, *found);
   return 1;
@@ -345,7 +345,7 @@ int CSPDocInfo::LoadTaxonomyTerms(
       }
       if (!sent) return 0;
       std::optional<std::vector<TermInfo>> children =
-          webServices.ReadAnswer(ReadChildTerms, current.level, underTerm);
+          webServices.ReadSoapAnswer(ReadChildTerms, current.level, underTerm);
       if (!children) return 0;
       Append(work, *children);
     }

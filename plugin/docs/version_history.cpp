@@ -42,7 +42,7 @@ int CSPDocInfo::LoadVersionList(std::vector<VersionEntry>& versions, bool& keeps
     ShowRequestFailure(webServices, res::kStrVersionsNetworkError, res::kStrVersionsServerError);
     return 0;
   }
-  VersionList list = webServices.ReadAnswer(ReadVersionList, false);
+  VersionList list = webServices.ReadSoapAnswer(ReadVersionList, false);
   if (list.unreadable) {
     ShowAnswerFailure(webServices, res::kStrVersionsUnknownError);
     return 0;
@@ -64,7 +64,7 @@ int CSPDocInfo::RestoreFileVersion(const std::u16string& label) {
       ShowRequestFailure(webServices, res::kStrVersionsNetworkError, res::kStrVersionsServerError);
       return 0;
     }
-    if (webServices.ReadAnswer(ReadVersionList, true).unreadable) {
+    if (webServices.ReadSoapAnswer(ReadVersionList, true).unreadable) {
       ShowAnswerFailure(webServices, res::kStrVersionsUnknownError);
       return 0;
     }

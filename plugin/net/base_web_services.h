@@ -88,7 +88,7 @@ class CBaseWebServices {
   // parsed answer was not of the expected form (its `unreadable`) also
   // sets answerUnreadable.
   template <typename Reader, typename... Args>
-  auto ReadAnswer(Reader&& reader, Args&&... args) const {
+  auto ReadSoapAnswer(Reader&& reader, Args&&... args) const {
     const XmlResponseHolder answer = ParseResponse();
     auto result = reader(answer, std::forward<Args>(args)...);
     if constexpr (requires { result.unreadable; }) {

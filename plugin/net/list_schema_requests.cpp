@@ -38,7 +38,7 @@ int PostListSchemaCall(CDocWebServices& engine, SoapOperation operation, const s
 int CDocWebServices::RequestContentTypeId(const std::u16string& listName, std::u16string& idOut,
                                           const std::u16string& webPath) {
   if (!PostListSchemaCall(*this, kGetListContentTypes, u"None", listName, webPath)) return 0;
-  std::optional<std::u16string> id = ReadAnswer(ReadContentTypeId);
+  std::optional<std::u16string> id = ReadSoapAnswer(ReadContentTypeId);
   if (!id) return 0;
   idOut = std::move(*id);
   return 1;

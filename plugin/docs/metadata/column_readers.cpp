@@ -92,7 +92,7 @@ int RequestContentTypeFields(CDocWebServices& engine, host::ArrayHandle fieldArr
                              const std::u16string& webPath) {
   if (fieldArray == nullptr) return 0;
   if (!engine.PostContentTypeCall(contentTypeId, listName, webPath)) return 0;
-  return engine.ReadAnswer(ReadColumns, fieldArray, true);
+  return engine.ReadSoapAnswer(ReadColumns, fieldArray, true);
 }
 
 }  // namespace tarnwick

@@ -38,7 +38,7 @@ bool CMetaDataLookup::LoadChoices(CSPDocInfo* session, host::WindowHandle owner)
       const std::u16string& source = List.empty() ? session->GetListId() : List;
       // No count (none read, or an empty list) still asks for the items: a
       // count that could not be read would offer no choices without a word.
-      const std::int32_t count = session->GetWebServices().ReadAnswer(ReadListItemCount, source);
+      const std::int32_t count = session->GetWebServices().ReadSoapAnswer(ReadListItemCount, source);
       std::vector<std::u16string> values;
       ok = session->LoadLookupValues(count > 0 ? count : 0, ShowField, values, List) != 0;
       if (ok) lookupValues = std::move(values);
