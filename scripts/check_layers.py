@@ -7,7 +7,7 @@ import re
 import sys
 
 SCANNED_FOLDERS = ("plugin", "platform", "host")
-SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
+SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".def")
 QUOTED_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 ANGLED_INCLUDE = re.compile(r"^\s*#\s*include\s*<([^>]+)>")
 

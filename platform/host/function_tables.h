@@ -2,7 +2,8 @@
 //
 // Each category's functions are registered by one file under tables/
 // (app_functions.cpp for 20, language_functions.cpp for 21, ...), all of
-// them called from RegisterAllHostFunctions(). A missing entry is null.
+// them called from RegisterAllHostFunctions(), by the operations' names in
+// host_operations.h. A missing entry is null.
 // Tests may swap a slot for a recording function with Set(), and make the
 // Nth call of a category fail with InjectFault().
 #pragma once
@@ -82,6 +83,24 @@ class HostFunctionTables {
     SetFailingForm(category, entry, reinterpret_cast<void*>(function));
   }
 
+  // The same three for an operation of the list (host_operations.h), by
+  // name: the function must have exactly the operation's signature.
+  template <typename Operation, typename Function>
+  void Add(Function* function) {
+    CheckSignature<Operation, Function>();
+    Add(Operation::kCategory, Operation::kEntry, function);
+  }
+  template <typename Operation, auto kFailure, typename Function>
+  void AddFailingWith(Function* function) {
+    CheckSignature<Operation, Function>();
+    AddFailingWith<kFailure>(Operation::kCategory, Operation::kEntry, function);
+  }
+  template <typename Operation, typename Function>
+  void AddCannotFail(Function* function) {
+    CheckSignature<Operation, Function>();
+    AddCannotFail(Operation::kCategory, Operation::kEntry, function);
+  }
+
   // Arms `fault` (replacing an armed one); counting starts now.
   void InjectFault(HostCallFault fault);
   // Disarms; the counts stay readable.
@@ -94,6 +113,12 @@ class HostFunctionTables {
   std::uint64_t countedCalls() const { return countedCalls_; }
 
  private:
+  template <typename Operation, typename Function>
+  static constexpr void CheckSignature() {
+    static_assert(std::is_same_v<Function, typename Operation::Signature>,
+                  "the host function's type is not the signature host_operations.def gives");
+  }
+
   void SetFailingForm(std::uint32_t category, std::uint32_t entry, void* failing);
   void* RouteArmedCall(std::uint32_t category, std::uint32_t entry, void* function) const;
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/host/ui_model.h"
+#include "plugin/shell/host_records.h"
 
 namespace platform::host {
 
@@ -35,13 +36,7 @@ struct HostPointerArray {
 };
 
 // The record a plug-in passes by value to HostStream.Create.
-struct StreamCallbacks {
-  std::uintptr_t size;  // 20
-  void* clientData;
-  int (*Read)(void* clientData, void* destination, std::size_t offset, std::size_t count);
-  std::size_t (*Length)(void* clientData);
-  void (*Release)(void* clientData);
-};
+using StreamCallbacks = tarnwick::host::HostStreamCallbacks;
 
 struct HostStream {
   StreamCallbacks callbacks{};

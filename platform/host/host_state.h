@@ -7,7 +7,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/host/document_model.h"
@@ -127,6 +129,10 @@ struct HostState {
   // Everything above that a plug-in did, in order, for transcripts and tests.
   std::vector<std::string> events;
   void Record(std::string event) { events.push_back(std::move(event)); }
+
+  // The (category, entry) pairs a plug-in asked for that the tables lack;
+  // each is recorded in `events` the first time only.
+  std::set<std::pair<std::uint32_t, std::uint32_t>> missingOperations;
 };
 
 HostState& CurrentHostState();

@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include "platform/host/host_operations.h"
+
 namespace platform::host {
 namespace {
 
@@ -10,9 +12,19 @@ HostFunctionTables*& ActiveTables() {
   return tables;
 }
 
+// Once per operation: a plug-in may ask for a missing one on every call.
+void NoteMissingOperation(std::uint32_t category, std::uint32_t entry) {
+  HostState& state = CurrentHostState();
+  if (!state.missingOperations.emplace(category, entry).second) return;
+  state.Record("missing host operation " + DescribeHostOperation(category, entry));
+}
+
 void* GetFunction(std::uint32_t category, std::uint32_t entry, std::uint32_t /*pluginId*/) {
   HostFunctionTables* tables = ActiveTables();
-  return tables ? tables->Get(category, entry) : nullptr;
+  void* function = tables ? tables->Get(category, entry) : nullptr;
+  if (function == nullptr) [[unlikely]]
+    NoteMissingOperation(category, entry);
+  return function;
 }
 
 std::uint32_t NextPluginId() {

@@ -1,4 +1,5 @@
-// Records exchanged with the host at start-up and registration.
+// Records exchanged with the host at start-up, at registration and by
+// HostStream.Create; the one definition of each, which the host uses too.
 //
 // The host defines these records as 32-bit layouts of 4-byte slots at fixed
 // byte offsets. This platform is 64-bit: every record keeps its slot order
@@ -28,6 +29,9 @@ struct HandshakeInterface;
 
 using HandshakeDataCallbackFn = int (*)(HandshakeData* data);
 using LifecycleCallbackFn = int (*)();
+using HandshakeCallbackFn = int (*)(std::uint32_t version, HandshakeInterface* handshake);
+// The module's only export, PlugInMain.
+using PlugInMainFn = int (*)(std::uint32_t* version, HandshakeCallbackFn* callback);
 
 // Given to the plug-in's handshake callback. Slots 0 and 1 are the host's.
 struct HandshakeInterface {
@@ -92,5 +96,14 @@ inline constexpr std::size_t kLanguageChanged = 8;
 inline constexpr std::size_t kCommandLine = 44;
 inline constexpr std::size_t kRecentFilesChanged = 56;
 }  // namespace app_event
+
+// The 20-byte record given by value to HostStream.Create.
+struct HostStreamCallbacks {
+  Slot size;  // 20
+  void* clientData;
+  int (*Read)(void* clientData, void* destination, std::size_t offset, std::size_t count);
+  std::size_t (*Length)(void* clientData);
+  void (*Release)(void* clientData);
+};
 
 }  // namespace tarnwick::host

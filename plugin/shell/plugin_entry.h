@@ -11,7 +11,7 @@ inline constexpr std::uint32_t kHandshakeVersion = 0x10000;
 inline constexpr char kRegistrationName[] = "VarnexInnerPluginTarnwick";
 inline constexpr char16_t kRegistrationNameWide[] = u"VarnexInnerPluginTarnwick";
 
-using HandshakeCallbackFn = int (*)(std::uint32_t version, host::HandshakeInterface* handshake);
+using HandshakeCallbackFn = host::HandshakeCallbackFn;
 
 // Accepts only 0x10000; then keeps the table manager and plug-in id and
 // registers HandshakeDataCallback. Returns 1 on success, 0 otherwise.
@@ -24,5 +24,5 @@ int HandshakeDataCallback(host::HandshakeData* data);
 
 // The module's only export. Answers the smaller of the host's version and
 // 0x10000 in `version`, stores HandshakeCallback in `callback`, returns 1.
-extern "C" __attribute__((visibility("default"))) int PlugInMain(
-    std::uint32_t* version, tarnwick::HandshakeCallbackFn* callback);
+extern "C" __attribute__((visibility("default"))) int PlugInMain(std::uint32_t* version,
+                                                                 tarnwick::HandshakeCallbackFn* callback);

@@ -17,6 +17,7 @@ layer platform/http
 layer platform/host
 allow plugin/ui plugin/net
 allow plugin/net plugin/shell/host_api.h platform/http
+allow platform/host plugin/shell/list.def
 except plugin/net/old.cpp plugin/ui/dlg.h
 library curl/ platform/http
 """
@@ -58,6 +59,12 @@ class LayerCheckTest(unittest.TestCase):
             ({"plugin/net/old.cpp": "\n"},
              ["scripts/layers.txt: the exception plugin/net/old.cpp -> plugin/ui/dlg.h no longer exists; take it out"]),
             ({"plugin/other/a.cpp": "\n"}, ["plugin/other/a.cpp: in no layer of scripts/layers.txt"]),
+            # A list included to be expanded is a header like the others.
+            ({"platform/host/a.cpp": '#include "plugin/shell/list.def"\n'}, []),
+            ({"platform/host/a.cpp": '#include "plugin/shell/host_api.h"\n'},
+             ["platform/host/a.cpp:1: platform/host may not include plugin/shell/host_api.h (plugin/shell)"]),
+            ({"plugin/net/list.def": '#include "plugin/ui/dlg.h"\n'},
+             ["plugin/net/list.def:1: plugin/net may not include plugin/ui/dlg.h (plugin/ui)"]),
         ]
         for files, expected in cases:
             with self.subTest(files=files):

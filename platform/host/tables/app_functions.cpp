@@ -13,11 +13,11 @@ void GetCaption(HostWideString* out) { AssignOut(out, CurrentHostState().caption
 void* GetMainWindow() { return CurrentHostState().mainWindow; }
 int UsesRibbon() { return CurrentHostState().usesRibbon ? 1 : 0; }
 
-int Register(std::vector<HandlerRecordView>& records, const Slot* record, std::size_t size,
-             const char* what) {
-  HandlerRecordView view{record};
+template <typename Record>
+int Register(std::vector<HandlerRecordView>& records, const Record* record, const char* what) {
+  HandlerRecordView view{record != nullptr ? record->slots : nullptr};
   HostState& state = CurrentHostState();
-  if (!view.IsValid(size)) {
+  if (!view.IsValid(Record::kDocumentedSize)) {
     state.Record(std::string("refused ") + what + " record");
     return 0;
   }
@@ -26,15 +26,14 @@ int Register(std::vector<HandlerRecordView>& records, const Slot* record, std::s
   return 1;
 }
 
-int RegisterDocEventHandlers(const Slot* record) {
-  return Register(CurrentHostState().docEventRecords, record, kDocEventRecordSize, "document-event");
+int RegisterDocEventHandlers(tarnwick::host::DocEventRecord* record) {
+  return Register(CurrentHostState().docEventRecords, record, "document-event");
 }
-int RegisterMessageFilter(const Slot* record) {
-  return Register(CurrentHostState().messageFilterRecords, record, kMessageFilterRecordSize,
-                  "message-filter");
+int RegisterMessageFilter(tarnwick::host::MessageFilterRecord* record) {
+  return Register(CurrentHostState().messageFilterRecords, record, "message-filter");
 }
-int RegisterAppEventHandlers(const Slot* record) {
-  return Register(CurrentHostState().appEventRecords, record, kAppEventRecordSize, "application-event");
+int RegisterAppEventHandlers(tarnwick::host::AppEventRecord* record) {
+  return Register(CurrentHostState().appEventRecords, record, "application-event");
 }
 
 Toolbar* FindToolbar(const char* name) { return CurrentHostState().ui->FindToolbar(ByteArg(name)); }
@@ -51,10 +50,12 @@ void ActivateDocument(Document* handle) {
   if (Document* document = documents.Find(handle)) documents.Activate(*document);
 }
 
-// The frame itself is the window handle the plug-in gets.
-void* CreateDocumentFrame(const char16_t* title, std::int32_t /*one*/, const std::uintptr_t* completion) {
+// The frame itself is the window handle the plug-in gets; `completion` is
+// a record of pointer-sized slots.
+void* CreateDocumentFrame(const char16_t* title, std::int32_t /*one*/, void* completion) {
   HostState& state = CurrentHostState();
-  DocumentFrame* frame = state.documents->CreateFrame(std::u16string(WideArg(title)), completion);
+  DocumentFrame* frame = state.documents->CreateFrame(std::u16string(WideArg(title)),
+                                                      static_cast<const std::uintptr_t*>(completion));
   state.Record("document frame " + Utf8(frame->title));
   return frame;
 }
@@ -76,21 +77,21 @@ int GetCommandLineValue(const char16_t* name, std::int32_t index, HostWideString
 }  // namespace
 
 void RegisterAppFunctions(HostFunctionTables& tables) {
-  tables.Add(20, 0, GetTitle);
-  tables.Add(20, 2, GetCaption);
-  tables.Add(20, 7, FindToolbar);
-  tables.Add(20, 8, GetMenuBar);
-  tables.Add(20, 21, RegisterAppEventHandlers);
-  tables.Add(20, 24, GetActiveDocument);
-  tables.Add(20, 25, ActivateDocument);
-  tables.Add(20, 26, RegisterDocEventHandlers);
-  tables.Add(20, 36, GetMainWindow);
-  tables.Add(20, 57, CreateDocumentFrame);
-  tables.Add(20, 61, UsesRibbon);
-  tables.Add(20, 65, HasCommandLineSwitch);
-  tables.Add(20, 67, GetCommandLineValue);
-  tables.Add(20, 69, RegisterMessageFilter);
-  tables.Add(20, 81, GetRibbonBar);
+  tables.Add<operations::HostApp::GetTitle>(GetTitle);
+  tables.Add<operations::HostApp::GetCaption>(GetCaption);
+  tables.Add<operations::HostApp::FindToolbar>(FindToolbar);
+  tables.Add<operations::HostApp::GetMenuBar>(GetMenuBar);
+  tables.Add<operations::HostApp::RegisterAppEventHandlers>(RegisterAppEventHandlers);
+  tables.Add<operations::HostApp::GetActiveDocument>(GetActiveDocument);
+  tables.Add<operations::HostApp::ActivateDocument>(ActivateDocument);
+  tables.Add<operations::HostApp::RegisterDocEventHandlers>(RegisterDocEventHandlers);
+  tables.Add<operations::HostApp::GetMainWindow>(GetMainWindow);
+  tables.Add<operations::HostApp::CreateDocumentFrame>(CreateDocumentFrame);
+  tables.Add<operations::HostApp::UsesRibbon>(UsesRibbon);
+  tables.Add<operations::HostApp::HasCommandLineSwitch>(HasCommandLineSwitch);
+  tables.Add<operations::HostApp::GetCommandLineValue>(GetCommandLineValue);
+  tables.Add<operations::HostApp::RegisterMessageFilter>(RegisterMessageFilter);
+  tables.Add<operations::HostApp::GetRibbonBar>(GetRibbonBar);
 }
 
 }  // namespace platform::host

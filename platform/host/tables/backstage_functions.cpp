@@ -107,25 +107,25 @@ void LabelDestroy(DrawnControl* handle) { DestroyControl(handle, DrawnControl::k
 }  // namespace
 
 void RegisterBackstageFunctions(HostFunctionTables& tables) {
-  tables.Add(166, 2, AddSiteEntry);
-  tables.Add(166, 3, RemoveSiteEntry);
-  tables.Add(166, 9, CreateControl);
-  tables.Add(167, 0, ButtonSetImage);
-  tables.Add(167, 1, ButtonSetStyle);
-  tables.Add(167, 2, ButtonSetAlignment);
-  tables.Add(167, 4, ButtonSetImageSpacing);
-  tables.Add(167, 5, ButtonGetWindow);
-  tables.AddCannotFail(167, 6, ButtonDestroy);
-  tables.Add(168, 0, ListAddImage);
-  tables.Add(168, 1, ListAddRow);
-  tables.Add(168, 4, ListInsertRow);
-  tables.Add(168, 7, ListGetWindow);
-  tables.AddCannotFail(168, 8, ListDestroy);
-  tables.Add(169, 0, LabelSetIcon);
-  tables.Add(169, 1, LabelGetWindow);
-  tables.Add(169, 2, LabelSetFont);
-  tables.Add(169, 3, LabelSetTextColor);
-  tables.AddCannotFail(169, 6, LabelDestroy);
+  tables.Add<operations::HostBackstage::AddSiteEntry>(AddSiteEntry);
+  tables.Add<operations::HostBackstage::RemoveSiteEntry>(RemoveSiteEntry);
+  tables.Add<operations::HostBackstage::CreateControl>(CreateControl);
+  tables.Add<operations::HostButton::SetImage>(ButtonSetImage);
+  tables.Add<operations::HostButton::SetStyle>(ButtonSetStyle);
+  tables.Add<operations::HostButton::SetAlignment>(ButtonSetAlignment);
+  tables.Add<operations::HostButton::SetImageSpacing>(ButtonSetImageSpacing);
+  tables.Add<operations::HostButton::GetWindow>(ButtonGetWindow);
+  tables.AddCannotFail<operations::HostButton::Destroy>(ButtonDestroy);
+  tables.Add<operations::HostListBox::AddImage>(ListAddImage);
+  tables.Add<operations::HostListBox::AddRow>(ListAddRow);
+  tables.Add<operations::HostListBox::InsertRow>(ListInsertRow);
+  tables.Add<operations::HostListBox::GetWindow>(ListGetWindow);
+  tables.AddCannotFail<operations::HostListBox::Destroy>(ListDestroy);
+  tables.Add<operations::HostLabel::SetIcon>(LabelSetIcon);
+  tables.Add<operations::HostLabel::GetWindow>(LabelGetWindow);
+  tables.Add<operations::HostLabel::SetFont>(LabelSetFont);
+  tables.Add<operations::HostLabel::SetTextColor>(LabelSetTextColor);
+  tables.AddCannotFail<operations::HostLabel::Destroy>(LabelDestroy);
 }
 
 }  // namespace platform::host

@@ -54,8 +54,8 @@ std::optional<PngSize> ReadPngSize(const unsigned char* bytes, std::size_t size)
 }
 
 void RegisterBitmapFunctions(HostFunctionTables& tables) {
-  tables.AddCannotFail(2, 2, Release);
-  tables.Add(2, 42, FromStream);
+  tables.AddCannotFail<operations::HostBitmap::Release>(Release);
+  tables.Add<operations::HostBitmap::FromStream>(FromStream);
 }
 
 }  // namespace platform::host

@@ -26,8 +26,8 @@ void* GetExtensionFunction(ExtensionTable* table, std::int32_t index) {
 }  // namespace
 
 void RegisterCoreFunctions(HostFunctionTables& tables) {
-  tables.Add(0, 2, FindExtensionTable);
-  tables.Add(0, 4, GetExtensionFunction);
+  tables.Add<operations::HostCore::FindExtensionTable>(FindExtensionTable);
+  tables.Add<operations::HostCore::GetExtensionFunction>(GetExtensionFunction);
 }
 
 }  // namespace platform::host

@@ -35,10 +35,10 @@ void PrepareDialog(void*) {}
 }  // namespace
 
 void RegisterCursorFunctions(HostFunctionTables& tables) {
-  tables.Add(30, 0, LoadCursor);
-  tables.Add(30, 2, SetCursor);
-  tables.Add(30, 3, MessageBox);
-  tables.Add(30, 4, PrepareDialog);
+  tables.Add<operations::HostCursor::Load>(LoadCursor);
+  tables.Add<operations::HostCursor::Set>(SetCursor);
+  tables.Add<operations::HostCursor::MessageBox>(MessageBox);
+  tables.Add<operations::HostCursor::PrepareDialog>(PrepareDialog);
 }
 
 }  // namespace platform::host

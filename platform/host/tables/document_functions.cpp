@@ -72,14 +72,14 @@ int PdfSaveAs(PdfDocumentView* handle, const char16_t* path) {
 }  // namespace
 
 void RegisterDocumentFunctions(HostFunctionTables& tables) {
-  tables.Add(26, 6, Save);
-  tables.Add(26, 9, IsModified);
-  tables.Add(26, 27, GetFilePath);
-  tables.Add(26, 43, GetPdfDocument);
-  tables.Add(26, 55, HasPdfDocument);
-  tables.Add(26, 68, OpenFile);
-  tables.Add(26, 70, Reload);
-  tables.Add(118, 7, PdfSaveAs);
+  tables.Add<operations::HostDoc::Save>(Save);
+  tables.Add<operations::HostDoc::IsModified>(IsModified);
+  tables.Add<operations::HostDoc::GetFilePath>(GetFilePath);
+  tables.Add<operations::HostDoc::GetPdfDocument>(GetPdfDocument);
+  tables.Add<operations::HostDoc::HasPdfDocument>(HasPdfDocument);
+  tables.Add<operations::HostDoc::OpenFile>(OpenFile);
+  tables.Add<operations::HostDoc::Reload>(Reload);
+  tables.Add<operations::HostPdfDoc::SaveAs>(PdfSaveAs);
 }
 
 }  // namespace platform::host

@@ -6,9 +6,12 @@
 #include "platform/host/tables/table_registrars.h"
 
 namespace platform::host {
+
+// The one token Begin hands out.
+struct FrameTransaction {};
+
 namespace {
 
-struct FrameTransaction {};
 FrameTransaction gFrameTransaction;
 
 FrameTransaction* Begin() { return &gFrameTransaction; }
@@ -28,9 +31,9 @@ void Close(FrameTransaction* token, void* window) {
 }  // namespace
 
 void RegisterFrameFunctions(HostFunctionTables& tables) {
-  tables.Add(146, 0, Begin);
-  tables.Add(146, 2, Finish);
-  tables.Add(146, 4, Close);
+  tables.Add<operations::HostFrames::Begin>(Begin);
+  tables.Add<operations::HostFrames::Finish>(Finish);
+  tables.Add<operations::HostFrames::Close>(Close);
 }
 
 }  // namespace platform::host

@@ -67,12 +67,12 @@ std::int32_t LoadString(LanguageResource* language, std::uint32_t id, char16_t* 
 }  // namespace
 
 void RegisterLanguageFunctions(HostFunctionTables& tables) {
-  tables.Add(21, 0, Open);
-  tables.AddCannotFail(21, 1, Close);
-  tables.Add(21, 2, SelectLanguage);
-  tables.Add(21, 3, GetCurrentLanguage);
-  tables.Add(21, 5, TranslateDialog);
-  tables.Add(21, 6, LoadString);
+  tables.Add<operations::HostLang::Open>(Open);
+  tables.AddCannotFail<operations::HostLang::Close>(Close);
+  tables.Add<operations::HostLang::SelectLanguage>(SelectLanguage);
+  tables.Add<operations::HostLang::GetCurrentLanguage>(GetCurrentLanguage);
+  tables.Add<operations::HostLang::TranslateDialog>(TranslateDialog);
+  tables.Add<operations::HostLang::LoadString>(LoadString);
 }
 
 }  // namespace platform::host

@@ -132,27 +132,27 @@ void SetClientData(MenuItem* handle, void* data) {
 }  // namespace
 
 void RegisterMenuFunctions(HostFunctionTables& tables) {
-  tables.Add(27, 0, CountMenus);
-  tables.Add(27, 2, FindMenu);
-  tables.Add(27, 3, InsertMenu);
-  tables.Add(28, 0, CreateMenu);
-  tables.AddCannotFail(28, 1, DestroyMenu);
-  tables.Add(28, 2, GetOwnerItem);
-  tables.Add(28, 3, GetItemAt);
-  tables.Add(28, 4, FindItem);
-  tables.Add(28, 5, GetItemCount);
-  tables.Add(28, 6, InsertItem);
-  tables.Add(28, 11, PopUp);
-  tables.Add(29, 0, CreateItem);
-  tables.Add(29, 1, RemoveItem);
-  tables.Add(29, 3, SetSubmenu);
-  tables.Add(29, 8, SetLabel);
-  tables.Add(29, 10, SetHelpText);
-  tables.Add(29, 13, SetExecuteHandler);
-  tables.Add(29, 14, SetEnableHandler);
-  tables.Add(29, 16, Run);
-  tables.Add(29, 19, GetClientData);
-  tables.Add(29, 20, SetClientData);
+  tables.Add<operations::HostMenuBar::CountMenus>(CountMenus);
+  tables.Add<operations::HostMenuBar::FindMenu>(FindMenu);
+  tables.Add<operations::HostMenuBar::InsertMenu>(InsertMenu);
+  tables.Add<operations::HostMenu::Create>(CreateMenu);
+  tables.AddCannotFail<operations::HostMenu::Destroy>(DestroyMenu);
+  tables.Add<operations::HostMenu::GetOwnerItem>(GetOwnerItem);
+  tables.Add<operations::HostMenu::GetItemAt>(GetItemAt);
+  tables.Add<operations::HostMenu::FindItem>(FindItem);
+  tables.Add<operations::HostMenu::GetItemCount>(GetItemCount);
+  tables.Add<operations::HostMenu::InsertItem>(InsertItem);
+  tables.Add<operations::HostMenu::PopUp>(PopUp);
+  tables.Add<operations::HostMenuItem::Create>(CreateItem);
+  tables.Add<operations::HostMenuItem::Remove>(RemoveItem);
+  tables.Add<operations::HostMenuItem::SetSubmenu>(SetSubmenu);
+  tables.Add<operations::HostMenuItem::SetLabel>(SetLabel);
+  tables.Add<operations::HostMenuItem::SetHelpText>(SetHelpText);
+  tables.Add<operations::HostMenuItem::SetExecuteHandler>(SetExecuteHandler);
+  tables.Add<operations::HostMenuItem::SetEnableHandler>(SetEnableHandler);
+  tables.Add<operations::HostMenuItem::Run>(Run);
+  tables.Add<operations::HostMenuItem::GetClientData>(GetClientData);
+  tables.Add<operations::HostMenuItem::SetClientData>(SetClientData);
 }
 
 }  // namespace platform::host

@@ -56,11 +56,11 @@ void Close(ProgressBar* handle) {
 }  // namespace
 
 void RegisterProgressFunctions(HostFunctionTables& tables) {
-  tables.Add(22, 1, SetText);
-  tables.Add(22, 2, SetRange);
-  tables.Add(22, 3, SetPosition);
-  tables.AddCannotFail(22, 7, Close);
-  tables.Add(22, 8, Create);
+  tables.Add<operations::HostProgress::SetText>(SetText);
+  tables.Add<operations::HostProgress::SetRange>(SetRange);
+  tables.Add<operations::HostProgress::SetPosition>(SetPosition);
+  tables.AddCannotFail<operations::HostProgress::Close>(Close);
+  tables.Add<operations::HostProgress::Create>(Create);
 }
 
 }  // namespace platform::host

@@ -148,26 +148,26 @@ void SetImages(RibbonElement* handle, HostBitmap* large, HostBitmap* small) {
 }  // namespace
 
 void RegisterRibbonFunctions(HostFunctionTables& tables) {
-  tables.Add(151, 0, AddCategory);
-  tables.Add(151, 6, FindCategory);
-  tables.Add(151, 11, GetFilePage);
-  tables.Add(151, 13, AddPlace);
-  tables.Add(151, 14, CloseFilePage);
-  tables.Add(152, 0, SetCategoryTitle);
-  tables.Add(152, 8, AddPanel);
-  tables.Add(152, 11, FindPanel);
-  tables.Add(153, 0, AddButton);
-  tables.Add(153, 5, SetPanelTitle);
-  tables.Add(153, 9, FindElement);
-  tables.Add(153, 10, CountElements);
-  tables.Add(154, 1, SetExecuteHandler);
-  tables.Add(154, 2, SetEnableHandler);
-  tables.AddCannotFail(154, 7, SetClientData);
-  tables.Add(154, 13, SetTooltipTitle);
-  tables.Add(154, 15, SetTooltipText);
-  tables.Add(154, 17, SetElementLabel);
-  tables.Add(154, 19, SetImages);
-  tables.Add(155, 0, ButtonFromElement);
+  tables.Add<operations::HostRibbonBar::AddCategory>(AddCategory);
+  tables.Add<operations::HostRibbonBar::FindCategory>(FindCategory);
+  tables.Add<operations::HostRibbonBar::GetFilePage>(GetFilePage);
+  tables.Add<operations::HostRibbonBar::AddPlace>(AddPlace);
+  tables.Add<operations::HostRibbonBar::CloseFilePage>(CloseFilePage);
+  tables.Add<operations::HostRibbonCategory::SetTitle>(SetCategoryTitle);
+  tables.Add<operations::HostRibbonCategory::AddPanel>(AddPanel);
+  tables.Add<operations::HostRibbonCategory::FindPanel>(FindPanel);
+  tables.Add<operations::HostRibbonPanel::AddButton>(AddButton);
+  tables.Add<operations::HostRibbonPanel::SetTitle>(SetPanelTitle);
+  tables.Add<operations::HostRibbonPanel::FindElement>(FindElement);
+  tables.Add<operations::HostRibbonPanel::CountElements>(CountElements);
+  tables.Add<operations::HostRibbonElement::SetExecuteHandler>(SetExecuteHandler);
+  tables.Add<operations::HostRibbonElement::SetEnableHandler>(SetEnableHandler);
+  tables.AddCannotFail<operations::HostRibbonElement::SetClientData>(SetClientData);
+  tables.Add<operations::HostRibbonElement::SetTooltipTitle>(SetTooltipTitle);
+  tables.Add<operations::HostRibbonElement::SetTooltipText>(SetTooltipText);
+  tables.Add<operations::HostRibbonElement::SetLabel>(SetElementLabel);
+  tables.Add<operations::HostRibbonElement::SetImages>(SetImages);
+  tables.Add<operations::HostRibbonButton::FromElement>(ButtonFromElement);
 }
 
 }  // namespace platform::host

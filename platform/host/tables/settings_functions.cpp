@@ -103,17 +103,17 @@ std::int32_t GetRecentLimit() { return CurrentHostState().recentLimit; }
 }  // namespace
 
 void RegisterSettingsFunctions(HostFunctionTables& tables) {
-  tables.Add(20, 47, WriteValue);
-  tables.Add(20, 50, ReadValue);
-  tables.Add(20, 51, CountValues);
-  tables.Add(20, 52, GetValueName);
-  tables.Add(20, 54, DeleteValue);
-  tables.Add(20, 79, CountSections);
-  tables.Add(20, 80, GetSectionName);
-  tables.Add(20, 87, RegisterRecentGroup);
-  tables.Add(20, 89, AddRecentItem);
-  tables.Add(20, 90, ClearRecentGroup);
-  tables.Add(20, 101, GetRecentLimit);
+  tables.Add<operations::HostSettings::WriteValue>(WriteValue);
+  tables.Add<operations::HostSettings::ReadValue>(ReadValue);
+  tables.Add<operations::HostSettings::CountValues>(CountValues);
+  tables.Add<operations::HostSettings::GetValueName>(GetValueName);
+  tables.Add<operations::HostSettings::DeleteValue>(DeleteValue);
+  tables.Add<operations::HostSettings::CountSections>(CountSections);
+  tables.Add<operations::HostSettings::GetSectionName>(GetSectionName);
+  tables.Add<operations::HostSettings::RegisterRecentGroup>(RegisterRecentGroup);
+  tables.Add<operations::HostSettings::AddRecentItem>(AddRecentItem);
+  tables.Add<operations::HostSettings::ClearRecentGroup>(ClearRecentGroup);
+  tables.Add<operations::HostSettings::GetRecentLimit>(GetRecentLimit);
 }
 
 }  // namespace platform::host

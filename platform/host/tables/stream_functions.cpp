@@ -28,8 +28,8 @@ void Release(HostStream* handle) {
 }  // namespace
 
 void RegisterStreamFunctions(HostFunctionTables& tables) {
-  tables.Add(14, 0, Create);
-  tables.AddCannotFail(14, 1, Release);
+  tables.Add<operations::HostStream::Create>(Create);
+  tables.AddCannotFail<operations::HostStream::Release>(Release);
 }
 
 }  // namespace platform::host

@@ -1,6 +1,9 @@
 // One registrar per host category group; RegisterAllHostFunctions() calls
 // them all. A new category gets its file under tables/ and a line here.
+// Registrars name each operation as host_operations.h does.
 #pragma once
+
+#include "platform/host/host_operations.h"
 
 namespace platform::host {
 

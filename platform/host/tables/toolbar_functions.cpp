@@ -87,20 +87,20 @@ void ShowButton(Toolbar* handle, const char* name, std::int32_t show) {
 }  // namespace
 
 void RegisterToolbarFunctions(HostFunctionTables& tables) {
-  tables.Add(23, 0, Create);
-  tables.Add(23, 1, Remove);
-  tables.Add(23, 2, GetName);
-  tables.Add(23, 4, SetLabel);
-  tables.Add(23, 5, SetTooltip);
-  tables.Add(23, 6, SetImage);
-  tables.Add(23, 10, SetEnableHandler);
-  tables.Add(23, 12, SetClickHandler);
-  tables.Add(23, 13, SetClientData);
-  tables.Add(24, 4, CountButtons);
-  tables.Add(24, 5, GetButton);
-  tables.Add(24, 8, FindButton);
-  tables.Add(24, 10, InsertButton);
-  tables.Add(24, 20, ShowButton);
+  tables.Add<operations::HostToolButton::Create>(Create);
+  tables.Add<operations::HostToolButton::Remove>(Remove);
+  tables.Add<operations::HostToolButton::GetName>(GetName);
+  tables.Add<operations::HostToolButton::SetLabel>(SetLabel);
+  tables.Add<operations::HostToolButton::SetTooltip>(SetTooltip);
+  tables.Add<operations::HostToolButton::SetImage>(SetImage);
+  tables.Add<operations::HostToolButton::SetEnableHandler>(SetEnableHandler);
+  tables.Add<operations::HostToolButton::SetClickHandler>(SetClickHandler);
+  tables.Add<operations::HostToolButton::SetClientData>(SetClientData);
+  tables.Add<operations::HostToolbar::CountButtons>(CountButtons);
+  tables.Add<operations::HostToolbar::GetButton>(GetButton);
+  tables.Add<operations::HostToolbar::FindButton>(FindButton);
+  tables.Add<operations::HostToolbar::InsertButton>(InsertButton);
+  tables.Add<operations::HostToolbar::ShowButton>(ShowButton);
 }
 
 }  // namespace platform::host

@@ -125,23 +125,23 @@ void XmlSerialize(XmlElement element, HostByteString* out) {
 // The texts in and out (13, 21, 29, 34, 36) have no result to tell a
 // failure by: the host's contract is that they do not fail.
 void RegisterXmlFunctions(HostFunctionTables& tables) {
-  tables.Add(126, 0, XmlParse);
-  tables.Add(126, 2, XmlCreateChildElement);
-  tables.Add(126, 3, XmlCreateElement);
-  tables.AddCannotFail(126, 5, XmlRelease);
-  tables.Add(126, 12, XmlHasAttribute);
-  tables.AddCannotFail(126, 13, XmlGetAttribute);
-  tables.Add(126, 15, XmlGetAttributeInt);
-  tables.Add(126, 17, XmlGetAttributeFloat);
-  tables.AddCannotFail(126, 21, XmlGetText);
-  tables.Add(126, 23, XmlFindChild);
-  tables.Add(126, 24, XmlGetChildAt);
-  tables.Add(126, 25, XmlCountChildren);
-  tables.AddCannotFail(126, 29, XmlSetAttribute);
-  tables.AddCannotFail(126, 33, XmlAppendChild);
-  tables.AddCannotFail(126, 34, XmlSetText);
-  tables.AddCannotFail(126, 36, XmlAddText);
-  tables.Add(126, 39, XmlSerialize);
+  tables.Add<operations::HostXml::Parse>(XmlParse);
+  tables.Add<operations::HostXml::CreateChildElement>(XmlCreateChildElement);
+  tables.Add<operations::HostXml::CreateElement>(XmlCreateElement);
+  tables.AddCannotFail<operations::HostXml::Release>(XmlRelease);
+  tables.Add<operations::HostXml::HasAttribute>(XmlHasAttribute);
+  tables.AddCannotFail<operations::HostXml::GetAttribute>(XmlGetAttribute);
+  tables.Add<operations::HostXml::GetAttributeInt>(XmlGetAttributeInt);
+  tables.Add<operations::HostXml::GetAttributeFloat>(XmlGetAttributeFloat);
+  tables.AddCannotFail<operations::HostXml::GetText>(XmlGetText);
+  tables.Add<operations::HostXml::FindChild>(XmlFindChild);
+  tables.Add<operations::HostXml::GetChildAt>(XmlGetChildAt);
+  tables.Add<operations::HostXml::CountChildren>(XmlCountChildren);
+  tables.AddCannotFail<operations::HostXml::SetAttribute>(XmlSetAttribute);
+  tables.AddCannotFail<operations::HostXml::AppendChild>(XmlAppendChild);
+  tables.AddCannotFail<operations::HostXml::SetText>(XmlSetText);
+  tables.AddCannotFail<operations::HostXml::AddText>(XmlAddText);
+  tables.Add<operations::HostXml::Serialize>(XmlSerialize);
 }
 
 }  // namespace platform::host
