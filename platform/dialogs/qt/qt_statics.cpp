@@ -66,7 +66,12 @@ class QtStatic final : public QtControl {
       bool isNumber = false;
       const std::uint32_t iconId = ToQString(view.text).toUInt(&isNumber);
       QIcon icon;
-      if (isNumber && iconId != 0) icon = icons(ImageSource{ImageSource::Kind::kModuleIcon, iconId, {}, {}});
+      if (isNumber && iconId != 0) {
+        ImageSource source;
+        source.kind = ImageSource::Kind::kModuleIcon;
+        source.iconId = iconId;
+        icon = icons(source);
+      }
       label->setAlignment(Qt::AlignCenter);
       label->setPixmap(icon.isNull() ? QPixmap() : icon.pixmap(view.rect.width, view.rect.height));
       return;
