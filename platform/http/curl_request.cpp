@@ -117,7 +117,7 @@ bool CurlRequest::Send(std::string_view body) {
   declaredLength_ = body_.size();
   if (!StartTransfer()) return false;
   Pump([this] { return transfer_.Connected(); }, Phase::kConnect);
-  return !transfer_.Failed() || FailWithTransferError();
+  return SendOutcome();
 }
 
 bool CurlRequest::SendWithLength(std::uint64_t totalLength) {
@@ -126,7 +126,7 @@ bool CurlRequest::SendWithLength(std::uint64_t totalLength) {
   declaredLength_ = totalLength;
   if (!StartTransfer()) return false;
   Pump([this] { return transfer_.Connected(); }, Phase::kConnect);
-  return !transfer_.Failed() || FailWithTransferError();
+  return SendOutcome();
 }
 
 bool CurlRequest::WriteData(const void* data, std::size_t length) {
@@ -388,6 +388,12 @@ bool CurlRequest::FlushUpload() {
     Pump([this] { return upload_.Empty(); }, Phase::kSend);
   }
   return !transfer_.Failed();
+}
+
+bool CurlRequest::SendOutcome() {
+  // On a busy machine the whole answer may arrive, and break off, before the
+  // send returns; the answer is there, so its reads report the failure.
+  return headers_.HaveFinal() || !transfer_.Failed() || FailWithTransferError();
 }
 
 bool CurlRequest::FailWithTransferError() {

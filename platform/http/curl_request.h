@@ -69,6 +69,8 @@ class CurlRequest final : public HttpRequest {
   bool Pump(Ready ready, CurlTransfer::Phase phase);
   bool FlushUpload();
   bool FailWithTransferError();
+  // The result of Send and SendWithLength once the connect phase is over.
+  bool SendOutcome();
   bool SettleFinalResponse();
 
   static size_t OnHeader(char* data, size_t size, size_t count, void* self);
