@@ -4,10 +4,12 @@
 #include <stdlib.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "layer_client.h"
 #include "peer_process.h"
@@ -68,6 +70,17 @@ class Emulator : public ::testing::Test {
     return text.str();
   }
 
+  // The log once it holds `line`: the emulator writes a request's line only
+  // after it has sent the answer. Gives up after 10 s.
+  static std::string LogWith(const std::string& line) {
+    std::string text = Log();
+    for (int waited = 0; text.find(line) == std::string::npos && waited < 200; ++waited) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      text = Log();
+    }
+    return text;
+  }
+
   static inline std::string directory_;
   static inline std::string keytab_;
   static inline PeerProcess* server_ = nullptr;
@@ -82,7 +95,7 @@ TEST_F(Emulator, AutologonAnswersNegotiateWithTheUsersTickets) {
   Outcome outcome = ReceiveAll(*request);
   ASSERT_TRUE(outcome.ok) << outcome.error;
   EXPECT_EQ(outcome.status, 200u);
-  EXPECT_NE(Log().find("Negotiate "), std::string::npos);
+  EXPECT_NE(LogWith("\"status\": 200").find("Negotiate "), std::string::npos);
 }
 
 TEST_F(Emulator, WithoutAutologonNoTicketIsOffered) {
