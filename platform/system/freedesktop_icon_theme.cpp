@@ -1,3 +1,4 @@
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -90,7 +91,9 @@ void MatchGlobs(const fs::path& file, const std::string& name, GlobMatch& best) 
     if (subject.size() < suffix.size() ||
         subject.compare(subject.size() - suffix.size(), suffix.size(), suffix) != 0)
       continue;
-    const int weight = std::atoi(line.substr(0, first).c_str());
+    int weight = 0;
+    const auto [end, failed] = std::from_chars(line.data(), line.data() + first, weight);
+    if (failed != std::errc() || end != line.data() + first) continue;  // no weight: not a glob line
     if (weight > best.weight || (weight == best.weight && suffix.size() > best.length)) {
       best = GlobMatch{weight, suffix.size(), line.substr(first + 1, second - first - 1)};
     }
