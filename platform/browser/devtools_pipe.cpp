@@ -75,7 +75,12 @@ DevToolsPipe::DevToolsPipe(pid_t pid, int socket) : pid_(pid), socket_(socket) {
 DevToolsPipe::~DevToolsPipe() { EndProcess(); }
 
 void DevToolsPipe::EndProcess() {
-  if (!broken_) Call("Browser.close", Json::object(), {}, std::chrono::seconds(3));
+  // The polite close may fail in any way; the process is ended below anyway.
+  try {
+    if (!broken_) Call("Browser.close", Json::object(), {}, std::chrono::seconds(3));
+  } catch (...) {
+    broken_ = true;
+  }
   close(socket_);
   if (WaitForExit(pid_, std::chrono::seconds(5))) return;
   kill(pid_, SIGTERM);
