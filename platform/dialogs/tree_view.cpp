@@ -171,7 +171,10 @@ TreeView::Item* TreeView::Find(TreeItem item) {
 }
 
 const std::vector<TreeItem>& TreeView::ChildrenOf(TreeItem parent) const {
-  return parent == kTreeRoot ? roots_ : Find(parent)->children;
+  static const std::vector<TreeItem> kNone;
+  if (parent == kTreeRoot) return roots_;
+  const Item* found = Find(parent);
+  return found != nullptr ? found->children : kNone;
 }
 
 void TreeView::AppendInOrder(TreeItem parent, int level, std::vector<std::pair<TreeItem, int>>& out) const {
