@@ -57,7 +57,7 @@ CurlConnectionState::~CurlConnectionState() {
 }
 
 CurlRequest::CurlRequest(std::shared_ptr<CurlConnectionState> connection, std::string verb,
-                         std::string objectPath, bool secure)
+                         const std::string& objectPath, bool secure)
     : connection_(std::move(connection)),
       transfer_(connection_->multi),
       verb_(std::move(verb)),

@@ -31,8 +31,8 @@ struct CurlConnectionState {
 
 class CurlRequest final : public HttpRequest {
  public:
-  CurlRequest(std::shared_ptr<CurlConnectionState> connection, std::string verb, std::string objectPath,
-              bool secure);
+  CurlRequest(std::shared_ptr<CurlConnectionState> connection, std::string verb,
+              const std::string& objectPath, bool secure);
   ~CurlRequest() override;
 
   bool AddHeaders(std::string_view block) override;

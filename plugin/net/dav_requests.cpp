@@ -46,7 +46,7 @@ std::uint32_t TimeoutSeconds(std::u16string_view text) {
   return static_cast<std::uint32_t>(seconds);
 }
 
-std::u16string Trimmed(std::u16string text) {
+std::u16string Trimmed(const std::u16string& text) {
   const std::size_t first = text.find_first_not_of(u" \t\r\n");
   if (first == std::u16string::npos) return {};
   const std::size_t last = text.find_last_not_of(u" \t\r\n");
