@@ -152,6 +152,7 @@ void CEditPropertyDlg::PrepareNote() {
   MoveControlsBy({pd::kIdOk, pd::kIdCancel}, 0, rect.height * 3);
   const auto* note = dynamic_cast<const CMetaDataMulText*>(property_);
   if (note != nullptr && !note->unlimitedLength) edit->SetLimitText(kLimitedNoteLength);
+  // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage): OnInitDialog refuses a null property first.
   edit->SetText(property_->value);
   edit->SetFocus();
   edit->SelectAll();

@@ -129,7 +129,8 @@ bool CWebBrowserDlg::OnKey(std::uint32_t, dialogs::Key key) {
 }
 
 void CWebBrowserDlg::OnMessage(const dialogs::WindowMessage& message) {
-  if (message.message == kMsgEndSignIn) EndDialog(message.first == 1 ? dialogs::kIdOk : dialogs::kIdCancel);
+  if (message.message == kMsgEndSignIn)
+    EndDialog(static_cast<std::int32_t>(message.first == 1 ? dialogs::kIdOk : dialogs::kIdCancel));
 }
 
 void CWebBrowserDlg::OnDestroy() {

@@ -94,7 +94,7 @@ void ReplaceAll(std::u16string& text, const std::u16string& from, const std::u16
     result += to;
     start = at + from.size();
   }
-  result.append(text, start, std::u16string::npos);
+  result.append(text, start);
   text = std::move(result);
 }
 
