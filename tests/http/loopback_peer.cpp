@@ -140,7 +140,21 @@ std::uint16_t ReserveFreePort() {
   return port;
 }
 
-std::uint16_t ClosedPort() { return ReserveFreePort(); }
+std::uint16_t ClosedPort() {
+  // Bound but not listening: a connection is refused, and no other program
+  // can take the port while this process lives (a released port could be).
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  ::inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
+  socklen_t length = sizeof addr;
+  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length) != 0) {
+    if (fd >= 0) ::close(fd);
+    return ReserveFreePort();
+  }
+  return ntohs(addr.sin_port);
+}
 
 std::string Answer(int status, std::string_view reason, std::string_view body,
                    std::string_view extraHeaders) {

@@ -71,7 +71,8 @@ class LoopbackPeer {
 // need one in their configuration.
 std::uint16_t ReserveFreePort();
 
-// A port on 127.0.0.1 on which nothing listens.
+// A port on 127.0.0.1 on which nothing listens, held for the rest of the
+// process.
 std::uint16_t ClosedPort();
 
 // A plain answer with the given status and body, Content-Length set.
