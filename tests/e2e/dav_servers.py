@@ -16,6 +16,7 @@ import unittest
 from pathlib import Path
 
 START_SECONDS = 15
+PORT_ATTEMPTS = 3
 APACHE = "/usr/sbin/apache2"
 APACHE_MODULES = "/usr/lib/apache2/modules"
 NGINX = "/usr/sbin/nginx"
@@ -79,22 +80,47 @@ class DavServer:
             return []
         return [LoggedRequest(line) for line in log.read_text().splitlines() if line.strip()]
 
+    def start(self):
+        """Starts the server. The free port is chosen before the server binds
+        it, so another program may take it meanwhile: then the server is
+        started again on another one, a bounded number of times."""
+        for _ in range(PORT_ATTEMPTS):
+            self._launch()
+            if self._wait_until_listening():
+                return self
+            log = self._error_log()
+            self.stop()
+            if "Address already in use" not in log:
+                break
+            for name in ("error.log", "stderr.log"):
+                (self.root / name).unlink(missing_ok=True)
+            self.port = free_port()
+        raise RuntimeError("%s did not start: %s" % (self.name, log))
+
+    def _launch(self):
+        raise NotImplementedError
+
     def _wait_until_listening(self):
         deadline = time.monotonic() + START_SECONDS
         while time.monotonic() < deadline:
             if self.process.poll() is not None:
-                break
+                return False
             try:
                 with socket.create_connection(("127.0.0.1", self.port), timeout=0.2):
-                    return
+                    return True
             except OSError:
                 time.sleep(0.05)
-        self.stop()
-        raise RuntimeError("%s did not start: %s" % (self.name, self._error_log()))
+        return False
 
     def _error_log(self):
-        log = self.root / "error.log"
-        return log.read_text() if log.exists() else "(no error log)"
+        """The error log, and what the server wrote on stderr before it had one."""
+        texts = [path.read_text(errors="replace") for path in (self.root / "error.log", self.root / "stderr.log")
+                 if path.exists()]
+        return "".join(texts) or "(no error log)"
+
+    def _popen(self, command):
+        with open(self.root / "stderr.log", "wb") as stderr:
+            return subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=stderr)
 
     def stop(self):
         if self.process is not None and self.process.poll() is None:
@@ -124,7 +150,7 @@ class ApacheDav(DavServer):
             nobody = pwd.getpwnam("nobody")
             os.chown(path, nobody.pw_uid, nobody.pw_gid)
 
-    def start(self):
+    def _launch(self):
         root = self.root
         user = ""
         if os.geteuid() == 0:
@@ -149,10 +175,7 @@ class ApacheDav(DavServer):
             "DAVLockDB %s/davlock\n" % root +
             "DocumentRoot %s\n" % self.www +
             "<Directory %s>\n  Dav On\n  Require all granted\n</Directory>\n" % self.www)
-        self.process = subprocess.Popen([APACHE, "-f", str(config), "-DFOREGROUND"],
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self._wait_until_listening()
-        return self
+        self.process = self._popen([APACHE, "-f", str(config), "-DFOREGROUND"])
 
 
 class NginxDav(DavServer):
@@ -163,10 +186,10 @@ class NginxDav(DavServer):
     def available():
         return os.path.exists(NGINX) and os.path.exists(NGINX_DAV_EXT)
 
-    def start(self):
+    def _launch(self):
         root = self.root
         temp = root / "temp"
-        temp.mkdir()
+        temp.mkdir(exist_ok=True)
         user = "user root;\n" if os.geteuid() == 0 else ""
         config = root / "nginx.conf"
         config.write_text(
@@ -186,11 +209,7 @@ class NginxDav(DavServer):
             "      dav_ext_methods PROPFIND OPTIONS;\n"
             "      dav_access user:rw;\n"
             "    }\n  }\n}\n")
-        self.process = subprocess.Popen([NGINX, "-p", str(root), "-c", str(config), "-e",
-                                         str(root / "error.log")],
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self._wait_until_listening()
-        return self
+        self.process = self._popen([NGINX, "-p", str(root), "-c", str(config), "-e", str(root / "error.log")])
 
 
 def start_server(kind):

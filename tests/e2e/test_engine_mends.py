@@ -251,10 +251,12 @@ class AnswerBoundTest(RoadTest):
 
 class FailureInWordsTest(RoadTest):
     def test_network_failures_name_the_server_and_the_reason(self):
+        # Bound but not listening: connections are refused, and no other
+        # test's server can take the port meanwhile.
         closed = socket.socket()
         closed.bind(("127.0.0.1", 0))
         closed_port = closed.getsockname()[1]
-        closed.close()  # nothing listens there now
+        self.addCleanup(closed.close)
         silent = socket.socket()
         silent.bind(("127.0.0.1", 0))
         silent.listen(4)  # connections are taken by the kernel, never answered
