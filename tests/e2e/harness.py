@@ -413,7 +413,8 @@ class LiveHost:
                     return found
                 remaining = end - time.monotonic()
                 if remaining <= 0 or (self._process.poll() is not None and not any(r.is_alive() for r in self._readers)):
-                    raise AssertionError("no line matching %r in:\n%s" % (pattern, text))
+                    raise AssertionError("no line matching %r in:\n%s\nstderr:\n%s\nexit status: %s"
+                                         % (pattern, text, "".join(self._errors), self._process.poll()))
                 self._changed.wait(min(remaining, 0.5))
 
     def signal(self, number):
