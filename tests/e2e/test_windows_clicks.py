@@ -30,11 +30,20 @@ class VirtualDisplay:
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
+        # Xvfb writes the number and then a line end; a pipe closed before
+        # the line end arrives makes that write fail, and Xvfb ends itself.
+        written = b""
+        end = time.monotonic() + DISPLAY_SECONDS
         try:
-            ready, _, _ = select.select([read_end], [], [], DISPLAY_SECONDS)
-            number = os.read(read_end, 32).decode().strip() if ready else ""
+            while not written.endswith(b"\n") and time.monotonic() < end:
+                ready, _, _ = select.select([read_end], [], [], max(0.0, end - time.monotonic()))
+                chunk = os.read(read_end, 32) if ready else b""
+                if not chunk:
+                    break
+                written += chunk
         finally:
             os.close(read_end)
+        number = written.decode().strip() if written.endswith(b"\n") else ""
         if not number:
             self.stop()
             raise unittest.SkipTest("Xvfb did not start")
