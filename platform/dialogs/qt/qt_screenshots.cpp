@@ -15,11 +15,19 @@ std::string Screenshots::Write(const std::string& name, const QImage& image, con
   if (folder_.empty() || image.isNull()) return {};
   const int seen = ++seen_[name];
   const std::string stem = seen == 1 ? name : name + "-" + std::to_string(seen);
-  const std::filesystem::path base = std::filesystem::path(folder_) / stem;
-  if (!image.save(QString::fromStdString(base.string() + ".png"), "PNG")) return {};
+  const std::string base = (std::filesystem::path(folder_) / stem).string();
+  // Each file appears whole under its name (written aside, then renamed):
+  // whoever watches the folder never reads half a picture.
+  std::error_code error;
+  if (!image.save(QString::fromStdString(base + ".png.part"), "PNG")) return {};
+  std::filesystem::rename(base + ".png.part", base + ".png", error);
+  if (error) return {};
   if (!json.empty()) {
-    std::ofstream out(base.string() + ".json", std::ios::binary | std::ios::trunc);
-    out << json;
+    {
+      std::ofstream out(base + ".json.part", std::ios::binary | std::ios::trunc);
+      out << json;
+    }
+    std::filesystem::rename(base + ".json.part", base + ".json", error);
   }
   return stem;
 }
