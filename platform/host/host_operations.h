@@ -79,6 +79,9 @@ using tarnwick::host::DocEventRecord;
 using tarnwick::host::HostStreamCallbacks;
 using tarnwick::host::MessageFilterRecord;
 
+// A result type and a parameter list are pasted into a type: parentheses
+// around them would change it.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define TARNWICK_HOST_CALLBACK(name, result, parameters) using name = result(*) parameters;
 #define TARNWICK_HOST_OPERATION(group, name, category, entry, result, parameters) \
   namespace group {                                                               \
@@ -89,6 +92,7 @@ using tarnwick::host::MessageFilterRecord;
     using Signature = result parameters;                                          \
   };                                                                              \
   }
+// NOLINTEND(bugprone-macro-parentheses)
 #include "plugin/shell/host_operations.def"
 
 }  // namespace operations

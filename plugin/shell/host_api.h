@@ -118,11 +118,15 @@ class HostOperation<Result(Args...)> {
 // ---------------------------------------------------------------------------
 // The callbacks and the operations, one function object each, from the list.
 
+// A result type and a parameter list are pasted into a type: parentheses
+// around them would change it.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define TARNWICK_HOST_CALLBACK(name, result, parameters) using name = result(*) parameters;
 #define TARNWICK_HOST_OPERATION(group, name, category, entry, result, parameters) \
   namespace group {                                                               \
   inline constexpr HostOperation<result parameters> name{category, entry};        \
   }
+// NOLINTEND(bugprone-macro-parentheses)
 #include "plugin/shell/host_operations.def"
 
 namespace HostCursor {
