@@ -9,14 +9,21 @@ requests sent by one curl process chained with --next over one connection
 Both sides are timed by the emulator itself, from the answer of the first
 request to the answer of the last (its request log notes when each answer
 went out and on which connection), so neither program's start-up counts.
-Prints the requests, the connections, the best span of each side, the ratio
-(goal <= 1.3) and requests that repeat their predecessor without anything
-in between that could have changed the answer.
+After one untimed round of each, the rounds alternate, varnex then curl,
+so that both meet the same load on a shared machine. curl's conditional
+requests carry the ETag the document has when its round starts, so that
+its PUT is stored as varnex's is instead of being refused with 412.
+Prints the requests and their answers, the connections, the median and
+best span of each side, their ratios (goal: median <= 1.3) and requests
+that repeat their predecessor without anything in between that could have
+changed the answer.
 """
 import argparse
 import json
 import os
+import re
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -73,8 +80,16 @@ def run_varnex(build, base, root, round_index):
     shutil.rmtree(work, ignore_errors=True)
 
 
-def curl_command(records, base, body_dir):
-    """One curl process, one request per record, joined with --next."""
+def current_etag(base):
+    """The document's ETag as it stands, asked outside the timed span."""
+    done = subprocess.run(["curl", "-s", "-I", base + DOC], capture_output=True, check=True, timeout=30)
+    found = re.search(r"^etag:\s*(.+?)\s*$", done.stdout.decode("latin-1"), re.IGNORECASE | re.MULTILINE)
+    return found.group(1) if found else None
+
+
+def curl_command(records, base, body_dir, etag=None):
+    """One curl process, one request per record, joined with --next; with
+    `etag`, If-Match headers carry it instead of the recorded one."""
     command = ["curl", "-s", "-o", "/dev/null"]
     for index, record in enumerate(records):
         if index:
@@ -84,6 +99,8 @@ def curl_command(records, base, body_dir):
         if method == "HEAD":
             command = command[:-2] + ["-I"]
         for name, value in record["headers"]:
+            if name.lower() == "if-match" and etag is not None:
+                value = etag
             if name.lower() not in NOT_REPLAYED:
                 command += ["-H", "%s: %s" % (name, value)]
         body = body_dir / ("body-%d" % index)
@@ -108,8 +125,16 @@ def repeated(records):
     return found
 
 
-def describe(record):
-    return "%-8s %-60s %s" % (record["method"], record["path"][:60], record.get("operation") or "")
+def describe(record, theirs):
+    return "%-8s %-60s %-18s %d / %d" % (record["method"], record["path"][:60], record.get("operation") or "",
+                                        record["status"], theirs["status"])
+
+
+def run_curl(records, base, body_dir, log):
+    command = curl_command(records, base, body_dir, current_etag(base))
+    mark = log_length(log)
+    subprocess.run(command, check=True, timeout=120)
+    return read_log(log, mark)
 
 
 def main():
@@ -124,39 +149,42 @@ def main():
     emulator, base, log = start_emulator(root)
     try:
         # Each round of each side leaves the document checked in again.
-        ours_best, ours_records = None, None
-        for round_index in range(args.rounds):
-            mark = log_length(log)
-            run_varnex(build, base, root, round_index)
-            records = read_log(log, mark)
-            ms = span_ms(records)
-            if ours_best is None or ms < ours_best:
-                ours_best, ours_records = ms, records
+        mark = log_length(log)
+        run_varnex(build, base, root, 0)
+        first = read_log(log, mark)
         body_dir = root / "bodies"
         body_dir.mkdir()
         subprocess.run(["curl", "-s", "-o", str(body_dir / "document.pdf"), base + DOC], check=True)
-        command = curl_command(ours_records, base, body_dir)
-        curl_best, curl_records = None, None
-        for _ in range(args.rounds):
+        run_curl(first, base, body_dir, log)
+        ours, theirs = [], []
+        for round_index in range(1, args.rounds + 1):
             mark = log_length(log)
-            subprocess.run(command, check=True, timeout=120)
-            records = read_log(log, mark)
-            ms = span_ms(records)
-            if curl_best is None or ms < curl_best:
-                curl_best, curl_records = ms, records
-        print("road: open, check out, save, check in; best of %d, first answer to last" % args.rounds)
-        for record in ours_records:
-            print("  " + describe(record))
+            run_varnex(build, base, root, round_index)
+            ours.append(read_log(log, mark))
+            theirs.append(run_curl(first, base, body_dir, log))
+        ours_ms = [span_ms(records) for records in ours]
+        curl_ms = [span_ms(records) for records in theirs]
+        ours_records = ours[ours_ms.index(min(ours_ms))]
+        curl_records = theirs[curl_ms.index(min(curl_ms))]
+        print("road: open, check out, save, check in; %d rounds after one untimed, first answer to last"
+              % args.rounds)
+        print("  %-8s %-60s %-18s %s" % ("method", "path", "operation", "status varnex / curl"))
+        for record, other in zip(ours_records, curl_records):
+            print("  " + describe(record, other))
         ours_connections = len({r["port"] for r in ours_records})
         curl_connections = len({r["port"] for r in curl_records})
-        ratio = ours_best / curl_best if curl_best > 0 else float("inf")
         print("requests: varnex %d, curl %d; connections: varnex %d, curl %d"
               % (len(ours_records), len(curl_records), ours_connections, curl_connections))
-        print("span: varnex %.1f ms, curl --next %.1f ms, ratio %.2f (goal <= %.1f) %s"
-              % (ours_best, curl_best, ratio, RATIO_GOAL, "ok" if ratio <= RATIO_GOAL else "MISSED"))
+        median_ratio = statistics.median(ours_ms) / statistics.median(curl_ms)
+        best_ratio = min(ours_ms) / min(curl_ms)
+        print("span median: varnex %.1f ms, curl --next %.1f ms, ratio %.2f (goal <= %.1f) %s"
+              % (statistics.median(ours_ms), statistics.median(curl_ms), median_ratio, RATIO_GOAL,
+                 "ok" if median_ratio <= RATIO_GOAL else "MISSED"))
+        print("span best:   varnex %.1f ms, curl --next %.1f ms, ratio %.2f"
+              % (min(ours_ms), min(curl_ms), best_ratio))
         twice = repeated(ours_records)
         print("repeated requests: " + (", ".join(twice) if twice else "none"))
-        return 0 if ratio <= RATIO_GOAL else 1
+        return 0 if median_ratio <= RATIO_GOAL else 1
     finally:
         emulator.terminate()
         emulator.wait(10)
