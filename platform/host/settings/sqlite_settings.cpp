@@ -12,6 +12,8 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/host/settings/settings_store.h"
@@ -36,13 +38,71 @@ const char* const kSchema =
     "  PRIMARY KEY (section, name));"
     "CREATE INDEX IF NOT EXISTS setting_values_order ON setting_values (section, seq);";
 
-// A prepared statement, finalised with its owner.
+// Prepared statements kept for a connection's life, one per SQL text (a
+// literal, known by its address): the same few statements run many times
+// a session, and preparing one costs more than running it.
+class StatementCache {
+ public:
+  explicit StatementCache(sqlite3* db) : db_(db) {}
+  ~StatementCache() { Clear(); }
+  StatementCache(const StatementCache&) = delete;
+  StatementCache& operator=(const StatementCache&) = delete;
+
+  // The kept statement for `sql`, or a new one while that is in use; null
+  // when it cannot be prepared.
+  sqlite3_stmt* Take(const char* sql) {
+    if (auto kept = idle_.find(sql); kept != idle_.end() && kept->second != nullptr) {
+      return std::exchange(kept->second, nullptr);
+    }
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(statement);
+      return nullptr;
+    }
+    return statement;
+  }
+
+  // Takes `statement` back, reset so that it holds no lock and no value.
+  void Give(const char* sql, sqlite3_stmt* statement) noexcept {
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    try {
+      sqlite3_stmt*& slot = idle_[sql];
+      if (slot == nullptr) {
+        slot = statement;
+        return;
+      }
+    } catch (...) {
+    }
+    sqlite3_finalize(statement);
+  }
+
+  void Clear() {
+    for (auto& [sql, statement] : idle_) sqlite3_finalize(statement);
+    idle_.clear();
+  }
+
+ private:
+  sqlite3* db_;
+  std::unordered_map<const char*, sqlite3_stmt*> idle_;
+};
+
+// A prepared statement, finalised with its owner or given back to the
+// cache it came from.
 class Statement {
  public:
   Statement(sqlite3* db, const char* sql) {
     if (sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr) != SQLITE_OK) statement_ = nullptr;
   }
-  ~Statement() { sqlite3_finalize(statement_); }
+  Statement(StatementCache& cache, const char* sql)
+      : cache_(&cache), sql_(sql), statement_(cache.Take(sql)) {}
+  ~Statement() {
+    if (cache_ != nullptr && statement_ != nullptr) {
+      cache_->Give(sql_, statement_);
+    } else {
+      sqlite3_finalize(statement_);
+    }
+  }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
 
@@ -88,6 +148,8 @@ class Statement {
   }
 
  private:
+  StatementCache* cache_ = nullptr;
+  const char* sql_ = nullptr;
   sqlite3_stmt* statement_ = nullptr;
 };
 
@@ -105,8 +167,11 @@ std::vector<std::string_view> SectionLevels(std::string_view section) {
 
 class SqliteSettings final : public SettingsStore {
  public:
-  explicit SqliteSettings(sqlite3* db) : db_(db) {}
-  ~SqliteSettings() override { sqlite3_close_v2(db_); }
+  explicit SqliteSettings(sqlite3* db) : db_(db), statements_(db) {}
+  ~SqliteSettings() override {
+    statements_.Clear();
+    sqlite3_close_v2(db_);
+  }
   SqliteSettings(const SqliteSettings&) = delete;
   SqliteSettings& operator=(const SqliteSettings&) = delete;
 
@@ -114,7 +179,7 @@ class SqliteSettings final : public SettingsStore {
     return InWriteTransaction([&] {
       const std::optional<std::int64_t> id = EnsureSection(section);
       if (!id) return false;
-      Statement write(db_,
+      Statement write(statements_,
                       "INSERT INTO setting_values (section, name, data, seq) VALUES (?1, ?2, ?3,"
                       " (SELECT COALESCE(MAX(seq), 0) + 1 FROM setting_values))"
                       " ON CONFLICT (section, name) DO UPDATE SET data = excluded.data, seq = excluded.seq");
@@ -125,7 +190,7 @@ class SqliteSettings final : public SettingsStore {
   std::optional<std::u16string> ReadValue(std::string_view section, std::string_view name) override {
     const std::optional<std::int64_t> id = FindSection(section);
     if (!id) return std::nullopt;
-    Statement read(db_, "SELECT data FROM setting_values WHERE section = ?1 AND name = ?2");
+    Statement read(statements_, "SELECT data FROM setting_values WHERE section = ?1 AND name = ?2");
     if (read.Bind(1, *id).Bind(2, name).Step() != SQLITE_ROW) return std::nullopt;
     return read.Wide(0);
   }
@@ -144,7 +209,7 @@ class SqliteSettings final : public SettingsStore {
     const bool committed = InWriteTransaction([&] {
       const std::optional<std::int64_t> id = FindSection(section);
       if (!id) return true;
-      Statement erase(db_, "DELETE FROM setting_values WHERE section = ?1 AND name = ?2");
+      Statement erase(statements_, "DELETE FROM setting_values WHERE section = ?1 AND name = ?2");
       if (!erase.Bind(1, *id).Bind(2, name).Run()) return false;
       existed = sqlite3_changes(db_) > 0;
       return true;
@@ -164,16 +229,16 @@ class SqliteSettings final : public SettingsStore {
  private:
   template <typename Body>
   bool InWriteTransaction(Body body) {
-    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-    if (body() && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!Statement(statements_, "BEGIN IMMEDIATE").Run()) return false;
+    if (body() && Statement(statements_, "COMMIT").Run()) return true;
+    Statement(statements_, "ROLLBACK").Run();
     return false;
   }
 
   std::optional<std::int64_t> FindSection(std::string_view section) {
     std::int64_t id = kRootSection;
     for (std::string_view level : SectionLevels(section)) {
-      Statement find(db_, "SELECT id FROM sections WHERE parent = ?1 AND name = ?2");
+      Statement find(statements_, "SELECT id FROM sections WHERE parent = ?1 AND name = ?2");
       if (find.Bind(1, id).Bind(2, level).Step() != SQLITE_ROW) return std::nullopt;
       id = find.Int(0);
     }
@@ -184,9 +249,9 @@ class SqliteSettings final : public SettingsStore {
   std::optional<std::int64_t> EnsureSection(std::string_view section) {
     std::int64_t id = kRootSection;
     for (std::string_view level : SectionLevels(section)) {
-      Statement add(db_, "INSERT OR IGNORE INTO sections (parent, name) VALUES (?1, ?2)");
+      Statement add(statements_, "INSERT OR IGNORE INTO sections (parent, name) VALUES (?1, ?2)");
       if (!add.Bind(1, id).Bind(2, level).Run()) return std::nullopt;
-      Statement find(db_, "SELECT id FROM sections WHERE parent = ?1 AND name = ?2");
+      Statement find(statements_, "SELECT id FROM sections WHERE parent = ?1 AND name = ?2");
       if (find.Bind(1, id).Bind(2, level).Step() != SQLITE_ROW) return std::nullopt;
       id = find.Int(0);
     }
@@ -196,7 +261,7 @@ class SqliteSettings final : public SettingsStore {
   std::int32_t Count(std::string_view section, const char* sql) {
     const std::optional<std::int64_t> id = FindSection(section);
     if (!id) return 0;
-    Statement count(db_, sql);
+    Statement count(statements_, sql);
     return count.Bind(1, *id).Step() == SQLITE_ROW ? static_cast<std::int32_t>(count.Int(0)) : 0;
   }
 
@@ -204,12 +269,13 @@ class SqliteSettings final : public SettingsStore {
     if (index < 0) return std::nullopt;
     const std::optional<std::int64_t> id = FindSection(section);
     if (!id) return std::nullopt;
-    Statement name(db_, sql);
+    Statement name(statements_, sql);
     if (name.Bind(1, *id).Bind(2, std::int64_t{index}).Step() != SQLITE_ROW) return std::nullopt;
     return name.Text(0);
   }
 
   sqlite3* db_;
+  StatementCache statements_;
 };
 
 std::string Describe(sqlite3* db, const std::string& what) {
