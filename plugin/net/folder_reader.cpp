@@ -11,16 +11,20 @@ namespace tarnwick {
 namespace {
 
 // Win32 attributes of the hidden folders SharePoint lists (forms, _vti_*).
-constexpr char16_t kHiddenDirectory[] = u"00000016";
-constexpr char16_t kHiddenSystemDirectory[] = u"00000012";
+// Views, so that comparing one needs no length count of the literal.
+constexpr std::u16string_view kHiddenDirectory = u"00000016";
+constexpr std::u16string_view kHiddenSystemDirectory = u"00000012";
 
 bool EndsWithPdf(const std::u16string& name) {
-  if (name.size() < 4) return false;
-  std::u16string tail = name.substr(name.size() - 4);
-  for (char16_t& c : tail) {
+  constexpr std::u16string_view kPdf = u".pdf";
+  if (name.size() < kPdf.size()) return false;
+  const char16_t* tail = name.data() + name.size() - kPdf.size();
+  for (std::size_t i = 0; i < kPdf.size(); ++i) {
+    char16_t c = tail[i];
     if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    if (c != kPdf[i]) return false;
   }
-  return tail == u".pdf";
+  return true;
 }
 
 // The last segment of an href, decoded once: the name a plain WebDAV

@@ -41,14 +41,14 @@ void FolderTable::Merge(std::vector<value_type> entries) {
                    std::make_move_iterator(entries_.end()));
   }
   // Sorting pointers moves 8 bytes per step instead of a name and an
-  // entry; among equal names the array position decides, so the last of
-  // a run is the one given last.
+  // entry. A stable merge sort keeps equal names in array order, so the
+  // last of a run is the one given last, and it compares names about a
+  // third less often than a quicksort does.
   std::vector<value_type*> order;
   order.reserve(entries.size());
   for (value_type& entry : entries) order.push_back(&entry);
-  std::sort(order.begin(), order.end(), [](const value_type* a, const value_type* b) {
-    const int names = CompareCodeUnits(a->first, b->first);
-    return names < 0 || (names == 0 && a < b);
+  std::stable_sort(order.begin(), order.end(), [](const value_type* a, const value_type* b) {
+    return CompareCodeUnits(a->first, b->first) < 0;
   });
   entries_.clear();
   entries_.reserve(order.size());
