@@ -4,17 +4,20 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
+#include <memory>
 
 namespace platform::http {
 
-// A FIFO of at most `capacity` bytes.
+// A FIFO of at most `capacity` bytes. The storage is left unfilled: only
+// bytes appended are ever read, and a request makes two of these, so
+// zeroing them would touch a third of a megabyte per request for nothing.
 class ByteQueue {
  public:
-  explicit ByteQueue(std::size_t capacity) : storage_(capacity) {}
+  explicit ByteQueue(std::size_t capacity)
+      : storage_(std::make_unique_for_overwrite<char[]>(capacity)), capacity_(capacity) {}
 
   std::size_t Size() const { return end_ - begin_; }
-  std::size_t Space() const { return storage_.size() - Size(); }
+  std::size_t Space() const { return capacity_ - Size(); }
   bool Empty() const { return begin_ == end_; }
   bool Full() const { return Space() == 0; }
 
@@ -27,7 +30,8 @@ class ByteQueue {
   void Clear() { begin_ = end_ = 0; }
 
  private:
-  std::vector<char> storage_;
+  std::unique_ptr<char[]> storage_;
+  std::size_t capacity_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
 };
