@@ -113,6 +113,29 @@ TEST_F(SettingsStoreTest, NamesAreBoundNotSpliced) {
   EXPECT_EQ(store->ReadValue("Other", "kept"), u"v");
 }
 
+// Statements are kept between calls: one left unreset would hold an old
+// snapshot, so a later read would miss the other store's writes and a
+// later write would be refused as busy.
+TEST_F(SettingsStoreTest, ReadsAndWritesSeeAnotherStoreOnTheSameFolder) {
+  auto first = Open();
+  auto second = Open();
+  ASSERT_TRUE(first->WriteValue("SharePoint\\Sites\\x", "a", u"1"));
+  EXPECT_EQ(first->ReadValue("SharePoint\\Sites\\x", "a"), u"1");
+  EXPECT_EQ(first->ReadValue("SharePoint\\Sites\\x", "missing"), std::nullopt);
+  EXPECT_EQ(Names(*first, "SharePoint\\Sites\\x"), (std::vector<std::string>{"a"}));
+
+  ASSERT_TRUE(second->WriteValue("SharePoint\\Sites\\x", "a", u"2"));
+  ASSERT_TRUE(second->WriteValue("SharePoint\\Sites\\x", "b", u"3"));
+  EXPECT_EQ(first->ReadValue("SharePoint\\Sites\\x", "a"), u"2");
+  EXPECT_EQ(Names(*first, "SharePoint\\Sites\\x"), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(first->CountSections("SharePoint\\Sites"), 1);
+
+  ASSERT_TRUE(first->WriteValue("SharePoint\\Sites\\x", "c", u"4"));
+  EXPECT_TRUE(first->DeleteValue("SharePoint\\Sites\\x", "a"));
+  EXPECT_EQ(second->ReadValue("SharePoint\\Sites\\x", "c"), u"4");
+  EXPECT_EQ(Names(*second, "SharePoint\\Sites\\x"), (std::vector<std::string>{"b", "c"}));
+}
+
 TEST_F(SettingsStoreTest, GarbageDatabaseIsRefusedAndLeftAlone) {
   const auto file = folder_.path() / "settings.db";
   const std::string garbage(4096, '\x5a');
