@@ -1,6 +1,28 @@
 #include "plugin/docs/main_view.h"
 
+#include "platform/system/temp_directory.h"
+#include "plugin/net/local_copies.h"
+#include "plugin/res/string_ids.h"
+#include "plugin/util/messages.h"
+
 namespace tarnwick {
+
+void ShowDownloadError(std::uint32_t errorCode, std::uint32_t httpStatus, const std::u16string& failureLine) {
+  if (errorCode == platform::system::kErrorUnsafeFolder) {
+    // A number would only hide what the user can mend: the folder.
+    ShowMessageBox(
+        FormatWithText(LoadMessage(res::kStrLocalFolderUnsafe), LocalCopies::Process().UnsafeFolder()), {},
+        kMbIconError, nullptr);
+  } else if (errorCode != 0) {
+    std::u16string text = FormatWithNumber(LoadMessage(res::kStrDownloadNetworkError), errorCode);
+    if (!failureLine.empty()) text += u"\r\n" + failureLine;
+    ShowMessageBox(text, {}, kMbIconError, nullptr);
+  } else if (httpStatus != 0) {
+    std::u16string text = FormatWithNumber(LoadMessage(res::kStrDownloadServerError), httpStatus);
+    if (!failureLine.empty()) text += u"\r\n" + failureLine;
+    ShowMessageBox(text, {}, kMbIconError, nullptr);
+  }
+}
 
 void CMainView::ReportDownloadError(std::uint32_t errorCode, std::uint32_t httpStatus,
                                     const std::u16string& failureLine) {

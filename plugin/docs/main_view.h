@@ -7,6 +7,12 @@
 
 namespace tarnwick {
 
+// Message 1030 with `errorCode` when it is not 0 (and `failureLine` under
+// it when that is not empty), otherwise message 1031 with `httpStatus` when
+// that is not 0; error icon, main window.
+void ShowDownloadError(std::uint32_t errorCode, std::uint32_t httpStatus,
+                       const std::u16string& failureLine = {});
+
 class CMainView final : public DownloadNotifyWindow {
  public:
   // `frame`: the window of the host document frame the view lives in.

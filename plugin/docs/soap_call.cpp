@@ -33,9 +33,9 @@ int SendSoapCall(CDocWebServices& engine, SoapOperation operation,
 
 void ShowRequestFailure(const CBaseWebServices& engine, std::uint32_t networkId, std::uint32_t serverId) {
   if (engine.lastError != 0) {
-    engine.ShowNetworkError(networkId);
+    engine.ReportNetworkFailure(networkId);
   } else if (engine.httpStatus != 0) {
-    engine.ShowServerError(serverId);
+    engine.ReportServerFailure(serverId);
   }
 }
 

@@ -2,6 +2,7 @@
 // the open local copy up to the version the server now holds.
 #include "platform/system/temp_directory.h"
 #include "plugin/docs/cspdocinfo.h"
+#include "plugin/docs/main_view.h"
 #include "plugin/docs/progress_calculators.h"
 #include "plugin/docs/soap_call.h"
 #include "plugin/net/http_downloader.h"

@@ -1,7 +1,7 @@
 // What the process remembers about signing in, for its whole life and in
 // memory only: entered credentials per authority, forms-authentication
-// cookies per server, the authorities whose untrusted certificate the user
-// accepted, and the identity that pre-fills the next credential prompt.
+// cookies per server and the authorities whose untrusted certificate the user
+// accepted.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +10,6 @@
 #include <set>
 #include <string>
 #include <utility>
-
-#include "platform/credentials/credential_prompt.h"
 
 namespace tarnwick {
 
@@ -54,7 +52,6 @@ struct SignInMemory {
   CookieCache cookies;
   std::u16string cookieText;                  // raw cookies read from the browser store
   std::set<std::u16string> certificateExceptions;  // authorities
-  std::optional<platform::credentials::CredentialIdentity> savedIdentity;
 };
 
 // The process-wide sign-in memory, created on first use.

@@ -2,7 +2,9 @@
 // SharePoint server goes. It owns a session and a connection to one server,
 // sends one request at a time on the calling thread, answers
 // authentication challenges, keeps the answer and classifies failures into
-// transport errors (lastError) and server errors (httpStatus).
+// transport errors (lastError) and server errors (httpStatus). What needs
+// the user (credentials, the certificate question, the forms sign-in,
+// failure messages) it asks of its RequestDelegate.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +15,7 @@
 
 #include "platform/http/http_layer.h"
 #include "plugin/net/file_version_tags.h"
+#include "plugin/net/request_delegate.h"
 #include "plugin/net/server_busy.h"
 #include "plugin/net/soap_operations.h"
 #include "plugin/shell/host_api.h"
@@ -26,6 +29,8 @@ inline constexpr std::int32_t kBodyNone = -1;
 inline constexpr std::int32_t kBodySoap = 0;
 inline constexpr std::int32_t kBodyRaw = 1;
 inline constexpr std::int32_t kBodyUpload = 2;
+
+class ServerAuthHandler;
 
 class CBaseWebServices {
  public:
@@ -98,42 +103,41 @@ class CBaseWebServices {
   }
 
   // --- Failures and retries -------------------------------------------
+  // The delegate asked when a request needs the user: the one given with
+  // SetDelegate, else the process one.
+  RequestDelegate& Delegate() const;
+  // `delegate` (not owned; null for the process one) must outlive its use.
+  void SetDelegate(RequestDelegate* delegate) { delegate_ = delegate; }
   // True when the caller should repeat its whole operation after the
-  // request failure signal `status`.
+  // request failure signal `status`: credentials were entered, the
+  // certificate accepted or the forms sign-in completed. Otherwise the
+  // delegate was told why nothing helps, or the user declined.
   bool HandleRequestError(std::uint32_t status);
-  // Shows the network or server message of a failed request, or re-raises
-  // the server status when `rethrow`.
+  // Tells the network or server failure of the last request, or re-raises
+  // the server status when `rethrow`; nothing when neither is set.
   void ReportFailure(std::uint32_t networkMessageId, std::uint32_t serverMessageId, bool rethrow,
                      host::WindowHandle owner);
-  // Message `networkMessageId` with lastError for its "%d", followed by a
-  // line naming the server and the reason in words when one is known.
-  void ShowNetworkError(std::uint32_t networkMessageId, host::WindowHandle owner = nullptr) const;
+  // Tells message `networkMessageId` with lastError for its "%d", followed
+  // by the line naming the server and the reason when one is known.
+  void ReportNetworkFailure(std::uint32_t networkMessageId, host::WindowHandle owner = nullptr) const;
+  // Tells message `serverMessageId` with httpStatus for its "%d", followed
+  // by the busy line when the server stayed busy.
+  void ReportServerFailure(std::uint32_t serverMessageId, host::WindowHandle owner = nullptr) const;
+  // Tells message `messageId` alone.
+  void ReportError(std::uint32_t messageId, host::WindowHandle owner = nullptr) const;
   // The line naming the server and why the last transport failure happened;
   // empty for failures that are not the network's (a local file, say).
   std::u16string FailureInWords() const;
   // The line saying the server stayed busy (429/503) through every try of
   // the last request; empty when it did not.
   std::u16string ServerBusyInWords() const;
-  // Message `serverMessageId` with httpStatus for its "%d", followed by the
-  // busy line when the server stayed busy.
-  void ShowServerError(std::uint32_t serverMessageId, host::WindowHandle owner = nullptr) const;
-  bool ConfirmUntrustedCertificate();
-  // Message 1190 naming `subject` (or the last request's address) and the server.
-  void ShowAccessDenied() const;
   void ApplyCertificateOptions(platform::http::HttpRequest& request) const;
 
   // --- Authentication ---------------------------------------------------
-  void ApplyServerCredentials(platform::http::HttpRequest& request) const;
-  // 0: credentials set, send again; 1: the request ends with 401. Notes a
-  // server that offers only schemes never used, and a refused stored pair.
-  int HandleServerChallenge(platform::http::HttpRequest& request, std::uint32_t previousStatus);
-  // 0: send again with `proxyScheme` set; 1: the request ends with 407.
-  int HandleProxyChallenge(platform::http::HttpRequest& request, std::uint32_t previousStatus,
-                           std::uint32_t& proxyScheme) const;
-  bool PromptCredentials();
-  // Says the entered user name or password was refused, then prompts.
-  bool TellRefusedThenPrompt();
-  bool EnsureFbaCookie();
+  // Asks the delegate for credentials and stores them for the authority;
+  // false when none came, or after too many questions in a row without a
+  // request succeeding.
+  bool AskCredentials();
   // True when `request`'s answer asks for a forms sign-in (carries the
   // sign-in page header); a 403 without it is plain "access denied".
   static bool OffersFormsSignIn(platform::http::HttpRequest& request);
@@ -219,20 +223,26 @@ class CBaseWebServices {
   bool WaitOutBusyServer(platform::http::HttpRequest& request, BusyServerRetries& retries);
   // Takes the layer's last error (and its reason) as lastError.
   void TakeTransportFailure(std::uint32_t fallbackError);
+  // Keeps what the server's handler noted about a 401.
+  void NoteServerChallenge(const ServerAuthHandler& handler);
 
  private:
   // Reads the entity into responseBytes, at most MaxAnswerBytes(); false
   // (the layer's error set) when it broke or was refused as too large.
   bool ReadBoundedAnswer(platform::http::HttpRequest& request, bool lengthKnown, std::uint64_t length);
+  // The recoveries of HandleRequestError.
+  bool TellRefusedThenAsk();
+  bool ConfirmUntrustedCertificate();
+  bool EnsureFbaCookie();
+  void TellAccessDenied() const;
+
+  RequestDelegate* delegate_ = nullptr;
 
   int consecutivePrompts_ = 0;
   bool answerHasBody_ = true;              // false for HEAD
   bool onlyUnusableSignIn_ = false;        // the last 401 offered only Basic
   bool storedCredentialsRefused_ = false;  // the last 401 refused the cached pair
 };
-
-// Negotiate, else NTLM, else Passport, else Digest; 0 when none is offered.
-std::uint32_t ChooseAuthScheme(std::uint32_t supported);
 
 }  // namespace tarnwick
 

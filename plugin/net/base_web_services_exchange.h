@@ -1,6 +1,8 @@
 // The send loop shared by plain requests and transfers.
 #pragma once
 
+#include "plugin/net/auth_caches.h"
+#include "plugin/net/auth_handler.h"
 #include "plugin/util/utf8_units.h"
 
 namespace tarnwick {
@@ -18,17 +20,15 @@ CBaseWebServices::ExchangeOutcome CBaseWebServices::Exchange(platform::http::Htt
   namespace http = platform::http;
   ExchangeOutcome outcome;
   const std::string headerBlock = Utf8FromUtf16(headers);
-  std::uint32_t proxyScheme = 0;
-  bool credentialsApplied = false;
+  const std::u16string authorityUrl = AuthorityUrl();
+  ServerAuthHandler serverAuth(ProcessSignInMemory().credentials, authorityUrl, fbaMode);
+  ProxyAuthHandler proxyAuth;
   bool headersAdded = false;
   int resends = 0;
   BusyServerRetries busyRetries;
   for (;;) {
-    if (proxyScheme != 0) request.SetCredentials(http::AuthTarget::kProxy, proxyScheme, "", "");
-    if (!fbaMode && !credentialsApplied) {
-      ApplyServerCredentials(request);
-      credentialsApplied = true;
-    }
+    proxyAuth.ApplyCredentials(request);
+    serverAuth.ApplyCredentials(request);
     if (!headersAdded) headersAdded = request.AddHeaders(headerBlock);
     if (!sendOnce(request)) {
       if (http::LastError() == http::kErrorResendRequest && ++resends < exchange_limits::kMaxResends)
@@ -48,9 +48,10 @@ CBaseWebServices::ExchangeOutcome CBaseWebServices::Exchange(platform::http::Htt
       done = readAnswer(request, &outcome.readOk) != 0;
       if (!outcome.readOk) outcome.transportFailed = true;
     } else if (status == 401) {
-      done = HandleServerChallenge(request, outcome.finalStatus) != 0;
+      done = !serverAuth.AnswerChallenge(request, outcome.finalStatus == 401);
+      NoteServerChallenge(serverAuth);
     } else if (status == 407) {
-      done = HandleProxyChallenge(request, outcome.finalStatus, proxyScheme) != 0;
+      done = !proxyAuth.AnswerChallenge(request, outcome.finalStatus == 407);
     } else if (status == 500 && bodyKind == kBodySoap) {
       // A SOAP fault says why in its error code; a caller may look.
       bool faultRead = false;

@@ -4,8 +4,6 @@
 #include "plugin/net/doc_web_services.h"
 #include "plugin/net/file_streams.h"
 #include "plugin/net/local_copies.h"
-#include "plugin/res/string_ids.h"
-#include "plugin/util/messages.h"
 #include "plugin/util/url_parts.h"
 #include "plugin/util/utf8_units.h"
 
@@ -31,23 +29,6 @@ void DeleteIfPresent(const std::u16string& path) {
 }
 
 }  // namespace
-
-void ShowDownloadError(std::uint32_t errorCode, std::uint32_t httpStatus, const std::u16string& failureLine) {
-  if (errorCode == platform::system::kErrorUnsafeFolder) {
-    // A number would only hide what the user can mend: the folder.
-    ShowMessageBox(
-        FormatWithText(LoadMessage(res::kStrLocalFolderUnsafe), LocalCopies::Process().UnsafeFolder()), {},
-        kMbIconError, nullptr);
-  } else if (errorCode != 0) {
-    std::u16string text = FormatWithNumber(LoadMessage(res::kStrDownloadNetworkError), errorCode);
-    if (!failureLine.empty()) text += u"\r\n" + failureLine;
-    ShowMessageBox(text, {}, kMbIconError, nullptr);
-  } else if (httpStatus != 0) {
-    std::u16string text = FormatWithNumber(LoadMessage(res::kStrDownloadServerError), httpStatus);
-    if (!failureLine.empty()) text += u"\r\n" + failureLine;
-    ShowMessageBox(text, {}, kMbIconError, nullptr);
-  }
-}
 
 void EndDownloadFrame(host::WindowHandle parent) {
   host::FrameToken token = host::HostFrames::Begin();

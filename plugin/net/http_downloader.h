@@ -25,7 +25,7 @@ class DownloadNotifyWindow {
   virtual ~DownloadNotifyWindow() = default;
   // Whether the window still exists; the other calls are made only then.
   virtual bool IsWindow() const = 0;
-  // Shows why the download failed (ShowDownloadError does the usual);
+  // Shows why the download failed (ShowDownloadError of docs/ does the usual);
   // `failureLine` names the server and the reason in words (empty when not
   // known), to go under a network error.
   virtual void ReportDownloadError(std::uint32_t errorCode, std::uint32_t httpStatus,
@@ -33,12 +33,6 @@ class DownloadNotifyWindow {
   // Ends the window's host frame (EndDownloadFrame does the usual).
   virtual void Finish() = 0;
 };
-
-// Message 1030 with `errorCode` when it is not 0 (and `failureLine` under
-// it when that is not empty), otherwise message 1031 with `httpStatus` when
-// that is not 0; error icon, main window.
-void ShowDownloadError(std::uint32_t errorCode, std::uint32_t httpStatus,
-                       const std::u16string& failureLine = {});
 
 // Ends a progress frame: HostFrames.Begin, then Finish with its value, then
 // Close with that value and `parent`.

@@ -4,7 +4,6 @@
 #include "plugin/net/file_streams.h"
 #include "plugin/net/request_failure.h"
 #include "plugin/res/string_ids.h"
-#include "plugin/util/messages.h"
 #include "plugin/util/utf8_units.h"
 
 namespace tarnwick {
@@ -43,7 +42,8 @@ std::uint64_t CHttpUploader::Upload() {
   std::uint32_t openError = 0;
   file_ = FileUploadSource::Open(Utf8FromUtf16(localPath), openError);
   if (!file_ || engine == nullptr) {
-    ShowError(res::kStrUploadUnknownError);
+    (engine != nullptr ? engine->Delegate() : ProcessRequestDelegate())
+        .TellFailure(MessageNotice(res::kStrUploadUnknownError));
     return 0;
   }
   const std::uint64_t length = file_->Length();
@@ -76,7 +76,7 @@ std::uint64_t CHttpUploader::Upload() {
     engine->ReportFailure(res::kStrUploadNetworkError, res::kStrUploadServerError,
                           engine->httpStatus == kStatusConflict, nullptr);
   } catch (const RequestFailure&) {
-    ShowError(res::kStrUploadNeedsCheckOut);
+    engine->ReportError(res::kStrUploadNeedsCheckOut);
   }
   return 0;
 }

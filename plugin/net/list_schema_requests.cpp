@@ -5,7 +5,6 @@
 #include "plugin/net/soap_operations.h"
 #include "plugin/net/soap_readers.h"
 #include "plugin/res/string_ids.h"
-#include "plugin/util/messages.h"
 #include "plugin/util/utf8_units.h"
 
 namespace tarnwick {
@@ -61,7 +60,7 @@ int CDocWebServices::PostFolderMetaInfoRpc(const std::u16string& webPath, const 
   try {
     listNameOut = ReadListName(responseText);
   } catch (const FrontPageKeyMissing&) {
-    ShowError(res::kStrCannotSaveToLocation);
+    ReportError(res::kStrCannotSaveToLocation);
     return 0;
   }
   return 1;

@@ -1,4 +1,4 @@
-// Deciding about retries, reporting failures and the certificate question.
+// Deciding about retries, and what the delegate is asked and told.
 #include "plugin/net/auth_caches.h"
 #include "plugin/net/base_web_services.h"
 #include "plugin/net/request_failure.h"
@@ -45,19 +45,22 @@ std::uint32_t ReasonMessage(http::FailureReason reason) {
 
 bool CBaseWebServices::HandleRequestError(std::uint32_t status) {
   if (status == 0) {
-    if (lastError == http::kErrorLoginFailure) return TellRefusedThenPrompt();
+    if (lastError == http::kErrorLoginFailure) return TellRefusedThenAsk();
     if (lastError == http::kErrorSecureFailure) return ConfirmUntrustedCertificate();
   } else if (status == 401) {
     if (onlyUnusableSignIn_) {
-      ShowMessageBox(FormatWithText(LoadMessage(res::kStrBasicSignInOnly), host), {}, kMbIconError, nullptr);
+      FailureNotice notice;
+      notice.kind = FailureKind::kBasicSignInOnly;
+      notice.server = host;
+      Delegate().TellFailure(notice);
       return false;
     }
-    if (storedCredentialsRefused_) return TellRefusedThenPrompt();
-    return PromptCredentials();
+    if (storedCredentialsRefused_) return TellRefusedThenAsk();
+    return AskCredentials();
   } else if (status == 403) {
     if (!formsSignInOffered) {
       // SharePoint's ordinary "access denied": nothing to sign in to.
-      ShowAccessDenied();
+      TellAccessDenied();
       return false;
     }
     fbaMode = true;
@@ -67,52 +70,65 @@ bool CBaseWebServices::HandleRequestError(std::uint32_t status) {
     return true;
   }
   if (status == 404) {
-    ShowError(res::kStrNetworkResourceNotFound);
+    ReportError(res::kStrNetworkResourceNotFound);
     return false;
   }
-  std::u16string text = LoadMessage(res::kStrCannotConnectToServer);
-  const std::u16string why = status == 0 ? FailureInWords() : ServerBusyInWords();
-  if (!why.empty()) text += u"\r\n" + why;
-  ShowMessageBox(text, {}, kMbIconError, nullptr);
+  FailureNotice notice;
+  notice.kind = FailureKind::kCannotConnect;
+  notice.detail = status == 0 ? FailureInWords() : ServerBusyInWords();
+  Delegate().TellFailure(notice);
   return false;
 }
 
-void CBaseWebServices::ShowAccessDenied() const {
-  std::u16string what = subject;
-  if (what.empty()) what = PercentDecodeForDisplay(AuthorityUrl() + lastRequestPath);
-  const std::u16string pattern = LoadMessage(res::kStrAccessDenied);
-  // Both names go in at once, so a name holding "%s" stays as it is.
-  const std::size_t first = pattern.find(u"%s");
-  const std::size_t second = first == std::u16string::npos ? first : pattern.find(u"%s", first + 2);
-  std::u16string text = pattern;
-  if (second != std::u16string::npos) {
-    text = pattern.substr(0, first) + what + pattern.substr(first + 2, second - first - 2) + AuthorityUrl() +
-           pattern.substr(second + 2);
-  }
-  ShowMessageBox(text, {}, kMbOk | kMbIconError, nullptr);
+void CBaseWebServices::TellAccessDenied() const {
+  FailureNotice notice;
+  notice.kind = FailureKind::kAccessDenied;
+  notice.denied = subject;
+  if (notice.denied.empty()) notice.denied = PercentDecodeForDisplay(AuthorityUrl() + lastRequestPath);
+  notice.authority = AuthorityUrl();
+  Delegate().TellFailure(notice);
 }
 
 void CBaseWebServices::ReportFailure(std::uint32_t networkMessageId, std::uint32_t serverMessageId,
                                      bool rethrow, host::WindowHandle owner) {
   if (lastError != 0) {
-    ShowNetworkError(networkMessageId, owner);
+    ReportNetworkFailure(networkMessageId, owner);
   } else if (httpStatus != 0) {
     if (rethrow) throw RequestFailure(httpStatus);
-    ShowServerError(serverMessageId, owner);
+    ReportServerFailure(serverMessageId, owner);
   }
 }
 
-bool CBaseWebServices::TellRefusedThenPrompt() {
-  ShowMessageBox(FormatWithText(LoadMessage(res::kStrCredentialsRefused), host), {}, kMbIconExclamation,
-                 nullptr);
-  return PromptCredentials();
+bool CBaseWebServices::TellRefusedThenAsk() {
+  FailureNotice notice;
+  notice.kind = FailureKind::kCredentialsRefused;
+  notice.server = host;
+  Delegate().TellFailure(notice);
+  return AskCredentials();
 }
 
-void CBaseWebServices::ShowNetworkError(std::uint32_t networkMessageId, host::WindowHandle owner) const {
-  std::u16string text = FormatWithNumber(LoadMessage(networkMessageId), lastError);
-  const std::u16string why = FailureInWords();
-  if (!why.empty()) text += u"\r\n" + why;
-  ShowMessageBox(text, {}, kMbIconError, owner);
+void CBaseWebServices::ReportNetworkFailure(std::uint32_t networkMessageId, host::WindowHandle owner) const {
+  FailureNotice notice;
+  notice.kind = FailureKind::kNetworkError;
+  notice.messageId = networkMessageId;
+  notice.code = lastError;
+  notice.detail = FailureInWords();
+  notice.owner = owner;
+  Delegate().TellFailure(notice);
+}
+
+void CBaseWebServices::ReportServerFailure(std::uint32_t serverMessageId, host::WindowHandle owner) const {
+  FailureNotice notice;
+  notice.kind = FailureKind::kServerError;
+  notice.messageId = serverMessageId;
+  notice.code = httpStatus;
+  notice.detail = ServerBusyInWords();
+  notice.owner = owner;
+  Delegate().TellFailure(notice);
+}
+
+void CBaseWebServices::ReportError(std::uint32_t messageId, host::WindowHandle owner) const {
+  Delegate().TellFailure(MessageNotice(messageId, owner));
 }
 
 std::u16string CBaseWebServices::ServerBusyInWords() const {
@@ -120,13 +136,6 @@ std::u16string CBaseWebServices::ServerBusyInWords() const {
   std::u16string text = FormatWithText(LoadMessage(res::kStrServerStayedBusy), host);
   text = FormatWithNumber(text, serverBusy.sends);
   return FormatWithNumber(text, serverBusy.waitedSeconds);
-}
-
-void CBaseWebServices::ShowServerError(std::uint32_t serverMessageId, host::WindowHandle owner) const {
-  std::u16string text = FormatWithNumber(LoadMessage(serverMessageId), httpStatus);
-  const std::u16string busy = ServerBusyInWords();
-  if (!busy.empty()) text += u"\r\n" + busy;
-  ShowMessageBox(text, {}, kMbIconError, owner);
 }
 
 std::u16string CBaseWebServices::FailureInWords() const {
@@ -142,9 +151,7 @@ std::u16string CBaseWebServices::FailureInWords() const {
 }
 
 bool CBaseWebServices::ConfirmUntrustedCertificate() {
-  const std::int32_t answer = ShowMessageBox(LoadMessage(res::kStrAskUntrustedCertificate), {},
-                                             kMbYesNo | kMbIconExclamation, nullptr);
-  if (answer != kIdYes) return false;
+  if (!Delegate().ConfirmUntrustedCertificate(authority)) return false;
   ProcessSignInMemory().certificateExceptions.insert(authority);
   return true;
 }

@@ -6,7 +6,6 @@
 #include "plugin/net/folder_reader.h"
 #include "plugin/net/request_failure.h"
 #include "plugin/res/string_ids.h"
-#include "plugin/util/messages.h"
 #include "plugin/util/percent_codec.h"
 #include "plugin/util/url_parts.h"
 #include "plugin/util/utf8_units.h"
@@ -122,7 +121,7 @@ bool ConnectSite(const std::u16string& url, std::u16string& siteUrlOut, bool pro
   std::u16string hostName, path, authority;
   std::uint16_t port = 0;
   if (!CrackUrl(url, &hostName, &path, &port, &authority)) {
-    ShowError(res::kStrInvalidUrl);
+    engine.ReportError(res::kStrInvalidUrl);
     return false;
   }
   StripPdfFileName(path);

@@ -17,6 +17,7 @@
 #include "plugin/shell/plugin_manager.h"
 #include "plugin/shell/recent_files.h"
 #include "plugin/shell/tarnwick_app.h"
+#include "plugin/ui/dialog_request_delegate.h"
 
 namespace tarnwick {
 namespace {
@@ -72,6 +73,9 @@ int ImportAndRegisterCallback() {
 
 int InitCallback() {
   CTarnwickApp& app = TheApp();
+  // Requests ask the user through the module's dialogs; a new start asks
+  // afresh (nothing entered earlier pre-fills a prompt).
+  InstallRequestDelegate(std::make_unique<DialogRequestDelegate>());
   // A new document-event record every time; the host keeps the latest.
   app.docEventRecord = MakeDocEventRecord(app);
   // Without the document events no save would reach the server and no

@@ -197,7 +197,7 @@ TEST_F(EngineTest, NetworkFailuresAreToldWithTheServerAndTheReason) {
   engine_.lastError = http::kErrorAnswerTooLarge;
   engine_.failureReason = http::FailureReason::kAnswerTooLarge;
   shown_.clear();
-  engine_.ShowNetworkError(res::kStrOperationNetworkError);
+  engine_.ReportNetworkFailure(res::kStrOperationNetworkError);
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_[0].text,
             FormatWithNumber(LoadMessage(res::kStrOperationNetworkError), 12184) +

@@ -97,7 +97,7 @@ TEST_F(EngineTest, WrongPasswordLeadsToAPrefilledPromptThatReplacesTheCachedPair
 TEST_F(EngineTest, FailedPromptIsAskedAgainBoundedAndCancelStops) {
   platform::credentials::TargetInformationStore::Process().RecordChallenge("sp.example.com", "Negotiate");
   for (int i = 0; i < 10; ++i) prompt_->answers.push_back({PromptOutcome::kError, "", "", ""});
-  EXPECT_FALSE(engine_.PromptCredentials());
+  EXPECT_FALSE(engine_.AskCredentials());
   EXPECT_EQ(prompt_->asked.size(), 5u);
   EXPECT_EQ(prompt_->asked[1].authError, platform::credentials::kLogonFailure);
 

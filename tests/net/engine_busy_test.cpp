@@ -111,7 +111,7 @@ TEST_F(BusyEngineTest, GivesUpAfterFiveTriesWithTheStatusAndALine) {
   const std::u16string line = engine_.ServerBusyInWords();
   EXPECT_NE(line.find(u"sp.example.com is busy"), std::u16string::npos);
   EXPECT_NE(line.find(u"5 times in 15 s"), std::u16string::npos);
-  engine_.ShowServerError(res::kStrCheckOutServerError);
+  engine_.ReportServerFailure(res::kStrCheckOutServerError);
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_NE(shown_[0].text.find(u"The status code is 503."), std::u16string::npos);
   EXPECT_NE(shown_[0].text.find(line), std::u16string::npos);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "platform/host/function_tables.h"
@@ -14,6 +15,7 @@
 #include "plugin/res/module_instance.h"
 #include "plugin/shell/host_api.h"
 #include "plugin/shell/tarnwick_app.h"
+#include "plugin/ui/dialog_request_delegate.h"
 
 class BoundHostTest : public ::testing::Test {
  protected:
@@ -31,9 +33,12 @@ class BoundHostTest : public ::testing::Test {
       return answer;
     };
     tarnwick::TheApp().languageHandle = tarnwick::host::HostLang::Open(tarnwick::res::ModuleInstance());
+    // The module's own dialogs, as a started module has them.
+    previousDelegate_ = tarnwick::InstallRequestDelegate(std::make_unique<tarnwick::DialogRequestDelegate>());
   }
 
   void TearDown() override {
+    tarnwick::InstallRequestDelegate(std::move(previousDelegate_));
     tarnwick::host::HostLang::Close(tarnwick::TheApp().languageHandle);
     tarnwick::TheApp().languageHandle = nullptr;
     state().messageBox = nullptr;
@@ -45,4 +50,5 @@ class BoundHostTest : public ::testing::Test {
   platform::host::HostFunctionTables tables_;
   std::vector<platform::host::MessageBoxRequest> shown_;
   std::deque<std::int32_t> answers_;
+  std::unique_ptr<tarnwick::RequestDelegate> previousDelegate_;
 };

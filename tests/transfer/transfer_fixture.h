@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/system/temp_directory.h"
+#include "plugin/docs/main_view.h"
 #include "plugin/docs/progress_calculators.h"
 #include "plugin/docs/progress_display.h"
 #include "plugin/net/auth_caches.h"

@@ -1,0 +1,30 @@
+// The module's RequestDelegate: the credential prompt, the host's message
+// boxes and the forms sign-in dialog.
+#pragma once
+
+#include <optional>
+
+#include "platform/credentials/credential_prompt.h"
+#include "plugin/net/request_delegate.h"
+
+namespace tarnwick {
+
+class DialogRequestDelegate final : public RequestDelegate {
+ public:
+  // Up to five prompts for `host` (its challenge must have been seen),
+  // pre-filled from Vista on with what was entered last.
+  std::optional<StoredCredentials> AskCredentials(const std::u16string& host) override;
+  // Yes/No question 1054.
+  bool ConfirmUntrustedCertificate(const std::u16string& authority) override;
+  // The user's own browser cookies for the site, unless a fresh sign-in is
+  // asked for; else the sign-in dialog.
+  std::optional<std::u16string> RunFormsSignIn(const FormsSignInRequest& request) override;
+  // The notice's text in the host's message box.
+  void TellFailure(const FailureNotice& notice) override;
+
+ private:
+  // What the last prompt returned, ok or not; pre-fills the next one.
+  std::optional<platform::credentials::CredentialIdentity> enteredIdentity_;
+};
+
+}  // namespace tarnwick
