@@ -50,7 +50,7 @@ class CookieCache {
 struct SignInMemory {
   CredentialCache credentials;
   CookieCache cookies;
-  std::u16string cookieText;                  // raw cookies read from the browser store
+  std::u16string cookieText;                       // raw cookies read from the browser store
   std::set<std::u16string> certificateExceptions;  // authorities
 };
 

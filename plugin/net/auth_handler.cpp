@@ -52,7 +52,8 @@ bool ServerAuthHandler::AnswerChallenge(http::HttpRequest& request, bool repeate
     offeredOnlyUnusable_ = true;
     return false;
   }
-  if (auto stored = cache_.Find(authorityUrl_)) return SetStoredCredentials(request, target, *scheme, *stored);
+  if (auto stored = cache_.Find(authorityUrl_))
+    return SetStoredCredentials(request, target, *scheme, *stored);
   return request.SetAutologonPolicy(http::AutologonPolicy::kLow);
 }
 

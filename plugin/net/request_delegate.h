@@ -29,12 +29,12 @@ enum class FailureKind {
 // One failure to tell the user about, with what its text names.
 struct FailureNotice {
   FailureKind kind = FailureKind::kMessage;
-  std::uint32_t messageId = 0;  // the string of kNetworkError, kServerError and kMessage
-  std::uint32_t code = 0;       // the number those texts name
-  std::u16string server;        // the host name, for kBasicSignInOnly and kCredentialsRefused
-  std::u16string denied;        // kAccessDenied: the address refused, ready for display
-  std::u16string authority;     // kAccessDenied: "scheme://host[:port]" of the server
-  std::u16string detail;        // a line under the text (why, in words); empty for none
+  std::uint32_t messageId = 0;         // the string of kNetworkError, kServerError and kMessage
+  std::uint32_t code = 0;              // the number those texts name
+  std::u16string server;               // the host name, for kBasicSignInOnly and kCredentialsRefused
+  std::u16string denied;               // kAccessDenied: the address refused, ready for display
+  std::u16string authority;            // kAccessDenied: "scheme://host[:port]" of the server
+  std::u16string detail;               // a line under the text (why, in words); empty for none
   host::WindowHandle owner = nullptr;  // null: the host's main window
 };
 

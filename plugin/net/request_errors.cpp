@@ -3,7 +3,7 @@
 #include "plugin/net/base_web_services.h"
 #include "plugin/net/request_failure.h"
 #include "plugin/res/string_ids.h"
-#include "plugin/util/messages.h"
+#include "plugin/util/message_text.h"
 #include "plugin/util/percent_codec.h"
 
 namespace tarnwick {

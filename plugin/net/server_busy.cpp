@@ -7,7 +7,7 @@
 #include "platform/system/clock.h"
 #include "plugin/docs/progress_display.h"
 #include "plugin/res/string_ids.h"
-#include "plugin/util/messages.h"
+#include "plugin/util/message_text.h"
 
 namespace tarnwick {
 namespace {

@@ -84,7 +84,8 @@ std::optional<std::u16string> DialogRequestDelegate::RunFormsSignIn(const FormsS
   bool found = false;
   if (!request.freshSignIn) {
     // A cookie the user's own browser already holds for the site.
-    if (auto stored = platform::browser::ProcessBrowser().ReadCookies(SchemeAndAuthority(request.authorityUrl))) {
+    if (auto stored =
+            platform::browser::ProcessBrowser().ReadCookies(SchemeAndAuthority(request.authorityUrl))) {
       memory.cookieText = std::move(*stored);
       found = true;
     }
@@ -119,8 +120,8 @@ void DialogRequestDelegate::TellFailure(const FailureNotice& notice) {
       return;
     case FailureKind::kNetworkError:
     case FailureKind::kServerError:
-      ShowMessageBox(WithDetail(FormatWithNumber(LoadMessage(notice.messageId), notice.code), notice.detail), {},
-                     kMbIconError, notice.owner);
+      ShowMessageBox(WithDetail(FormatWithNumber(LoadMessage(notice.messageId), notice.code), notice.detail),
+                     {}, kMbIconError, notice.owner);
       return;
     case FailureKind::kMessage:
       ShowError(notice.messageId, notice.owner);

@@ -1,10 +1,12 @@
-// Loading the module's texts and showing them in the host's message box.
+// Showing the module's texts in the host's message box; loading them is
+// message_text.h's.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "plugin/shell/host_api.h"
+#include "plugin/util/message_text.h"
 
 namespace tarnwick {
 
@@ -23,16 +25,6 @@ inline constexpr std::int32_t kIdOk = 1;
 inline constexpr std::int32_t kIdCancel = 2;
 inline constexpr std::int32_t kIdYes = 6;
 inline constexpr std::int32_t kIdNo = 7;
-
-// The text of string `id` from the module's language resource; `out` stays
-// unchanged when the host has no language service or the text is empty.
-void LoadMessage(std::uint32_t id, std::u16string& out);
-std::u16string LoadMessage(std::uint32_t id);
-
-// Replaces the first "%d" of `pattern` with `number`.
-std::u16string FormatWithNumber(const std::u16string& pattern, long long number);
-// Replaces the first "%s" of `pattern` with `text`.
-std::u16string FormatWithText(const std::u16string& pattern, const std::u16string& text);
 
 // The host's message box; an empty caption means the host's title and a null
 // owner the host's main window. Returns the button pressed.
