@@ -124,6 +124,25 @@ TEST_F(EngineTest, ProxyChallengeIsAnsweredWithTheLoggedOnUser) {
   EXPECT_EQ(engine_.httpStatus, 407u);
 }
 
+TEST_F(EngineTest, ProxyAndServerChallengesOfOneRequestAreAnsweredSideBySide) {
+  ProcessSignInMemory().credentials.Store(u"http://sp.example.com", u"bob@", u"pw");
+  transport_->Enqueue(Answer(407, "Proxy-Authenticate: Negotiate\r\n"));
+  transport_->Enqueue(Answer(401, kNtlmChallenge));
+  transport_->Enqueue(Answer(200));
+  EXPECT_EQ(Post(), 1);
+  ASSERT_EQ(Sends().size(), 3u);
+  // The stored pair goes out from the first send; the proxy's answer from
+  // the second on, also with the server's.
+  EXPECT_EQ(Sends()[0].serverCredentials.scheme, http::kAuthSchemeNegotiate);
+  EXPECT_FALSE(Sends()[0].proxyCredentials.set);
+  for (std::size_t i : {1u, 2u}) {
+    EXPECT_TRUE(Sends()[i].proxyCredentials.set) << i;
+    EXPECT_EQ(Sends()[i].proxyCredentials.scheme, http::kAuthSchemeNegotiate) << i;
+  }
+  EXPECT_EQ(Sends()[2].serverCredentials.scheme, http::kAuthSchemeNtlm);
+  EXPECT_EQ(Sends()[2].serverCredentials.user, "bob@");
+}
+
 // The probe's answer: a 403 naming the sign-in and landing pages.
 constexpr char kFormsHeaders[] =
     "X-Forms_Based_Auth_Required: http://sp.example.com/_login/default.aspx\r\n"
