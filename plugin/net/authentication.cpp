@@ -38,9 +38,9 @@ bool CBaseWebServices::OffersFormsSignIn(http::HttpRequest& request) {
 
 bool CBaseWebServices::EnsureFbaCookie() {
   SignInMemory& memory = ProcessSignInMemory();
-  if (memory.cookies.Contains(ServerUrl(), port) && !forceFbaLogin) return true;
+  if (memory.cookies.Contains(ServerUrl(), port) && !forceFbaLogin_) return true;
   const std::optional<std::u16string> cookie =
-      Delegate().RunFormsSignIn({ServerUrl(), AuthorityUrl(), port, forceFbaLogin});
+      Delegate().RunFormsSignIn({ServerUrl(), AuthorityUrl(), port, forceFbaLogin_});
   if (!cookie || cookie->empty()) return false;
   memory.cookies.Store(ServerUrl(), u"Cookie:" + *cookie + u"\r\n", port);
   return true;

@@ -44,17 +44,17 @@ void CBaseWebServices::SetTarget(const std::u16string& hostName, const std::u16s
   port = portNumber;
 }
 
-int CBaseWebServices::OpenSession(int force) {
-  if (session && !force) return 0;
+bool CBaseWebServices::OpenSession(bool force) {
+  if (session && !force) return false;
   CloseSession();
   http::SessionSettings settings;
   settings.userAgent = kUserAgent;
   settings.proxy = http::CurrentUserProxySettings();
   session = http::ProcessTransport().OpenSession(settings);
-  if (!session) return 0;
-  if (port == 443 || EqualsIgnoringAsciiCase(schemePrefix, u"https://")) secure = true;
+  if (!session) return false;
+  if (port == 443 || EqualsIgnoringAsciiCase(schemePrefix, u"https://")) secure_ = true;
   connection = session->Connect(Utf8FromUtf16(host), static_cast<std::uint16_t>(port));
-  return connection ? 1 : 0;
+  return connection != nullptr;
 }
 
 void CBaseWebServices::CloseSession() {
@@ -67,8 +67,8 @@ std::unique_ptr<http::HttpRequest> CBaseWebServices::StartRequest(const std::u16
                                                                   std::uint32_t flags) {
   httpStatus = 0;
   lastError = 0;
-  lastRequestPath = path;
-  formsSignInOffered = false;
+  lastRequestPath_ = path;
+  formsSignInOffered_ = false;
   serverBusy = {};
   failureReason = http::FailureReason::kUnknown;
   answerVersion = {};
@@ -119,12 +119,12 @@ void CBaseWebServices::RecordAnswerVersion(http::HttpRequest& request) {
   answerFromSharePoint = request.QueryHeader("MicrosoftSharePointTeamServices", value);
 }
 
-int CBaseWebServices::SendExpecting(const std::u16string& verb, const std::u16string& headers,
-                                    const std::u16string& path,
-                                    std::initializer_list<std::uint32_t> success) {
+bool CBaseWebServices::SendExpecting(const std::u16string& verb, const std::u16string& headers,
+                                     const std::u16string& path,
+                                     std::initializer_list<std::uint32_t> success) {
   std::unique_ptr<http::HttpRequest> request =
-      StartRequest(verb, path, secure ? http::kRequestFlagSecure : http::kRequestFlagRefresh);
-  if (!request) return 0;
+      StartRequest(verb, path, secure_ ? http::kRequestFlagSecure : http::kRequestFlagRefresh);
+  if (!request) return false;
   auto isSuccess = [&success](std::uint32_t status) {
     return std::find(success.begin(), success.end(), status) != success.end();
   };
@@ -136,7 +136,7 @@ int CBaseWebServices::SendExpecting(const std::u16string& verb, const std::u16st
 int CBaseWebServices::SendRequest(const std::u16string& verb, const std::u16string& headers,
                                   const std::u16string& path) {
   std::unique_ptr<http::HttpRequest> request =
-      StartRequest(verb, path, secure ? http::kRequestFlagSecure : http::kRequestFlagRefresh);
+      StartRequest(verb, path, secure_ ? http::kRequestFlagSecure : http::kRequestFlagRefresh);
   if (!request) return 0;
   auto sendOnce = [this](http::HttpRequest& r) { return r.Send(requestBody) && r.ReceiveResponse(); };
   auto readAnswer = [this](http::HttpRequest& r, bool* ok) { return ReadResponse(r, ok); };
@@ -203,7 +203,7 @@ void CBaseWebServices::ConvertResponseText() {
 }
 
 std::u16string CBaseWebServices::BuildHeaders(const std::u16string& extraHeaders) const {
-  if (!fbaMode) return extraHeaders;
+  if (!fbaMode_) return extraHeaders;
   return ProcessSignInMemory().cookies.Lookup(ServerUrl(), port) + extraHeaders;
 }
 

@@ -43,9 +43,9 @@ class CBaseWebServices {
   // Stores the target; opens nothing.
   void SetTarget(const std::u16string& hostName, const std::u16string& authorityText,
                  const std::u16string& scheme, std::int32_t portNumber);
-  // 1 when a connection was obtained; 0 otherwise, also when a session
-  // existed and `force` is 0.
-  int OpenSession(int force);
+  // True when a connection was obtained; false otherwise, also when a
+  // session existed and `force` is false.
+  bool OpenSession(bool force);
   void CloseSession();
 
   // --- Requests -------------------------------------------------------
@@ -54,9 +54,9 @@ class CBaseWebServices {
   // set otherwise. Both are cleared when the request starts.
   int SendRequest(const std::u16string& verb, const std::u16string& headers, const std::u16string& path);
   // As SendRequest, for the WebDAV methods whose success is another status
-  // (LOCK 200/201, UNLOCK 204): 1 when the final status is in `success`.
-  int SendExpecting(const std::u16string& verb, const std::u16string& headers, const std::u16string& path,
-                    std::initializer_list<std::uint32_t> success);
+  // (LOCK 200/201, UNLOCK 204): true when the final status is in `success`.
+  bool SendExpecting(const std::u16string& verb, const std::u16string& headers, const std::u16string& path,
+                     std::initializer_list<std::uint32_t> success);
   // Reads the answer of a successful request. Returns 1 when reading is
   // finished; `ok` (optional) tells whether the whole entity arrived. An
   // answer larger than MaxAnswerBytes() is not held: reading stops there and
@@ -75,14 +75,14 @@ class CBaseWebServices {
   // Opens the session without forcing, builds a fresh envelope for
   // operation `index` and returns the Content-Type and SOAPAction lines.
   std::u16string PrepareSoapRequest(std::int32_t index);
-  // Appends a parameter element with text `value` to the operation; 0 when
-  // there is no operation.
-  int AddParameter(const char* name, const std::u16string& value);
-  // Appends a parameter element holding `element` (ownership passes); 0
+  // Appends a parameter element with text `value` to the operation; false
   // when there is no operation.
-  int AddElementParameter(const char* name, host::XmlElement element);
+  bool AddParameter(const char* name, const std::u16string& value);
+  // Appends a parameter element holding `element` (ownership passes);
+  // false when there is no operation.
+  bool AddElementParameter(const char* name, host::XmlElement element);
   // The XML declaration and the serialised envelope into requestBody.
-  int FinishEnvelope();
+  bool FinishEnvelope();
   // The answer of the last SOAP call, parsed: no root after a request of
   // another kind, or when the answer is empty or malformed.
   XmlResponseHolder ParsedSoapAnswer() const;
@@ -142,6 +142,21 @@ class CBaseWebServices {
   // sign-in page header); a 403 without it is plain "access denied".
   static bool OffersFormsSignIn(platform::http::HttpRequest& request);
 
+  // --- Secure requests and forms sign-in ---------------------------------
+  // Requests go over TLS (an https target or port 443).
+  bool secure() const { return secure_; }
+  void SetSecure(bool on) { secure_ = on; }
+  // Requests carry the forms sign-in cookie instead of Windows credentials.
+  bool formsSignIn() const { return fbaMode_; }
+  void SetFormsSignIn(bool on) { fbaMode_ = on; }
+  // The next forms sign-in shows the sign-in page even with a cookie known.
+  bool freshSignInNext() const { return forceFbaLogin_; }
+  // The last request's 403 offered a forms sign-in.
+  bool formsSignInOffered() const { return formsSignInOffered_; }
+  // What the user asked for (a document's address), named when the server
+  // denies access; empty names the last request's address.
+  void SetSubject(std::u16string what) { subject_ = std::move(what); }
+
   // Derived addresses: the cookie cache key and the credential cache key.
   std::u16string ServerUrl() const { return schemePrefix + host; }
   std::u16string AuthorityUrl() const { return schemePrefix + authority; }
@@ -175,17 +190,8 @@ class CBaseWebServices {
   // The last answer parsed was empty, malformed or not of the expected form.
   mutable bool answerUnreadable = false;
   bool targetSet = false;
-  bool secure = false;
-  bool fbaMode = false;
   std::u16string schemePrefix;
-  bool forceFbaLogin = false;
   std::int32_t frontPageVersion = 0;
-  // What the user asked for (a document's address), named when the server
-  // denies access; empty names the last request's address.
-  std::u16string subject;
-  // The last request's path, and whether its 403 offered a forms sign-in.
-  std::u16string lastRequestPath;
-  bool formsSignInOffered = false;
   // The last request was given up on a busy server: how often it was sent
   // and how long it waited in all (sends 0: it was not).
   struct BusyOutcome {
@@ -208,7 +214,7 @@ class CBaseWebServices {
                            SendOnce&& sendOnce, IsSuccess&& isSuccess, ReadAnswer&& readAnswer);
   // Result and failure fields after an exchange.
   template <typename IsSuccess>
-  int FinishRequest(const ExchangeOutcome& outcome, IsSuccess&& isSuccess);
+  bool FinishRequest(const ExchangeOutcome& outcome, IsSuccess&& isSuccess);
   // Starts a request: clears httpStatus, lastError and what was noted about
   // the last answer, then opens it with `flags` and the certificate options. Null, with lastError set, when
   // there is no connection or the request cannot be opened.
@@ -237,6 +243,12 @@ class CBaseWebServices {
   void TellAccessDenied() const;
 
   RequestDelegate* delegate_ = nullptr;
+  bool secure_ = false;
+  bool fbaMode_ = false;
+  bool forceFbaLogin_ = false;
+  std::u16string subject_;
+  std::u16string lastRequestPath_;  // the last request's path
+  bool formsSignInOffered_ = false;
 
   int consecutivePrompts_ = 0;
   bool answerHasBody_ = true;              // false for HEAD

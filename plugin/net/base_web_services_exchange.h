@@ -21,7 +21,7 @@ CBaseWebServices::ExchangeOutcome CBaseWebServices::Exchange(platform::http::Htt
   ExchangeOutcome outcome;
   const std::string headerBlock = Utf8FromUtf16(headers);
   const std::u16string authorityUrl = AuthorityUrl();
-  ServerAuthHandler serverAuth(ProcessSignInMemory().credentials, authorityUrl, fbaMode);
+  ServerAuthHandler serverAuth(ProcessSignInMemory().credentials, authorityUrl, fbaMode_);
   ProxyAuthHandler proxyAuth;
   bool headersAdded = false;
   int resends = 0;
@@ -41,7 +41,7 @@ CBaseWebServices::ExchangeOutcome CBaseWebServices::Exchange(platform::http::Htt
       outcome.transportFailed = true;
       return outcome;
     }
-    if (status == 403) formsSignInOffered = OffersFormsSignIn(request);
+    if (status == 403) formsSignInOffered_ = OffersFormsSignIn(request);
     bool done = true;
     if (isSuccess(status)) {
       RecordAnswerVersion(request);
@@ -67,15 +67,15 @@ CBaseWebServices::ExchangeOutcome CBaseWebServices::Exchange(platform::http::Htt
 }
 
 template <typename IsSuccess>
-int CBaseWebServices::FinishRequest(const ExchangeOutcome& outcome, IsSuccess&& isSuccess) {
+bool CBaseWebServices::FinishRequest(const ExchangeOutcome& outcome, IsSuccess&& isSuccess) {
   if (outcome.transportFailed) TakeTransportFailure(platform::http::kErrorConnectionAborted);
   if (!isSuccess(outcome.finalStatus)) {
     httpStatus = outcome.finalStatus;
-    return 0;
+    return false;
   }
-  if (outcome.transportFailed) return 0;
+  if (outcome.transportFailed) return false;
   consecutivePrompts_ = 0;
-  return 1;
+  return true;
 }
 
 }  // namespace tarnwick

@@ -65,7 +65,7 @@ CDocWebServices::~CDocWebServices() = default;
 
 int CDocWebServices::Download(const std::u16string& headers, const std::u16string& path, DownloadSink& sink) {
   std::unique_ptr<http::HttpRequest> request =
-      StartRequest(u"GET", path, secure ? http::kRequestFlagSecure : 0);
+      StartRequest(u"GET", path, secure() ? http::kRequestFlagSecure : 0);
   if (!request) return 0;
   // A download carries no entity, whatever an earlier call left in requestBody.
   auto sendOnce = [](http::HttpRequest& r) { return r.Send({}) && r.ReceiveResponse(); };
@@ -77,7 +77,7 @@ int CDocWebServices::Download(const std::u16string& headers, const std::u16strin
 int CDocWebServices::Upload(const std::u16string& headers, const std::u16string& path, UploadSource& source) {
   bodyKind = kBodyUpload;
   std::unique_ptr<http::HttpRequest> request =
-      StartRequest(u"PUT", path, secure ? http::kRequestFlagSecure : 0);
+      StartRequest(u"PUT", path, secure() ? http::kRequestFlagSecure : 0);
   if (!request) return 0;
   const std::uint64_t length = source.Length();
   std::array<std::uint8_t, kUploadChunkSize> chunk;

@@ -48,8 +48,8 @@ std::uint64_t CHttpUploader::Upload() {
   }
   const std::uint64_t length = file_->Length();
   meter_.reset();
-  meter_ = progress_.StartMeter(engine->fbaMode ? ProgressKind::kUpload : ProgressKind::kUploadMaySendTwice,
-                                length);
+  meter_ = progress_.StartMeter(
+      engine->formsSignIn() ? ProgressKind::kUpload : ProgressKind::kUploadMaySendTwice, length);
 
   // Reuses the document's connection; opens one for an engine that has none yet.
   engine->OpenSession(0);

@@ -58,15 +58,15 @@ bool CBaseWebServices::HandleRequestError(std::uint32_t status) {
     if (storedCredentialsRefused_) return TellRefusedThenAsk();
     return AskCredentials();
   } else if (status == 403) {
-    if (!formsSignInOffered) {
+    if (!formsSignInOffered_) {
       // SharePoint's ordinary "access denied": nothing to sign in to.
       TellAccessDenied();
       return false;
     }
-    fbaMode = true;
-    if (port == 443) secure = true;
+    fbaMode_ = true;
+    if (port == 443) secure_ = true;
     if (!EnsureFbaCookie()) return false;
-    forceFbaLogin = true;
+    forceFbaLogin_ = true;
     return true;
   }
   if (status == 404) {
@@ -83,8 +83,8 @@ bool CBaseWebServices::HandleRequestError(std::uint32_t status) {
 void CBaseWebServices::TellAccessDenied() const {
   FailureNotice notice;
   notice.kind = FailureKind::kAccessDenied;
-  notice.denied = subject;
-  if (notice.denied.empty()) notice.denied = PercentDecodeForDisplay(AuthorityUrl() + lastRequestPath);
+  notice.denied = subject_;
+  if (notice.denied.empty()) notice.denied = PercentDecodeForDisplay(AuthorityUrl() + lastRequestPath_);
   notice.authority = AuthorityUrl();
   Delegate().TellFailure(notice);
 }
@@ -157,7 +157,7 @@ bool CBaseWebServices::ConfirmUntrustedCertificate() {
 }
 
 void CBaseWebServices::ApplyCertificateOptions(http::HttpRequest& request) const {
-  if (!secure || ProcessSignInMemory().certificateExceptions.count(authority) == 0) return;
+  if (!secure_ || ProcessSignInMemory().certificateExceptions.count(authority) == 0) return;
   std::uint32_t flags = 0;
   if (!request.QuerySecurityFlags(flags)) return;
   request.SetSecurityFlags(flags | kIgnoredCertificateErrors);

@@ -45,38 +45,38 @@ std::u16string CBaseWebServices::PrepareSoapRequest(std::int32_t index) {
   return kSoapContentType + (u"SOAPAction: \"" + nameSpace + action + u"\"");
 }
 
-int CBaseWebServices::AddParameter(const char* name, const std::u16string& value) {
-  if (operation == nullptr) return 0;
+bool CBaseWebServices::AddParameter(const char* name, const std::u16string& value) {
+  if (operation == nullptr) return false;
   host::XmlElement parameter = host::HostXml::CreateChildElement(nullptr, name);
-  if (parameter == nullptr) return 0;
+  if (parameter == nullptr) return false;
   host::HostXml::AddText(parameter, nullptr, value.c_str(), 0);
   host::HostXml::AppendChild(operation, parameter);
-  return 1;
+  return true;
 }
 
-int CBaseWebServices::AddElementParameter(const char* name, host::XmlElement element) {
+bool CBaseWebServices::AddElementParameter(const char* name, host::XmlElement element) {
   if (operation == nullptr) {
     // The element was handed over; nobody else will free it.
     if (element != nullptr) host::HostXml::Release(element);
-    return 0;
+    return false;
   }
   host::XmlElement parameter = host::HostXml::CreateChildElement(nullptr, name);
   if (parameter == nullptr) {
     if (element != nullptr) host::HostXml::Release(element);
-    return 0;
+    return false;
   }
   if (element != nullptr) host::HostXml::AppendChild(parameter, element);
   host::HostXml::AppendChild(operation, parameter);
-  return 1;
+  return true;
 }
 
-int CBaseWebServices::FinishEnvelope() {
-  if (envelope == nullptr) return 0;
+bool CBaseWebServices::FinishEnvelope() {
+  if (envelope == nullptr) return false;
   host::HostByteText markup;
   host::HostXml::Serialize(envelope, markup.handle());
   requestBody.assign(kXmlDeclaration);
   requestBody.append(markup.Value());
-  return 1;
+  return true;
 }
 
 XmlResponseHolder CBaseWebServices::ParsedSoapAnswer() const {

@@ -23,8 +23,8 @@ void OpenVersionReadOnly(const CSPDocInfo& document, const VersionEntry& version
     existing->ActivateView();
     return;
   }
-  auto created = std::make_unique<CSPDocInfo>(version.url, document.GetWebServices().fbaMode,
-                                              document.GetWebServices().secure);
+  auto created = std::make_unique<CSPDocInfo>(version.url, document.GetWebServices().formsSignIn(),
+                                              document.GetWebServices().secure());
   CSPDocInfo* session = created.get();
   session->MarkReadOnlyVersion(version.label);
   session->AdoptWebUrl(document.GetWebUrl());

@@ -32,7 +32,7 @@ bool RunOnlineFileBrowser(const std::u16string& address, bool forSave) {
   browser->DoModal();
   // What the browser chose runs once it has closed.
   for (const std::u16string& document : browser->pickedDocuments()) {
-    OpenDocumentUrl(document, browser->site().fbaMode);
+    OpenDocumentUrl(document, browser->site().formsSignIn());
   }
   if (saver != nullptr && saver->choice()) SaveToOnlineTarget(*saver->choice(), browser->site());
   return false;

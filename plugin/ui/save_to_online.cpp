@@ -212,7 +212,7 @@ SaveAsResult SaveToOnlineTarget(const SaveAsChoice& choice, CSiteWebServices& si
     ShowWarning(res::kStrSaveRefusedAlreadyOpen);
     return SaveAsResult::kNotSaved;
   }
-  auto session = std::make_shared<CSPDocInfo>(choice.targetUrl, site.fbaMode, site.secure);
+  auto session = std::make_shared<CSPDocInfo>(choice.targetUrl, site.formsSignIn(), site.secure());
   const bool webDav = IsKnownWebDavPlace(site.AuthorityUrl());
   if (!(webDav ? ConnectWebDavSession(*session) : ConnectSession(*session))) return SaveAsResult::kNotSaved;
   if (choice.overwrite) {
@@ -238,7 +238,7 @@ SaveAsResult SaveToOnlineTarget(const SaveAsChoice& choice, CSiteWebServices& si
   }
   CurrentLocation::Process().Record(choice.targetUrl);
   if (AskWithText(res::kStrAskOpenSavedDocument, choice.fileName, false) == kIdYes) {
-    OpenSavedCopy(choice, file, temporary, site.fbaMode, site.secure);
+    OpenSavedCopy(choice, file, temporary, site.formsSignIn(), site.secure());
   }
   return SaveAsResult::kUploaded;
 }

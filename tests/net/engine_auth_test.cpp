@@ -166,7 +166,7 @@ class FormsEngineTest : public EngineTest {
     transport_->Enqueue(Answer(403, kFormsHeaders));
     engine.OpenSession(0);
     ASSERT_EQ(engine.SendRequest(u"POST", u"Content-Type: text/xml\r\n", u"/_vti_bin/Lists.asmx"), 0);
-    ASSERT_TRUE(engine.formsSignInOffered);
+    ASSERT_TRUE(engine.formsSignInOffered());
   }
 
   // The next sign-in: the probe's answer, then the page lands at once.
@@ -184,7 +184,7 @@ TEST_F(FormsEngineTest, FormsSignInThatIsNotCompletedFailsQuietly) {
   RefuseWithFormsHeaders(engine_);
   transport_->Enqueue(Answer(403, kFormsHeaders));  // the probe; the page never lands
   EXPECT_FALSE(engine_.HandleRequestError(403));
-  EXPECT_TRUE(engine_.fbaMode);
+  EXPECT_TRUE(engine_.formsSignIn());
   EXPECT_EQ(script_->pagesOpened, 1);
   EXPECT_EQ(script_->pagesClosed, 1);
   EXPECT_TRUE(shown_.empty());
@@ -197,7 +197,7 @@ TEST_F(FormsEngineTest, FormsCookieRidesOnEveryRequestAndWindowsCredentialsAreNo
   ASSERT_TRUE(engine_.HandleRequestError(403));
   EXPECT_EQ(script_->pagesOpened, 1);
   EXPECT_EQ(script_->navigations, std::vector<std::string>{"http://sp.example.com/_login/default.aspx"});
-  EXPECT_TRUE(engine_.forceFbaLogin);
+  EXPECT_TRUE(engine_.freshSignInNext());
   EXPECT_TRUE(ProcessSignInMemory().cookieText.empty());
   transport_->Enqueue(Answer(200));
   EXPECT_EQ(Post(engine_.BuildHeaders(u"Content-Type: text/xml; charset=utf-8\r\n")), 1);
@@ -221,7 +221,7 @@ TEST_F(FormsEngineTest, FormsCookieRidesOnEveryRequestAndWindowsCredentialsAreNo
   EXPECT_EQ(other.BuildHeaders(u"X: y\r\n"), u"Cookie:FedAuth=abc; rtFa=def\r\nX: y\r\n");
   CBaseWebServices elsewhere;
   elsewhere.SetTarget(u"other.example.com", u"other.example.com", u"http://", 80);
-  elsewhere.fbaMode = true;
+  elsewhere.SetFormsSignIn(true);
   EXPECT_EQ(elsewhere.BuildHeaders(u"X: y\r\n"), u"X: y\r\n");
 }
 
@@ -235,12 +235,12 @@ TEST_F(FormsEngineTest, BrowserCookiesAreReusedWithoutSignIn) {
 
 TEST_F(FormsEngineTest, PlainForbiddenIsAccessDeniedAndNothingIsRetried) {
   transport_->Enqueue(Answer(403));
-  engine_.subject = u"http://sp.example.com/Shared Documents/100% Plan.pdf";
+  engine_.SetSubject(u"http://sp.example.com/Shared Documents/100% Plan.pdf");
   EXPECT_EQ(Post(), 0);
-  EXPECT_FALSE(engine_.formsSignInOffered);
+  EXPECT_FALSE(engine_.formsSignInOffered());
   const std::size_t sendsBefore = Sends().size();
   EXPECT_FALSE(engine_.HandleRequestError(403));
-  EXPECT_FALSE(engine_.fbaMode);
+  EXPECT_FALSE(engine_.formsSignIn());
   EXPECT_EQ(Sends().size(), sendsBefore);  // no probe, no sign-in
   EXPECT_EQ(script_->pagesOpened, 0);
   ASSERT_EQ(shown_.size(), 1u);

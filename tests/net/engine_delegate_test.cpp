@@ -110,17 +110,17 @@ TEST_F(DelegateEngineTest, AcceptedCertificateIsIgnoredForItsAuthorityOnly) {
 TEST_F(DelegateEngineTest, FormsSignInCookieIsStoredAndTheNextSignInIsFresh) {
   transport_->Enqueue(Answer(403, kFormsHeaders));
   EXPECT_EQ(Post(), 0);
-  ASSERT_TRUE(engine_.formsSignInOffered);
+  ASSERT_TRUE(engine_.formsSignInOffered());
   EXPECT_FALSE(engine_.HandleRequestError(403));  // not completed
-  EXPECT_TRUE(engine_.fbaMode);
-  EXPECT_FALSE(engine_.forceFbaLogin);
+  EXPECT_TRUE(engine_.formsSignIn());
+  EXPECT_FALSE(engine_.freshSignInNext());
   EXPECT_FALSE(ProcessSignInMemory().cookies.Contains(u"http://sp.example.com", 80));
 
   delegate_.cookies.push_back(std::u16string());  // an empty cookie is no sign-in
   EXPECT_FALSE(engine_.HandleRequestError(403));
   delegate_.cookies.push_back(u"FedAuth=abc");
   ASSERT_TRUE(engine_.HandleRequestError(403));
-  EXPECT_TRUE(engine_.forceFbaLogin);
+  EXPECT_TRUE(engine_.freshSignInNext());
   EXPECT_EQ(engine_.BuildHeaders(u"X: y\r\n"), u"Cookie:FedAuth=abc\r\nX: y\r\n");
   delegate_.cookies.push_back(u"FedAuth=def");
   ASSERT_TRUE(engine_.HandleRequestError(403));
@@ -140,7 +140,7 @@ TEST_F(DelegateEngineTest, FailuresAreToldWithWhatTheirTextsName) {
   EXPECT_EQ(delegate_.told[0].kind, FailureKind::kAccessDenied);
   EXPECT_EQ(delegate_.told[0].denied, u"http://sp.example.com/sites/team a");
   EXPECT_EQ(delegate_.told[0].authority, u"http://sp.example.com");
-  engine_.subject = u"http://sp.example.com/Docs/a.pdf";
+  engine_.SetSubject(u"http://sp.example.com/Docs/a.pdf");
   EXPECT_FALSE(engine_.HandleRequestError(403));
   EXPECT_EQ(delegate_.told[1].denied, u"http://sp.example.com/Docs/a.pdf");
 

@@ -129,7 +129,7 @@ TEST_F(EmulatorEngineTest, FormsSiteWithoutABrowserSaysSoAndStops) {
   int attempts = 0;
   EXPECT_EQ(GetWithRetries(attempts), 0);
   EXPECT_EQ(engine_.httpStatus, 403u);
-  EXPECT_TRUE(engine_.fbaMode);
+  EXPECT_TRUE(engine_.formsSignIn());
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_NE(shown_[0].text.find(u"could not be started"), std::u16string::npos);
 }
@@ -140,7 +140,7 @@ TEST_F(EmulatorEngineTest, PlainForbiddenUnderWindowsSignInIsAccessDenied) {
   EXPECT_EQ(GetWithRetries(attempts), 0);
   EXPECT_EQ(attempts, 1);
   EXPECT_EQ(engine_.httpStatus, 403u);
-  EXPECT_FALSE(engine_.fbaMode);
+  EXPECT_FALSE(engine_.formsSignIn());
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_NE(shown_[0].text.find(u"was denied by the server http://127.0.0.1:"), std::u16string::npos);
 }

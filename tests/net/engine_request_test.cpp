@@ -58,7 +58,7 @@ TEST_F(EngineTest, HttpsSchemeOrPort443MakesRequestsSecure) {
     transport_->Enqueue(Answer(200));
     engine.OpenSession(0);
     engine.SendRequest(u"GET", u"", u"/");
-    EXPECT_EQ(engine.secure, c.secure) << c.port;
+    EXPECT_EQ(engine.secure(), c.secure) << c.port;
     EXPECT_EQ(Sends().back().secure, c.secure);
   }
 }

@@ -148,7 +148,7 @@ TEST_F(UploadTest, BarRunsToItsEndWhenTheUploadSucceedsAndNotWhenItFails) {
     for (int status : {200, 500}) {
       SCOPED_TRACE(std::string(forms ? "forms " : "windows ") + std::to_string(status));
       progress_ = ProgressLog{};
-      engine_.fbaMode = forms;
+      engine_.SetFormsSignIn(forms);
       transport_->Enqueue(Answer(status));
       EXPECT_EQ(UploadFile(path), status == 200 ? 12000u : 0u);
       EXPECT_EQ(progress_.high, forms ? 12000 : 24000);
