@@ -30,10 +30,10 @@ struct CredentialIdentity {
 };
 
 struct CredentialPromptRequest {
-  std::string target;        // the server name shown to the user
-  std::string message;       // e.g. "Connecting to intranet.example."
-  std::string packageName;   // the scheme the server offered
-  std::uint32_t authError = 0;  // 0 on the first prompt, kLogonFailure after
+  std::string target;                           // the server name shown to the user
+  std::string message;                          // e.g. "Connecting to intranet.example."
+  std::string packageName;                      // the scheme the server offered
+  std::uint32_t authError = 0;                  // 0 on the first prompt, kLogonFailure after
   const CredentialIdentity* prefill = nullptr;  // shown pre-filled; not owned
 };
 

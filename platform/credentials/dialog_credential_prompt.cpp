@@ -51,8 +51,8 @@ PromptOutcome DialogCredentialPrompt::Prompt(const CredentialPromptRequest& requ
     case FormOutcome::kSubmitted:
       break;
   }
-  bool keptPrefill = request.prefill != nullptr && answer.password.empty() &&
-                     Trimmed(answer.userName) == content.userName;
+  bool keptPrefill =
+      request.prefill != nullptr && answer.password.empty() && Trimmed(answer.userName) == content.userName;
   const std::string& password = keptPrefill ? request.prefill->password : answer.password;
   CredentialIdentity identity = IdentityFromTypedName(answer.userName, password);
   if (identity.user.empty()) {

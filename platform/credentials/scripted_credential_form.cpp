@@ -2,8 +2,7 @@
 
 namespace platform::credentials {
 
-FormOutcome ScriptedCredentialForm::Show(const CredentialFormContent& content,
-                                         CredentialFormAnswer& answer) {
+FormOutcome ScriptedCredentialForm::Show(const CredentialFormContent& content, CredentialFormAnswer& answer) {
   shown_.push_back(content);
   if (answers_.empty()) return FormOutcome::kCancelled;
   ScriptedFormAnswer next = std::move(answers_.front());

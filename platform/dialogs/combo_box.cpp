@@ -16,9 +16,7 @@ void ComboBox::SetText(std::u16string_view text) {
   if (HasEditPart()) Control::SetText(text);
 }
 
-bool ComboBox::DeleteString(int index) {
-  return entries_.Delete(index, selected_);
-}
+bool ComboBox::DeleteString(int index) { return entries_.Delete(index, selected_); }
 
 void ComboBox::ResetContent() {
   entries_.Clear();

@@ -5,9 +5,7 @@ namespace platform::dialogs {
 ListBox::ListBox(Dialog& dialog, const ControlTemplate& source, PixelRect rect)
     : Control(dialog, source, rect), entries_((source.style & kStyleSortAscending) != 0) {}
 
-bool ListBox::DeleteString(int index) {
-  return entries_.Delete(index, selected_);
-}
+bool ListBox::DeleteString(int index) { return entries_.Delete(index, selected_); }
 
 void ListBox::ResetContent() {
   entries_.Clear();

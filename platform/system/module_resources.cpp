@@ -2,8 +2,7 @@
 
 namespace platform::system {
 
-std::optional<ResourceBytes> FindModuleResource(const void* module, ResourceType type,
-                                                std::uint32_t id) {
+std::optional<ResourceBytes> FindModuleResource(const void* module, ResourceType type, std::uint32_t id) {
   const auto* resources = static_cast<const ModuleResources*>(module);
   if (resources == nullptr || resources->magic != kModuleResourcesMagic) return std::nullopt;
   for (std::uint32_t i = 0; i < resources->count; ++i) {

@@ -43,8 +43,7 @@ struct ResourceBytes {
 // Looks up resource (type, id) in the module whose instance handle is
 // `module`. Returns nothing for a null or foreign handle and for a missing
 // resource.
-std::optional<ResourceBytes> FindModuleResource(const void* module, ResourceType type,
-                                                std::uint32_t id);
+std::optional<ResourceBytes> FindModuleResource(const void* module, ResourceType type, std::uint32_t id);
 
 // The string resource `id` of `module` as UTF-16 units; empty when absent.
 std::u16string_view FindModuleString(const void* module, std::uint32_t id);

@@ -22,7 +22,8 @@ std::optional<StoredCredentials> CredentialCache::Find(const std::u16string& aut
   return found->second;
 }
 
-void CredentialCache::Store(const std::u16string& authorityUrl, std::u16string user, std::u16string password) {
+void CredentialCache::Store(const std::u16string& authorityUrl, std::u16string user,
+                            std::u16string password) {
   entries_.insert_or_assign(authorityUrl, StoredCredentials(std::move(user), std::move(password)));
 }
 

@@ -79,8 +79,7 @@ void AppendCodePoint(std::u16string& text, char32_t cp) {
 std::u16string Utf16FromUtf8(std::string_view utf8) {
   std::u16string text;
   text.reserve(utf8.size());
-  std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(utf8.data()),
-                                      utf8.size());
+  std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(utf8.data()), utf8.size());
   while (!bytes.empty()) {
     if (auto decoded = DecodeUtf8Character(bytes)) {
       AppendCodePoint(text, decoded->codePoint);

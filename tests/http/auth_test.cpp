@@ -33,8 +33,7 @@ std::vector<std::string> LogLines(PeerProcess& peer) {
 
 // Sends, and on a 401 sets `scheme` credentials on the same request and
 // sends again, the way the engine answers a challenge.
-Outcome SendAnsweringChallenge(HttpConnection& connection, std::uint32_t scheme,
-                               const char* password) {
+Outcome SendAnsweringChallenge(HttpConnection& connection, std::uint32_t scheme, const char* password) {
   std::unique_ptr<HttpRequest> request = connection.OpenRequest("GET", "/doc", 0);
   EXPECT_TRUE(request->Send(""));
   Outcome first = ReceiveAll(*request);
@@ -90,13 +89,14 @@ TEST_P(PasswordSchemes, RightPasswordIsAcceptedAndWrongOneEndsWith401) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Auth, PasswordSchemes,
-    ::testing::Values(SchemeCase{"Ntlm", "ntlm", kAuthSchemeNtlm},
-                      // A typed password under Negotiate is answered with NTLM.
-                      SchemeCase{"NegotiateWithPassword", "ntlm", kAuthSchemeNegotiate},
-                      SchemeCase{"Digest", "digest", kAuthSchemeDigest}),
-    [](const ::testing::TestParamInfo<SchemeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Auth, PasswordSchemes,
+                         ::testing::Values(SchemeCase{"Ntlm", "ntlm", kAuthSchemeNtlm},
+                                           // A typed password under Negotiate is answered with NTLM.
+                                           SchemeCase{"NegotiateWithPassword", "ntlm", kAuthSchemeNegotiate},
+                                           SchemeCase{"Digest", "digest", kAuthSchemeDigest}),
+                         [](const ::testing::TestParamInfo<SchemeCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // The next request sets the cached credentials before its first send, as
 // the engine does; libcurl only reuses an NTLM-authenticated connection

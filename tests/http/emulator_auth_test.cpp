@@ -30,7 +30,8 @@ class Emulator : public ::testing::Test {
     char pattern[] = "/tmp/tarnwick-realm-XXXXXX";
     directory_ = mkdtemp(pattern);
     std::filesystem::create_directory(directory_ + "/state");
-    std::string command = "/usr/bin/python3 " + kEmulator + "/testrealm start " + directory_ + "/realm 2>/dev/null";
+    std::string command =
+        "/usr/bin/python3 " + kEmulator + "/testrealm start " + directory_ + "/realm 2>/dev/null";
     FILE* output = popen(command.c_str(), "r");
     std::array<char, 512> line;
     while (output != nullptr && fgets(line.data(), line.size(), output) != nullptr) {
@@ -45,8 +46,8 @@ class Emulator : public ::testing::Test {
     if (output == nullptr || pclose(output) != 0 || keytab_.empty()) return;
     server_ = new PeerProcess(
         "/usr/bin/python3",
-        {kEmulator + "/serve", "--state", directory_ + "/state", "--seed", "demo", "--auth",
-         "negotiate,ntlm", "--keytab", keytab_, "--port", "0", "--log", directory_ + "/log.json"},
+        {kEmulator + "/serve", "--state", directory_ + "/state", "--seed", "demo", "--auth", "negotiate,ntlm",
+         "--keytab", keytab_, "--port", "0", "--log", directory_ + "/log.json"},
         true);
   }
 
@@ -54,7 +55,8 @@ class Emulator : public ::testing::Test {
     delete server_;
     server_ = nullptr;
     if (directory_.empty()) return;
-    std::string command = "/usr/bin/python3 " + kEmulator + "/testrealm stop " + directory_ + "/realm >/dev/null 2>&1";
+    std::string command =
+        "/usr/bin/python3 " + kEmulator + "/testrealm stop " + directory_ + "/realm >/dev/null 2>&1";
     std::system(command.c_str());
     std::filesystem::remove_all(directory_);
   }

@@ -23,8 +23,8 @@ struct LayerClient {
 };
 
 struct Outcome {
-  bool ok = false;            // sent and received
-  std::uint32_t error = 0;    // LastError() when not ok
+  bool ok = false;          // sent and received
+  std::uint32_t error = 0;  // LastError() when not ok
   std::uint32_t status = 0;
   std::string rawHeaders;
   std::string body;
@@ -37,8 +37,7 @@ struct Outcome {
 Outcome ReceiveAll(platform::http::HttpRequest& request, std::size_t blockSize = 1024);
 
 // Opens, adds `headers`, sends `body`, receives and reads everything.
-Outcome Exchange(platform::http::HttpConnection& connection, std::string_view verb,
-                 std::string_view path, std::string_view headers, std::string_view body = "",
-                 std::uint32_t flags = 0);
+Outcome Exchange(platform::http::HttpConnection& connection, std::string_view verb, std::string_view path,
+                 std::string_view headers, std::string_view body = "", std::uint32_t flags = 0);
 
 }  // namespace tarnwick_test

@@ -5,8 +5,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <algorithm>
+#include <cstring>
 
 namespace tarnwick_test {
 namespace {
@@ -121,13 +121,16 @@ void LoopbackPeer::AcceptLoop() {
     std::lock_guard lock(mutex_);
     connectionSockets_.push_back(fd);
     connectionThreads_.emplace_back([this, fd] {
-      PeerConnection connection(fd, [this](const std::string& request) {
-        std::lock_guard recordLock(mutex_);
-        requests_.push_back(request);
-      }, [this](int closed) {
-        std::lock_guard closeLock(mutex_);
-        std::erase(connectionSockets_, closed);
-      });
+      PeerConnection connection(
+          fd,
+          [this](const std::string& request) {
+            std::lock_guard recordLock(mutex_);
+            requests_.push_back(request);
+          },
+          [this](int closed) {
+            std::lock_guard closeLock(mutex_);
+            std::erase(connectionSockets_, closed);
+          });
       handler_(connection);
     });
   }

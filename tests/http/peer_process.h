@@ -14,8 +14,7 @@ class PeerProcess {
  public:
   // Starts `program` with `arguments`. When `waitForPort`, reads the first
   // line of its standard output as the port it listens on.
-  PeerProcess(const std::string& program, const std::vector<std::string>& arguments,
-              bool waitForPort);
+  PeerProcess(const std::string& program, const std::vector<std::string>& arguments, bool waitForPort);
   ~PeerProcess();
 
   PeerProcess(const PeerProcess&) = delete;

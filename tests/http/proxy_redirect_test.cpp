@@ -83,8 +83,7 @@ TEST_F(Tinyproxy, RequestsGoThroughTheProxyUnlessTheHostIsBypassed) {
     const char* bypass;
     bool viaProxy;
   };
-  for (Case c : {Case{"", true}, Case{"example.org", true}, Case{"127.0.0.1", false},
-                 Case{"*", false}}) {
+  for (Case c : {Case{"", true}, Case{"example.org", true}, Case{"127.0.0.1", false}, Case{"*", false}}) {
     LoopbackPeer origin(AnswerEach(Answer(200, "OK", "origin")));
     LayerClient client("127.0.0.1", origin.Port(), ThroughProxy(port_, c.bypass));
     Outcome outcome = Exchange(*client.connection, "GET", "/doc", "");
@@ -97,8 +96,8 @@ TEST_F(Tinyproxy, RequestsGoThroughTheProxyUnlessTheHostIsBypassed) {
 }
 
 TEST(ProxySettingsOfTheUser, ComeFromTheEnvironment) {
-  const char* names[] = {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
-                         "no_proxy", "NO_PROXY", "HTTP_PROXY"};
+  const char* names[] = {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy",
+                         "ALL_PROXY",  "no_proxy",    "NO_PROXY",    "HTTP_PROXY"};
   for (const char* name : names) unsetenv(name);
   EXPECT_TRUE(CurrentUserProxySettings().httpProxy.empty());
   setenv("all_proxy", "http://all:3128", 1);
@@ -114,8 +113,7 @@ TEST(ProxySettingsOfTheUser, ComeFromTheEnvironment) {
 
 TEST(Redirects, AnotherHostGetsNeitherCredentialsNorTheCookieLine) {
   LoopbackPeer other(AnswerEach(Answer(200, "OK", "landed")), "127.0.0.2");
-  const std::string location =
-      "Location: http://127.0.0.2:" + std::to_string(other.Port()) + "/landing\r\n";
+  const std::string location = "Location: http://127.0.0.2:" + std::to_string(other.Port()) + "/landing\r\n";
   LoopbackPeer first([location](PeerConnection& connection) {
     while (auto request = connection.ReadRequest()) {
       bool signedIn = request->find("\r\nAuthorization: Basic ") != std::string::npos;

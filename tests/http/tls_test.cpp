@@ -22,9 +22,12 @@ class SelfSigned : public ::testing::Test {
     char pattern[] = "/tmp/tarnwick-tls-XXXXXX";
     directory_ = mkdtemp(pattern);
     // No subject alternative name: the certificate names another host.
-    std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=tarnwick.test"
-                          " -keyout " + directory_ + "/key.pem -out " + directory_ + "/cert.pem"
-                          " >/dev/null 2>&1";
+    std::string command =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=tarnwick.test"
+        " -keyout " +
+        directory_ + "/key.pem -out " + directory_ +
+        "/cert.pem"
+        " >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
   }
   static void TearDownTestSuite() { std::filesystem::remove_all(directory_); }
@@ -77,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FlagCase{"NoFlags", 0, false},
         FlagCase{"AllThreeIgnored",
-                 kSecurityIgnoreUnknownCa | kSecurityIgnoreCertCnInvalid | kSecurityIgnoreCertDateInvalid, true},
+                 kSecurityIgnoreUnknownCa | kSecurityIgnoreCertCnInvalid | kSecurityIgnoreCertDateInvalid,
+                 true},
         FlagCase{"NameStillChecked", kSecurityIgnoreUnknownCa | kSecurityIgnoreCertDateInvalid, false},
         // The CA check cannot be skipped without the date check.
         FlagCase{"CaWithoutDate", kSecurityIgnoreUnknownCa | kSecurityIgnoreCertCnInvalid, false}),

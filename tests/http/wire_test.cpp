@@ -47,8 +47,8 @@ TEST_P(WireBytes, RequestCarriesExactlyTheCallersHeaders) {
   const WireCase& c = GetParam();
   LoopbackPeer peer(AnswerEach(Answer(200, "OK", "fine")));
   LayerClient client("127.0.0.1", peer.Port());
-  Outcome outcome = Exchange(*client.connection, c.verb, "/sites/dev/Shared Documents/a.pdf",
-                             c.headerBlock, c.body);
+  Outcome outcome =
+      Exchange(*client.connection, c.verb, "/sites/dev/Shared Documents/a.pdf", c.headerBlock, c.body);
   ASSERT_TRUE(outcome.ok) << outcome.error;
   ASSERT_EQ(peer.Requests().size(), 1u);
   EXPECT_EQ(peer.Requests()[0], Expand(c.expected, peer.Port()));
@@ -133,9 +133,10 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{200, "OK", "", 0, 0}, StatusCase{207, "Multi-Status", "", 0, 0},
         StatusCase{401, "Unauthorized", "WWW-Authenticate: Negotiate\r\nWWW-Authenticate: NTLM\r\n",
                    kAuthSchemeNegotiate | kAuthSchemeNtlm, kAuthSchemeNegotiate},
-        StatusCase{401, "Unauthorized",
-                   "WWW-Authenticate: Digest realm=\"a, b\", nonce=\"n\", qop=\"auth\", Basic realm=\"r\"\r\n",
-                   kAuthSchemeDigest | kAuthSchemeBasic, kAuthSchemeDigest},
+        StatusCase{
+            401, "Unauthorized",
+            "WWW-Authenticate: Digest realm=\"a, b\", nonce=\"n\", qop=\"auth\", Basic realm=\"r\"\r\n",
+            kAuthSchemeDigest | kAuthSchemeBasic, kAuthSchemeDigest},
         StatusCase{401, "Unauthorized", "", 0, 0}, StatusCase{404, "Not Found", "", 0, 0},
         StatusCase{500, "Internal Server Error", "", 0, 0}),
     [](const ::testing::TestParamInfo<StatusCase>& info) {
@@ -197,7 +198,8 @@ TEST(Uploads, ChunkWritesArriveWholeAfterTheDeclaredLength) {
   EXPECT_FALSE(request->ReceiveResponse());
   EXPECT_EQ(LastError(), kErrorIncorrectHandleState);
   for (std::size_t offset = 0; offset < entity.size(); offset += 5120) {
-    ASSERT_TRUE(request->WriteData(entity.data() + offset, std::min<std::size_t>(5120, entity.size() - offset)));
+    ASSERT_TRUE(
+        request->WriteData(entity.data() + offset, std::min<std::size_t>(5120, entity.size() - offset)));
   }
   EXPECT_TRUE(request->WriteData(entity.data(), 0));
   EXPECT_FALSE(request->WriteData("x", 1));

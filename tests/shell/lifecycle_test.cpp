@@ -67,7 +67,8 @@ TEST_F(LifecycleTest, RecordsCarrySizesClientDataAndHandlers) {
     EXPECT_NE(doc.Handler<void()>(offset), nullptr) << offset;
   }
   for (std::size_t offset = 8; offset < 164; offset += 4) {
-    if (offset == 12 || offset == 28 || offset == 32 || offset == 132 || offset == 136 || offset == 144) continue;
+    if (offset == 12 || offset == 28 || offset == 32 || offset == 132 || offset == 136 || offset == 144)
+      continue;
     EXPECT_EQ(doc.Handler<void()>(offset), nullptr) << offset;
   }
   EXPECT_NE(filter.Handler<void()>(8), nullptr);

@@ -1,10 +1,11 @@
+#include "plugin/util/messages.h"
+
 #include <gtest/gtest.h>
 
-#include "tests/support/bound_host.h"
-#include "plugin/util/host_edition.h"
-#include "plugin/util/messages.h"
-#include "plugin/util/time_text.h"
 #include "platform/system/clock.h"
+#include "plugin/util/host_edition.h"
+#include "plugin/util/time_text.h"
+#include "tests/support/bound_host.h"
 
 namespace tarnwick {
 namespace {

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "plugin/util/utf8_units.h"
+
+#include <gtest/gtest.h>
 
 namespace tarnwick {
 namespace {
@@ -32,7 +32,10 @@ TEST(Utf8UnitsTest, PairToUnit) {
 TEST(Utf8UnitsTest, WholeTextRoundTripAndInvalidInput) {
   const std::u16string text = u"R\u00e9sum\u00e9 \u4e2d \U0001F4C4";
   EXPECT_EQ(Utf16FromUtf8(Utf8FromUtf16(text)), text);
-  EXPECT_EQ(Utf16FromUtf8("a\xff" "b"), u"a\ufffd" u"b");
+  EXPECT_EQ(Utf16FromUtf8("a\xff"
+                          "b"),
+            u"a\ufffd"
+            u"b");
   EXPECT_EQ(Utf16FromUtf8("\xed\xa0\x80"), u"\ufffd\ufffd\ufffd");  // encoded surrogate
 }
 

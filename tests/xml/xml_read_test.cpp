@@ -196,8 +196,12 @@ TEST_F(XmlReadTest, AsciiRunsFollowedByWideCharactersDecodeExactly) {
   };
   for (const Case& c : {Case{"abcdefgh\xC3\xA9", u"abcdefgh\u00e9"},
                         Case{"abcdefghijklmnopq\xE4\xB8\xAD.pdf", u"abcdefghijklmnopq\u4e2d.pdf"},
-                        Case{"1234567\xF0\x9F\x93\x84" "89abcdefg", u"1234567\U0001F4C489abcdefg"},
-                        Case{"abcdefghi\xFF" "jklmnopqr", u"abcdefghi\uFFFDjklmnopqr"}}) {
+                        Case{"1234567\xF0\x9F\x93\x84"
+                             "89abcdefg",
+                             u"1234567\U0001F4C489abcdefg"},
+                        Case{"abcdefghi\xFF"
+                             "jklmnopqr",
+                             u"abcdefghi\uFFFDjklmnopqr"}}) {
     ScopedTree root(xml_, xml_.Parse(std::string("<a v=\"") + c.utf8 + "\">" + c.utf8 + "</a>"));
     ASSERT_NE(root.get(), nullptr) << c.utf8;
     EXPECT_EQ(xml_.Attribute(root.get(), "v"), c.utf16) << c.utf8;
