@@ -147,7 +147,7 @@ std::unique_ptr<Document> DocumentModel::Take(const Document& document) {
   return taken;
 }
 
-DocumentFrame* DocumentModel::CreateFrame(std::u16string title, const std::uintptr_t* completion) {
+DocumentFrame* DocumentModel::CreateFrame(std::u16string title, const FrameCompletionRecord* completion) {
   frames_.push_back(std::make_unique<DocumentFrame>(DocumentFrame{std::move(title), completion}));
   return frames_.back().get();
 }
@@ -160,13 +160,15 @@ DocumentFrame* DocumentModel::FindFrame(const void* handle) const {
 }
 
 void DocumentModel::CloseFrame(DocumentFrame& frame) {
-  const std::uintptr_t* completion = frame.completion;
+  const FrameCompletionRecord* completion = frame.completion;
   frames_.erase(
       std::remove_if(frames_.begin(), frames_.end(), [&](const auto& f) { return f.get() == &frame; }),
       frames_.end());
-  if (completion == nullptr || completion[0] != 12 || completion[2] == 0) return;
-  using CompletionFn = int (*)(void* owner, std::intptr_t unused);
-  reinterpret_cast<CompletionFn>(completion[2])(reinterpret_cast<void*>(completion[1]), 0);
+  if (completion == nullptr || completion->size != FrameCompletionRecord::kDocumentedSize ||
+      completion->complete == nullptr) {
+    return;
+  }
+  completion->complete(completion->owner, 0);
 }
 
 }  // namespace platform::host

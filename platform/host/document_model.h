@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/host/pdf_file.h"
+#include "platform/host/plugin_records.h"
 
 namespace platform::host {
 
@@ -50,7 +51,7 @@ class DocumentEvents {
 // record is called when the frame is closed.
 struct DocumentFrame {
   std::u16string title;
-  const std::uintptr_t* completion = nullptr;  // size 12, owner, function
+  const FrameCompletionRecord* completion = nullptr;
 };
 
 // What an operation did; `message` says why it failed.
@@ -88,7 +89,7 @@ class DocumentModel {
 
   // Frames: a new one per call; Close calls the completion function with
   // the record's owner and 0 and forgets the frame.
-  DocumentFrame* CreateFrame(std::u16string title, const std::uintptr_t* completion);
+  DocumentFrame* CreateFrame(std::u16string title, const FrameCompletionRecord* completion);
   DocumentFrame* FindFrame(const void* handle) const;
   void CloseFrame(DocumentFrame& frame);
   DocumentFrame* newestFrame() const { return frames_.empty() ? nullptr : frames_.back().get(); }

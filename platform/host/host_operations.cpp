@@ -24,9 +24,16 @@ constexpr bool EachNumberPairOnce() {
 }
 static_assert(EachNumberPairOnce(), "two host operations have the same (category, entry)");
 
+constexpr ListedExtensionFunction kListedExtensions[] = {
+#define TARNWICK_HOST_EXTENSION_FUNCTION(table, name, index, result, parameters) \
+  {operations::table::kTableName, operations::table::kTableVersion, index, #table "." #name},
+#include "plugin/shell/host_operations.def"
+};
+
 }  // namespace
 
 std::span<const ListedHostOperation> ListedHostOperations() { return kListed; }
+std::span<const ListedExtensionFunction> ListedExtensionFunctions() { return kListedExtensions; }
 
 std::string_view HostOperationName(std::uint32_t category, std::uint32_t entry) {
   const auto found = std::find_if(std::begin(kListed), std::end(kListed), [&](const ListedHostOperation& op) {

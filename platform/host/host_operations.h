@@ -76,6 +76,7 @@ using XmlElement = xml::OpaqueXmlElement*;
 // The records are the module's own.
 using tarnwick::host::AppEventRecord;
 using tarnwick::host::DocEventRecord;
+using tarnwick::host::FrameCompletionRecord;
 using tarnwick::host::HostStreamCallbacks;
 using tarnwick::host::MessageFilterRecord;
 
@@ -92,6 +93,19 @@ using tarnwick::host::MessageFilterRecord;
     using Signature = result parameters;                                          \
   };                                                                              \
   }
+#define TARNWICK_HOST_EXTENSION_TABLE(table, publishedName, version) \
+  namespace table {                                                  \
+  inline constexpr char kTableName[] = publishedName;                \
+  inline constexpr std::int32_t kTableVersion = version;             \
+  }
+#define TARNWICK_HOST_EXTENSION_FUNCTION(table, name, index, result, parameters) \
+  namespace table {                                                              \
+  struct name {                                                                  \
+    static constexpr std::int32_t kIndex = index;                                \
+    static constexpr const char* kName = #table "." #name;                       \
+    using Signature = result parameters;                                         \
+  };                                                                             \
+  }
 // NOLINTEND(bugprone-macro-parentheses)
 #include "plugin/shell/host_operations.def"
 
@@ -105,6 +119,16 @@ struct ListedHostOperation {
 
 // Every operation of the list, in its order.
 std::span<const ListedHostOperation> ListedHostOperations();
+
+struct ListedExtensionFunction {
+  const char* tableName = "";  // as published: "VXPluginsMgr Extension HFT"
+  std::int32_t tableVersion = 0;
+  std::int32_t index = 0;
+  const char* name = "";  // "PluginManager.RegisterOpenUrlHandler"
+};
+
+// Every function of the list's extension tables, in its order.
+std::span<const ListedExtensionFunction> ListedExtensionFunctions();
 
 // The readable name of (category, entry), or empty when no operation of
 // the list has these numbers.

@@ -3,8 +3,6 @@
 namespace platform::host {
 namespace {
 
-const char* const kPluginManagerTable = "VXPluginsMgr Extension HFT";
-
 int RegisterCommandLineHandler(const char* moduleName, CommandLineHandlerFn handler) {
   if (moduleName == nullptr || handler == nullptr) return 0;
   HostState& state = CurrentHostState();
@@ -40,14 +38,15 @@ void ResetHostModels(HostState& state) {
 }
 
 void PublishPluginManagerTable(HostState& state) {
+  namespace listed = operations::PluginManager;
   for (const auto& table : state.extensionTables) {
-    if (table->name == kPluginManagerTable) return;
+    if (table->name == listed::kTableName) return;
   }
   auto table = std::make_unique<ExtensionTable>();
-  table->name = kPluginManagerTable;
-  table->version = 1;
-  table->functions = {reinterpret_cast<void*>(&RegisterCommandLineHandler),
-                      reinterpret_cast<void*>(&RegisterOpenUrlHandler)};
+  table->name = listed::kTableName;
+  table->version = listed::kTableVersion;
+  table->Set<listed::RegisterCommandLineHandler>(RegisterCommandLineHandler);
+  table->Set<listed::RegisterOpenUrlHandler>(RegisterOpenUrlHandler);
   state.extensionTables.push_back(std::move(table));
 }
 

@@ -9,12 +9,14 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "platform/host/document_model.h"
 #include "platform/host/handle_pool.h"
 #include "platform/host/host_objects.h"
+#include "platform/host/host_operations.h"
 #include "platform/host/plugin_records.h"
 #include "platform/host/settings/settings_store.h"
 #include "platform/host/ui_actions.h"
@@ -36,11 +38,22 @@ struct ExtensionTable {
   std::string name;
   std::int32_t version = 0;
   std::vector<void*> functions;
+
+  // Sets function `Listed` (operations::Table::Name of host_operations.def);
+  // does not compile for a function of another type.
+  template <typename Listed, typename Function>
+  void Set(Function* function) {
+    static_assert(std::is_same_v<Function, typename Listed::Signature>,
+                  "the extension function's type is not the signature host_operations.def gives");
+    const auto index = static_cast<std::size_t>(Listed::kIndex);
+    if (functions.size() <= index) functions.resize(index + 1, nullptr);
+    functions[index] = reinterpret_cast<void*>(function);
+  }
 };
 
-// Handlers given to "VXPluginsMgr Extension HFT", by module name.
-using CommandLineHandlerFn = void (*)(void* clientData);
-using OpenUrlHandlerFn = int (*)(const char16_t* address);
+// Handlers given to the plug-in manager table, by module name.
+using operations::CommandLineHandlerFn;
+using operations::OpenUrlHandlerFn;
 
 // A module's language resource opened by HostLang.Open.
 struct LanguageResource {

@@ -10,6 +10,7 @@
 
 namespace platform::host {
 
+using tarnwick::host::FrameCompletionRecord;
 using tarnwick::host::HandshakeCallbackFn;
 using tarnwick::host::HandshakeData;
 using tarnwick::host::HandshakeDataCallbackFn;

@@ -23,14 +23,6 @@ class CSPHttpDownloaderEx;
 class CMainView;
 class CMetadataStateCtrler;
 
-// Handed to the host with the progress frame: size 12 in the host's
-// layout, the owning session and the completion function.
-struct CompletionRecord {
-  host::Slot size = 12;
-  class CSPDocInfo* owner = nullptr;
-  int (*complete)(CSPDocInfo* owner, std::intptr_t unused) = nullptr;
-};
-
 // What answers for a document: SharePoint's services, or a server that
 // speaks only WebDAV (open is a GET, save a conditional PUT, check-out a
 // lock where the server offers locks).
@@ -258,7 +250,7 @@ class CSPDocInfo {
   std::u16string fileUrl;
   // The address as given, escapes kept: every request for the file uses it.
   std::u16string requestUrl;
-  std::unique_ptr<CompletionRecord> completionRecord;
+  std::unique_ptr<host::FrameCompletionRecord> completionRecord;
   host::DocumentHandle hostDocument = nullptr;
   // The folder's server path as requested (escapes kept), ending in "/".
   std::u16string folderPath;
@@ -299,7 +291,8 @@ class CSPDocInfo {
   // outlive the session.
   bool localCopyUnsaved = false;
 
-  static int CompleteThunk(CSPDocInfo* owner, std::intptr_t unused);
+  // The frame completion record's function; `owner` is the session.
+  static int CompleteThunk(void* owner, std::intptr_t unused);
   // After the probe: true when the server has neither web services nor the
   // FrontPage information page (the site is then a WebDAV place). With
   // locks offered, asks whether someone holds one.

@@ -126,8 +126,27 @@ class HostOperation<Result(Args...)> {
   namespace group {                                                               \
   inline constexpr HostOperation<result parameters> name{category, entry};        \
   }
+#define TARNWICK_HOST_EXTENSION_TABLE(table, publishedName, version) \
+  namespace table {                                                  \
+  inline constexpr char kTableName[] = publishedName;                \
+  inline constexpr std::int32_t kTableVersion = version;             \
+  }
+#define TARNWICK_HOST_EXTENSION_FUNCTION(table, name, index, result, parameters) \
+  namespace table {                                                              \
+  struct name {                                                                  \
+    static constexpr std::int32_t kIndex = index;                                \
+    using Function = result(*) parameters;                                       \
+  };                                                                             \
+  }
 // NOLINTEND(bugprone-macro-parentheses)
 #include "plugin/shell/host_operations.def"
+
+// Function `Listed` (for example PluginManager::RegisterOpenUrlHandler) of
+// an extension table; null when the table lacks it.
+template <typename Listed>
+typename Listed::Function FetchExtensionFunction(ExtensionTableHandle table) {
+  return reinterpret_cast<typename Listed::Function>(HostCore::GetExtensionFunction(table, Listed::kIndex));
+}
 
 namespace HostCursor {
 inline constexpr std::int32_t kNormalCursor = 0;

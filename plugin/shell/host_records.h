@@ -106,4 +106,18 @@ struct HostStreamCallbacks {
   void (*Release)(void* clientData);
 };
 
+// Given with HostApp.CreateDocumentFrame: the host calls `complete` with
+// `owner` when the frame is closed. 12 bytes in the host's layout.
+using FrameCompletionFn = int (*)(void* owner, std::intptr_t unused);
+struct FrameCompletionRecord {
+  static constexpr Slot kDocumentedSize = 12;
+  Slot size = kDocumentedSize;
+  void* owner = nullptr;
+  FrameCompletionFn complete = nullptr;
+};
+static_assert(offsetof(FrameCompletionRecord, owner) / sizeof(Slot) == SlotIndex(4));
+static_assert(offsetof(FrameCompletionRecord, complete) / sizeof(Slot) == SlotIndex(8));
+static_assert(sizeof(FrameCompletionRecord) / sizeof(Slot) ==
+              SlotIndex(FrameCompletionRecord::kDocumentedSize));
+
 }  // namespace tarnwick::host

@@ -12,16 +12,16 @@ host::ExtensionTableHandle& PluginManagerTable() {
 
 void RegisterWithPluginManager() {
   host::ExtensionTableHandle table =
-      host::HostCore::FindExtensionTable(kPluginManagerTableName, kPluginManagerTableVersion);
+      host::HostCore::FindExtensionTable(host::PluginManager::kTableName, host::PluginManager::kTableVersion);
   PluginManagerTable() = table;
   if (table == nullptr) return;
 
   if (auto registerCommandLine =
-          reinterpret_cast<RegisterCommandLineHandlerFn>(host::HostCore::GetExtensionFunction(table, 0))) {
+          host::FetchExtensionFunction<host::PluginManager::RegisterCommandLineHandler>(table)) {
     registerCommandLine(kModuleFileName, &HostUserEntry<&OnCommandLine>::Call);
   }
   if (auto registerOpenUrl =
-          reinterpret_cast<RegisterOpenUrlHandlerFn>(host::HostCore::GetExtensionFunction(table, 1))) {
+          host::FetchExtensionFunction<host::PluginManager::RegisterOpenUrlHandler>(table)) {
     registerOpenUrl(kModuleFileName, &HostUserEntry<&OpenUrlHandler>::Call);
   }
 }

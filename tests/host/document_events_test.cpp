@@ -235,4 +235,41 @@ TEST_F(DocumentEventsTest, ClosingFrameCallsItsCompletionRecord) {
   EXPECT_TRUE(documents().frames().empty());
 }
 
+// The module's own record, as it hands it over; one the host does not
+// recognise is not called.
+TEST_F(DocumentEventsTest, ClosingFrameCallsOnlyARecognisedModuleRecord) {
+  using tarnwick::host::FrameCompletionRecord;
+  struct Case {
+    const char* what;
+    tarnwick::host::Slot size;
+    bool withFunction;
+    int expectedCalls;
+  };
+  const Case cases[] = {
+      {"recognised", FrameCompletionRecord::kDocumentedSize, true, 1},
+      {"wrong size", 16, true, 0},
+      {"no function", FrameCompletionRecord::kDocumentedSize, false, 0},
+  };
+  for (const Case& c : cases) {
+    int calls = 0;
+    FrameCompletionRecord record;
+    record.size = c.size;
+    record.owner = &calls;
+    if (c.withFunction) {
+      record.complete = [](void* owner, std::intptr_t) -> int {
+        ++*static_cast<int*>(owner);
+        return 1;
+      };
+    }
+    void* window =
+        Host<void*(const char16_t*, std::int32_t, FrameCompletionRecord*)>(20, 57)(u"file.pdf", 1, &record);
+    ASSERT_NE(window, nullptr) << c.what;
+    void* token = Host<void*()>(146, 0)();
+    Host<void(void*)>(146, 2)(token);
+    Host<void(void*, void*)>(146, 4)(token, window);
+    EXPECT_EQ(calls, c.expectedCalls) << c.what;
+    EXPECT_TRUE(documents().frames().empty()) << c.what;
+  }
+}
+
 }  // namespace

@@ -39,6 +39,24 @@ TEST(HostOperations, TheHostRegistersEveryListedOperationAndNoOther) {
   EXPECT_EQ(registered, platform::host::ListedHostOperations().size());
 }
 
+TEST(HostOperations, ThePluginManagerTableHoldsEveryListedFunctionAndNoOther) {
+  platform::host::HostState state;
+  platform::host::PublishPluginManagerTable(state);
+  ASSERT_EQ(state.extensionTables.size(), 1u);
+  const platform::host::ExtensionTable& table = *state.extensionTables.front();
+
+  std::size_t listed = 0;
+  for (const platform::host::ListedExtensionFunction& function : platform::host::ListedExtensionFunctions()) {
+    if (table.name != function.tableName) continue;
+    ++listed;
+    EXPECT_EQ(table.version, function.tableVersion) << function.name;
+    ASSERT_LT(static_cast<std::size_t>(function.index), table.functions.size()) << function.name;
+    EXPECT_NE(table.functions[static_cast<std::size_t>(function.index)], nullptr) << function.name;
+  }
+  EXPECT_EQ(listed, 2u);
+  EXPECT_EQ(table.functions.size(), listed);
+}
+
 TEST(HostOperations, NumbersReadAsTheOperationsName) {
   struct Case {
     std::uint32_t category;

@@ -51,11 +51,10 @@ void ActivateDocument(Document* handle) {
 }
 
 // The frame itself is the window handle the plug-in gets; `completion` is
-// a record of pointer-sized slots.
-void* CreateDocumentFrame(const char16_t* title, std::int32_t /*one*/, void* completion) {
+// called when it closes.
+void* CreateDocumentFrame(const char16_t* title, std::int32_t /*one*/, FrameCompletionRecord* completion) {
   HostState& state = CurrentHostState();
-  DocumentFrame* frame = state.documents->CreateFrame(std::u16string(WideArg(title)),
-                                                      static_cast<const std::uintptr_t*>(completion));
+  DocumentFrame* frame = state.documents->CreateFrame(std::u16string(WideArg(title)), completion);
   state.Record("document frame " + Utf8(frame->title));
   return frame;
 }
