@@ -10,7 +10,7 @@ namespace {
 
 using platform::host::HandlerRecordView;
 
-constexpr std::size_t kCommandLineHandlerOffset = 44;
+constexpr std::size_t kCommandLineHandlerOffset = platform::host::app_event::kCommandLine;
 const char* const kModuleName = "Tarnwick.vpi";
 
 }  // namespace

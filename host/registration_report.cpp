@@ -6,6 +6,9 @@ namespace varnex {
 namespace {
 
 using platform::host::HandlerRecordView;
+namespace app_event = platform::host::app_event;
+namespace doc_event = platform::host::doc_event;
+namespace message_filter = platform::host::message_filter;
 
 std::string Narrow(const std::u16string& text) {
   std::string out;
@@ -39,15 +42,18 @@ void PrintRegistration(std::ostream& out, const platform::host::PluginHost& plug
       << (plugin.hasLifecycleCallbacks() ? "export, import-and-register, init, unload" : "incomplete")
       << '\n';
   PrintRecords(out, "document-event", state.docEventRecords,
-               {{12, "opened"},
-                {28, "saved"},
-                {32, "before-close"},
-                {132, "file-closed"},
-                {136, "before-save"},
-                {144, "will-reload"}});
-  PrintRecords(out, "message-filter", state.messageFilterRecords, {{8, "filter"}});
+               {{doc_event::kDocumentOpened, "opened"},
+                {doc_event::kDocumentSaved, "saved"},
+                {doc_event::kBeforeClose, "before-close"},
+                {doc_event::kFileClosed, "file-closed"},
+                {doc_event::kBeforeSave, "before-save"},
+                {doc_event::kWillReload, "will-reload"}});
+  PrintRecords(out, "message-filter", state.messageFilterRecords,
+               {{message_filter::kFilterMessage, "filter"}});
   PrintRecords(out, "application-event", state.appEventRecords,
-               {{8, "language-changed"}, {44, "command-line"}, {56, "recent-files-changed"}});
+               {{app_event::kLanguageChanged, "language-changed"},
+                {app_event::kCommandLine, "command-line"},
+                {app_event::kRecentFilesChanged, "recent-files-changed"}});
   for (const auto& [module, handler] : state.commandLineHandlers) {
     out << "  plug-in manager: command-line handler for " << module << '\n';
   }

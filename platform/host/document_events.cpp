@@ -12,12 +12,12 @@ using SavedHandler = void (*)(void* clientData, void* document, std::int32_t fla
 using PathHandler = void (*)(void* clientData, const char16_t* path);
 using BeforeSaveHandler = int (*)(void* clientData, void* document);
 
-constexpr std::size_t kOpened = 12;
-constexpr std::size_t kSaved = 28;
-constexpr std::size_t kBeforeClose = 32;
-constexpr std::size_t kFileClosed = 132;
-constexpr std::size_t kBeforeSave = 136;
-constexpr std::size_t kWillReload = 144;
+constexpr std::size_t kOpened = doc_event::kDocumentOpened;
+constexpr std::size_t kSaved = doc_event::kDocumentSaved;
+constexpr std::size_t kBeforeClose = doc_event::kBeforeClose;
+constexpr std::size_t kFileClosed = doc_event::kFileClosed;
+constexpr std::size_t kBeforeSave = doc_event::kBeforeSave;
+constexpr std::size_t kWillReload = doc_event::kWillReload;
 
 // Calls `call` for each record holding a handler at `offset`. Indexes, not
 // iterators: a handler may register another record.

@@ -20,6 +20,10 @@ using tarnwick::host::PlugInMainFn;
 using tarnwick::host::Slot;
 using tarnwick::host::SlotIndex;
 using FunctionTableManager = tarnwick::host::HostFunctionTableManager;
+// Byte offsets of the handlers in each record.
+namespace doc_event = tarnwick::host::doc_event;
+namespace message_filter = tarnwick::host::message_filter;
+namespace app_event = tarnwick::host::app_event;
 
 // A handler record as registered by a plug-in: slots[0] is its documented
 // byte size, slots[1] the client data, then function slots.
