@@ -71,8 +71,8 @@ std::unique_ptr<http::HttpRequest> CBaseWebServices::StartRequest(const std::u16
   formsSignInOffered_ = false;
   serverBusy = {};
   failureReason = http::FailureReason::kUnknown;
-  answerVersion = {};
-  answerUnreadable = false;
+  answerVersion_ = {};
+  answerUnreadable_ = false;
   onlyUnusableSignIn_ = false;
   storedCredentialsRefused_ = false;
   answerHasBody_ = verb != u"HEAD";
@@ -109,14 +109,14 @@ bool CBaseWebServices::WaitOutBusyServer(http::HttpRequest& request, BusyServerR
 
 void CBaseWebServices::RecordAnswerVersion(http::HttpRequest& request) {
   std::string value;
-  answerVersion = {};
-  if (request.QueryHeader("ETag", value)) answerVersion.etag = Utf16FromUtf8(value);
-  if (request.QueryHeader("Last-Modified", value)) answerVersion.lastModified = Utf16FromUtf8(value);
-  answerDavClasses.clear();
-  answerLockToken.clear();
-  if (request.QueryHeader("DAV", value)) answerDavClasses = Utf16FromUtf8(value);
-  if (request.QueryHeader("Lock-Token", value)) answerLockToken = Utf16FromUtf8(value);
-  answerFromSharePoint = request.QueryHeader("MicrosoftSharePointTeamServices", value);
+  answerVersion_ = {};
+  if (request.QueryHeader("ETag", value)) answerVersion_.etag = Utf16FromUtf8(value);
+  if (request.QueryHeader("Last-Modified", value)) answerVersion_.lastModified = Utf16FromUtf8(value);
+  answerDavClasses_.clear();
+  answerLockToken_.clear();
+  if (request.QueryHeader("DAV", value)) answerDavClasses_ = Utf16FromUtf8(value);
+  if (request.QueryHeader("Lock-Token", value)) answerLockToken_ = Utf16FromUtf8(value);
+  answerFromSharePoint_ = request.QueryHeader("MicrosoftSharePointTeamServices", value);
 }
 
 bool CBaseWebServices::SendExpecting(const std::u16string& verb, const std::u16string& headers,

@@ -97,7 +97,7 @@ class CBaseWebServices {
     const XmlResponseHolder answer = ParseResponse();
     auto result = reader(answer, std::forward<Args>(args)...);
     if constexpr (requires { result.unreadable; }) {
-      if (answer.root() != nullptr && result.unreadable) answerUnreadable = true;
+      if (answer.root() != nullptr && result.unreadable) answerUnreadable_ = true;
     }
     return result;
   }
@@ -161,6 +161,19 @@ class CBaseWebServices {
   std::u16string ServerUrl() const { return schemePrefix + host; }
   std::u16string AuthorityUrl() const { return schemePrefix + authority; }
 
+  // --- The last answer ---------------------------------------------------
+  // ETag and Last-Modified of the last successful answer; empty when absent.
+  const FileVersionTags& answerVersion() const { return answerVersion_; }
+  // The DAV and Lock-Token headers of the last successful answer (the
+  // classes a server offers, the token of a lock it just granted).
+  const std::u16string& answerDavClasses() const { return answerDavClasses_; }
+  const std::u16string& answerLockToken() const { return answerLockToken_; }
+  // The last successful answer named a SharePoint build (the
+  // "MicrosoftSharePointTeamServices" header every SharePoint answer has).
+  bool answerFromSharePoint() const { return answerFromSharePoint_; }
+  // The last answer parsed was empty, malformed or not of the expected form.
+  bool answerUnreadable() const { return answerUnreadable_; }
+
   // --- State (read by the callers, as the protocol code needs it) --------
   std::u16string host;
   std::u16string authority;
@@ -178,17 +191,6 @@ class CBaseWebServices {
   // Why lastError happened, in terms a user can be told.
   platform::http::FailureReason failureReason = platform::http::FailureReason::kUnknown;
   std::uint64_t contentLength = 0;
-  // ETag and Last-Modified of the last successful answer; empty when absent.
-  FileVersionTags answerVersion;
-  // The DAV and Lock-Token headers of the last successful answer (the
-  // classes a server offers, the token of a lock it just granted).
-  std::u16string answerDavClasses;
-  std::u16string answerLockToken;
-  // The last successful answer named a SharePoint build (the
-  // "MicrosoftSharePointTeamServices" header every SharePoint answer has).
-  bool answerFromSharePoint = false;
-  // The last answer parsed was empty, malformed or not of the expected form.
-  mutable bool answerUnreadable = false;
   bool targetSet = false;
   std::u16string schemePrefix;
   std::int32_t frontPageVersion = 0;
@@ -231,6 +233,8 @@ class CBaseWebServices {
   void TakeTransportFailure(std::uint32_t fallbackError);
   // Keeps what the server's handler noted about a 401.
   void NoteServerChallenge(const ServerAuthHandler& handler);
+  // A reader found the parsed answer not of the expected form (or fine).
+  void NoteAnswerUnreadable(bool unreadable) const { answerUnreadable_ = unreadable; }
 
  private:
   // Reads the entity into responseBytes, at most MaxAnswerBytes(); false
@@ -241,6 +245,18 @@ class CBaseWebServices {
   bool ConfirmUntrustedCertificate();
   bool EnsureFbaCookie();
   void TellAccessDenied() const;
+
+  // ETag and Last-Modified of the last successful answer; empty when absent.
+  FileVersionTags answerVersion_;
+  // The DAV and Lock-Token headers of the last successful answer (the
+  // classes a server offers, the token of a lock it just granted).
+  std::u16string answerDavClasses_;
+  std::u16string answerLockToken_;
+  // The last successful answer named a SharePoint build (the
+  // "MicrosoftSharePointTeamServices" header every SharePoint answer has).
+  bool answerFromSharePoint_ = false;
+  // The last answer parsed was empty, malformed or not of the expected form.
+  mutable bool answerUnreadable_ = false;
 
   RequestDelegate* delegate_ = nullptr;
   bool secure_ = false;

@@ -129,7 +129,7 @@ int RequestLock(CBaseWebServices& engine, const std::u16string& path, const std:
   if (!ok) return 0;
   granted = ReadActiveLock(ParseAnswer(engine.responseBytes)).value_or(DavLock{});
   // The header is what the server promises to honour; the body may be missing.
-  std::u16string header = Trimmed(engine.answerLockToken);
+  std::u16string header = Trimmed(engine.answerLockToken());
   if (header.size() > 2 && header.front() == u'<' && header.back() == u'>')
     header = header.substr(1, header.size() - 2);
   if (!header.empty()) granted.token = header;

@@ -137,7 +137,7 @@ int CDocWebServices::ReadIntoSink(http::HttpRequest& request, DownloadSink& sink
   if (failure != 0) http::SetLastFailure(failure, ReasonOfDownloadFailure(failure));
   // The local copy is this version of the file.
   if (failure == 0) {
-    fileVersion = answerVersion;
+    fileVersion = answerVersion();
     adoptNextFileVersion = false;
   }
   if (ok != nullptr) *ok = failure == 0;

@@ -83,7 +83,7 @@ bool CSiteWebServices::ListFolder(FolderTable& table, ProgressObserver& progress
   bool result = false;
   if (ok) {
     std::optional<FolderEntries> entries = ReadFolderEntries(ParseAnswer(responseBytes));
-    answerUnreadable = !entries;
+    NoteAnswerUnreadable(!entries);
     if (entries) table.Merge(std::move(*entries));
     result = entries.has_value();
   }
@@ -102,7 +102,7 @@ bool CSiteWebServices::OpenFolderUrl(const std::u16string& url, FolderTable& tab
 }
 
 bool CSiteWebServices::LacksSharePointServices() {
-  if (answerFromSharePoint) return false;
+  if (answerFromSharePoint()) return false;
   const std::u16string extra = u"\r\nAccept: */*\r\nX-FORMS_BASED_AUTH_ACCEPTED: t\r\n";
   SetRawBody({});
   if (SendRequest(u"GET", BuildHeaders(extra), u"/_vti_inf.html")) return false;

@@ -86,7 +86,7 @@ XmlResponseHolder CBaseWebServices::ParsedSoapAnswer() const {
 
 XmlResponseHolder CBaseWebServices::ParseResponse() const {
   XmlResponseHolder answer = ParsedSoapAnswer();
-  if (bodyKind == kBodySoap) answerUnreadable = answer.root() == nullptr;
+  if (bodyKind == kBodySoap) answerUnreadable_ = answer.root() == nullptr;
   return answer;
 }
 

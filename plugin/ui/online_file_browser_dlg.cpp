@@ -102,7 +102,7 @@ void COnlineFileBrowserDlg::ShowListingError() {
   host::WindowHandle owner = window() != nullptr ? HostWindow() : nullptr;
   if (site_.lastError != 0) {
     ShowErrorCode(res::kStrOperationNetworkError, site_.lastError, owner);
-  } else if (site_.answerUnreadable) {
+  } else if (site_.answerUnreadable()) {
     ShowMessageBox(FormatWithText(LoadMessage(res::kStrAnswerUnreadable), site_.host), {}, kMbIconError,
                    owner);
   } else {

@@ -73,7 +73,7 @@ bool ConnectWebDavSession(CSPDocInfo& session) {
   for (;;) {
     try {
       session.GetWebServices().ProbeServer(session.GetRequestUrl());
-      session.AdoptWebDavRules(session.GetWebServices().answerDavClasses);
+      session.AdoptWebDavRules(session.GetWebServices().answerDavClasses());
       return true;
     } catch (const RequestFailure& failure) {
       if (!session.GetWebServices().HandleRequestError(failure.status())) return false;

@@ -113,13 +113,13 @@ TEST_F(EngineTest, VersionTagsOfTheLastSuccessfulAnswer) {
   transport_->Enqueue(Answer(500, "ETag: \"{A},9\"\r\n"));
   engine_.OpenSession(0);
   ASSERT_EQ(engine_.SendRequest(u"HEAD", u"", u"/f.pdf"), 1);
-  EXPECT_EQ(engine_.answerVersion.etag, u"\"{A},3\"");
-  EXPECT_EQ(engine_.answerVersion.lastModified, u"Tue, 01 Jun 2021 10:00:00 GMT");
+  EXPECT_EQ(engine_.answerVersion().etag, u"\"{A},3\"");
+  EXPECT_EQ(engine_.answerVersion().lastModified, u"Tue, 01 Jun 2021 10:00:00 GMT");
   ASSERT_EQ(engine_.SendRequest(u"HEAD", u"", u"/f.pdf"), 1);
-  EXPECT_TRUE(engine_.answerVersion.Empty());
+  EXPECT_TRUE(engine_.answerVersion().Empty());
   // A refused request says nothing of the file's version.
   EXPECT_EQ(engine_.SendRequest(u"HEAD", u"", u"/f.pdf"), 0);
-  EXPECT_TRUE(engine_.answerVersion.Empty());
+  EXPECT_TRUE(engine_.answerVersion().Empty());
 }
 
 TEST(FileVersionTagsTest, DifferByETagElseByDateAndNeverOnNothing) {
@@ -165,7 +165,7 @@ TEST_F(EngineTest, MalformedOrEmptySoapAnswerIsUnreadable) {
     ASSERT_EQ(engine_.SendRequest(u"POST", u"", u"/_vti_bin/Lists.asmx"), 1);
     const XmlResponseHolder holder = engine_.ParseResponse();
     EXPECT_EQ(holder.root() != nullptr, !c.unreadable);
-    EXPECT_EQ(engine_.answerUnreadable, c.unreadable);
+    EXPECT_EQ(engine_.answerUnreadable(), c.unreadable);
   }
 }
 

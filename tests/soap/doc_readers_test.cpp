@@ -43,23 +43,23 @@ TEST_F(DocReaderTest, CheckOutUndoAndCheckInAnswerTrueOnlyForTrue) {
 
 TEST_F(DocReaderTest, TheEngineReadsTheLastSoapAnswerAndNotesAnUnreadableOne) {
   EXPECT_TRUE(AnsweredWith("check_out_file.xml").ReadSoapAnswer(ReadCheckOutResult).succeeded);
-  EXPECT_FALSE(engine_->answerUnreadable);
+  EXPECT_FALSE(engine_->answerUnreadable());
   // The answer of an earlier SOAP call is not read after a raw request.
   AnsweredWith("check_out_file.xml").bodyKind = kBodyRaw;
   EXPECT_FALSE(engine_->ReadSoapAnswer(ReadCheckOutResult).succeeded);
-  EXPECT_FALSE(engine_->answerUnreadable);
+  EXPECT_FALSE(engine_->answerUnreadable());
   // An answer that is not the call's, or that does not parse.
   EXPECT_FALSE(Answered(BooleanAnswer("CheckInFileResponse", "Other", "true"))
                    .ReadSoapAnswer(ReadCheckInResult)
                    .succeeded);
-  EXPECT_TRUE(engine_->answerUnreadable);
+  EXPECT_TRUE(engine_->answerUnreadable());
   EXPECT_FALSE(Answered("not xml").ReadSoapAnswer(ReadCheckInResult).succeeded);
-  EXPECT_TRUE(engine_->answerUnreadable);
+  EXPECT_TRUE(engine_->answerUnreadable());
   // A refusal is read: the answer said no.
   EXPECT_FALSE(Answered(BooleanAnswer("CheckInFileResponse", "CheckInFileResult", "false"))
                    .ReadSoapAnswer(ReadCheckInResult)
                    .succeeded);
-  EXPECT_FALSE(engine_->answerUnreadable);
+  EXPECT_FALSE(engine_->answerUnreadable());
 }
 
 TEST_F(DocReaderTest, UrlSegmentsGiveListAndItemEvenWhenTheResultIsNotTrue) {
