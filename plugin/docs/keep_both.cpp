@@ -48,7 +48,7 @@ std::u16string CSPDocInfo::FreeNameForMyVersion() {
   }
   const std::u16string who = ShortLogin(login);
   if (who.empty()) {
-    if (webServices.lastError != 0 || webServices.httpStatus != 0) {
+    if (webServices.lastError() != 0 || webServices.httpStatus() != 0) {
       ShowRequestFailure(webServices, res::kStrUploadNetworkError, res::kStrUploadServerError);
     } else {
       ShowError(res::kStrKeepBothFailed);
@@ -67,7 +67,7 @@ std::u16string CSPDocInfo::FreeNameForMyVersion() {
                                 folderPath + PercentEncode(name, false, true))) {
       continue;
     }
-    if (webServices.lastError == 0 && webServices.httpStatus == kStatusNotFound) return name;
+    if (webServices.lastError() == 0 && webServices.httpStatus() == kStatusNotFound) return name;
     ShowRequestFailure(webServices, res::kStrUploadNetworkError, res::kStrUploadServerError);
     return {};
   }

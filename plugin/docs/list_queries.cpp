@@ -30,7 +30,7 @@ constexpr char16_t kThresholdErrorCode[] = u"0x80070024";
 
 // A failed call's answer: read without calling it unreadable.
 bool ExceedsListViewThreshold(CDocWebServices& engine) {
-  return engine.lastError == 0 && engine.httpStatus == 500 &&
+  return engine.lastError() == 0 && engine.httpStatus() == 500 &&
          ReadFaultErrorCode(engine.ParsedSoapAnswer()) == kThresholdErrorCode;
 }
 

@@ -29,7 +29,7 @@ static void PostRpc(CDocWebServices& engine, const std::u16string& body, const s
   engine.OpenSession(0);
   engine.SetRawBody(Utf8FromUtf16(body));
   if (!engine.SendRequest(u"POST", engine.BuildHeaders(kRpcHeaders), path))
-    throw RequestFailure(engine.httpStatus);
+    throw RequestFailure(engine.httpStatus());
 }
 
 bool CSPDocInfo::FindAuthorUrl(std::u16string& authorPathOut) {
@@ -39,7 +39,7 @@ bool CSPDocInfo::FindAuthorUrl(std::u16string& authorPathOut) {
   const std::u16string headers =
       webServices.BuildHeaders(u"\r\nAccept: */*\r\nX-FORMS_BASED_AUTH_ACCEPTED: t\r\n");
   if (!webServices.SendRequest(u"GET", headers, u"/_vti_inf.html"))
-    throw RequestFailure(webServices.httpStatus);
+    throw RequestFailure(webServices.httpStatus());
   const std::u16string serverRoot = webServices.schemePrefix + webServices.authority;
   std::u16string path;
   if (webUrl != serverRoot && webUrl.size() > serverRoot.size()) path = webUrl.substr(serverRoot.size());
@@ -126,7 +126,7 @@ int CSPDocInfo::LoadMetadataByFolder(host::ArrayHandle fields) {
     return 1;
   }
   // Said here: the two calls report nothing themselves.
-  if (webServices.lastError != 0 || (webServices.httpStatus != 0 && webServices.httpStatus != 200)) {
+  if (webServices.lastError() != 0 || (webServices.httpStatus() != 0 && webServices.httpStatus() != 200)) {
     ShowRequestFailure(webServices, res::kStrOperationNetworkError, res::kStrOperationServerError);
   } else {
     ShowAnswerFailure(webServices, res::kStrUnexpectedFailure);

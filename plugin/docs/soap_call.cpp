@@ -23,8 +23,7 @@ int SendSoapCall(CDocWebServices& engine, SoapOperation operation,
   // A call missing a part would ask the server something else (an update
   // without its cells, a query without its filter).
   if (!whole) {
-    engine.lastError = 0;
-    engine.httpStatus = 0;
+    engine.ClearFailure();
     ShowError(res::kStrUnexpectedFailure);
     return 0;
   }
@@ -32,9 +31,9 @@ int SendSoapCall(CDocWebServices& engine, SoapOperation operation,
 }
 
 void ShowRequestFailure(const CBaseWebServices& engine, std::uint32_t networkId, std::uint32_t serverId) {
-  if (engine.lastError != 0) {
+  if (engine.lastError() != 0) {
     engine.ReportNetworkFailure(networkId);
-  } else if (engine.httpStatus != 0) {
+  } else if (engine.httpStatus() != 0) {
     engine.ReportServerFailure(serverId);
   }
 }

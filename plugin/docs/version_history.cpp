@@ -84,8 +84,8 @@ int CSPDocInfo::RefreshLocalCopy() {
   try {
     fresh.Download(requestUrl);
   } catch (const DownloadAborted&) {
-    ShowDownloadError(fresh.fileError != 0 ? fresh.fileError : webServices.lastError,
-                      fresh.fileError != 0 ? 0 : webServices.httpStatus);
+    ShowDownloadError(fresh.fileError != 0 ? fresh.fileError : webServices.lastError(),
+                      fresh.fileError != 0 ? 0 : webServices.httpStatus());
     return 0;
   }
   if (const std::uint32_t error = CopyContents(fresh.GetLocalPath(), localPath)) {

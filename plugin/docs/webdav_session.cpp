@@ -55,8 +55,8 @@ void ForgetWebDavPlace(const std::u16string& authorityUrl) { WebDavPlaces().eras
 
 bool CSPDocInfo::ServicesAbsentStatus() const {
   // Nothing answers at the services' address, or nothing takes a POST there.
-  const std::uint32_t status = webServices.httpStatus;
-  return webServices.lastError == 0 && (status == 404 || status == 405 || status == 501);
+  const std::uint32_t status = webServices.httpStatus();
+  return webServices.lastError() == 0 && (status == 404 || status == 405 || status == 501);
 }
 
 bool CSPDocInfo::HasNoSharePointServices() {
@@ -64,7 +64,7 @@ bool CSPDocInfo::HasNoSharePointServices() {
   const bool found = webServices.SendRequest(
       u"GET", webServices.BuildHeaders(u"\r\nAccept: */*\r\nX-FORMS_BASED_AUTH_ACCEPTED: t\r\n"),
       u"/_vti_inf.html");
-  return !found && webServices.lastError == 0 && webServices.httpStatus == 404;
+  return !found && webServices.lastError() == 0 && webServices.httpStatus() == 404;
 }
 
 void CSPDocInfo::AdoptWebDavRules(const std::u16string& davClasses) {
@@ -112,7 +112,7 @@ int CSPDocInfo::LockDocument() {
     serverFileSize = QueryServerFileSize(false);
     return 1;
   }
-  if (webServices.lastError == 0 && webServices.httpStatus == kStatusLocked) {
+  if (webServices.lastError() == 0 && webServices.httpStatus() == kStatusLocked) {
     bool held = false;
     DavLock lock;
     DiscoverLock(webServices, ServerPathOfFile(), held, lock);
@@ -133,8 +133,9 @@ int CSPDocInfo::UnlockDocument(bool quiet) {
   const int released = ReleaseLock(webServices, ServerPathOfFile(), lockToken);
   // A lock that is gone already (ran out, removed by an administrator)
   // needs no release.
-  const bool gone = !released && webServices.lastError == 0 &&
-                    (webServices.httpStatus == 409 || webServices.httpStatus == kStatusPreconditionFailed);
+  const bool gone =
+      !released && webServices.lastError() == 0 &&
+      (webServices.httpStatus() == 409 || webServices.httpStatus() == kStatusPreconditionFailed);
   if (released || gone) {
     lockToken.clear();
     return 1;

@@ -65,12 +65,12 @@ void CBaseWebServices::CloseSession() {
 std::unique_ptr<http::HttpRequest> CBaseWebServices::StartRequest(const std::u16string& verb,
                                                                   const std::u16string& path,
                                                                   std::uint32_t flags) {
-  httpStatus = 0;
-  lastError = 0;
+  httpStatus_ = 0;
+  lastError_ = 0;
   lastRequestPath_ = path;
   formsSignInOffered_ = false;
-  serverBusy = {};
-  failureReason = http::FailureReason::kUnknown;
+  serverBusy_ = {};
+  failureReason_ = http::FailureReason::kUnknown;
   answerVersion_ = {};
   answerUnreadable_ = false;
   onlyUnusableSignIn_ = false;
@@ -88,8 +88,8 @@ std::unique_ptr<http::HttpRequest> CBaseWebServices::StartRequest(const std::u16
 
 void CBaseWebServices::TakeTransportFailure(std::uint32_t fallbackError) {
   const std::uint32_t error = http::LastError();
-  lastError = error != 0 ? error : fallbackError;
-  failureReason = error != 0 ? http::LastFailureReason() : http::ReasonForError(fallbackError);
+  lastError_ = error != 0 ? error : fallbackError;
+  failureReason_ = error != 0 ? http::LastFailureReason() : http::ReasonForError(fallbackError);
 }
 
 bool CBaseWebServices::WaitOutBusyServer(http::HttpRequest& request, BusyServerRetries& retries) {
@@ -100,7 +100,7 @@ bool CBaseWebServices::WaitOutBusyServer(http::HttpRequest& request, BusyServerR
   }
   const std::optional<std::int64_t> wait = retries.NextWait(asked);
   if (!wait) {
-    serverBusy = {retries.sends(), retries.waitedSeconds()};
+    serverBusy_ = {retries.sends(), retries.waitedSeconds()};
     return false;
   }
   WaitForBusyServer(*wait);
@@ -222,7 +222,7 @@ void CBaseWebServices::ProbeServer(const std::u16string& url) {
       BuildHeaders(u"\r\nAccept: */*\r\nX-FORMS_BASED_AUTH_ACCEPTED: t\r\nCache-Control: no-cache\r\n");
   // The probe has no entity of its own; the last request's must not ride on it.
   SetRawBody({});
-  if (!SendRequest(u"OPTIONS", headers, path)) throw RequestFailure(httpStatus);
+  if (!SendRequest(u"OPTIONS", headers, path)) throw RequestFailure(httpStatus_);
 }
 
 }  // namespace tarnwick

@@ -174,6 +174,31 @@ class CBaseWebServices {
   // The last answer parsed was empty, malformed or not of the expected form.
   bool answerUnreadable() const { return answerUnreadable_; }
 
+  // --- How the last request failed ---------------------------------------
+  // The final status of a request the server answered with a failure; 0
+  // when it succeeded or the transport failed.
+  std::uint32_t httpStatus() const { return httpStatus_; }
+  // The transport error of the last request; 0 when there was none.
+  std::uint32_t lastError() const { return lastError_; }
+  // Why lastError happened, in terms a user can be told.
+  platform::http::FailureReason failureReason() const { return failureReason_; }
+  // The last request was given up on a busy server: how often it was sent
+  // and how long it waited in all (sends 0: it was not).
+  struct BusyOutcome {
+    int sends = 0;
+    std::int64_t waitedSeconds = 0;
+  };
+  const BusyOutcome& serverBusy() const { return serverBusy_; }
+  // Forgets the failure of the last request (a call given up before sending).
+  void ClearFailure() {
+    lastError_ = 0;
+    httpStatus_ = 0;
+  }
+  // For tests that set up a failed request.
+  void SetLastError(std::uint32_t error) { lastError_ = error; }
+  void SetHttpStatus(std::uint32_t status) { httpStatus_ = status; }
+  void SetFailureReason(platform::http::FailureReason reason) { failureReason_ = reason; }
+
   // --- State (read by the callers, as the protocol code needs it) --------
   std::u16string host;
   std::u16string authority;
@@ -186,20 +211,10 @@ class CBaseWebServices {
   std::string responseBytes;
   std::u16string responseText;
   std::int32_t bodyKind = kBodyNone;
-  std::uint32_t httpStatus = 0;
-  std::uint32_t lastError = 0;
-  // Why lastError happened, in terms a user can be told.
-  platform::http::FailureReason failureReason = platform::http::FailureReason::kUnknown;
   std::uint64_t contentLength = 0;
   bool targetSet = false;
   std::u16string schemePrefix;
   std::int32_t frontPageVersion = 0;
-  // The last request was given up on a busy server: how often it was sent
-  // and how long it waited in all (sends 0: it was not).
-  struct BusyOutcome {
-    int sends = 0;
-    std::int64_t waitedSeconds = 0;
-  } serverBusy;
 
  protected:
   struct ExchangeOutcome {
@@ -258,6 +273,10 @@ class CBaseWebServices {
   // The last answer parsed was empty, malformed or not of the expected form.
   mutable bool answerUnreadable_ = false;
 
+  std::uint32_t httpStatus_ = 0;
+  std::uint32_t lastError_ = 0;
+  platform::http::FailureReason failureReason_ = platform::http::FailureReason::kUnknown;
+  BusyOutcome serverBusy_;
   RequestDelegate* delegate_ = nullptr;
   bool secure_ = false;
   bool fbaMode_ = false;

@@ -70,7 +70,7 @@ template <typename IsSuccess>
 bool CBaseWebServices::FinishRequest(const ExchangeOutcome& outcome, IsSuccess&& isSuccess) {
   if (outcome.transportFailed) TakeTransportFailure(platform::http::kErrorConnectionAborted);
   if (!isSuccess(outcome.finalStatus)) {
-    httpStatus = outcome.finalStatus;
+    httpStatus_ = outcome.finalStatus;
     return false;
   }
   if (outcome.transportFailed) return false;

@@ -69,7 +69,7 @@ int CSPHttpDownloaderEx::Download(const std::u16string& fileUrl) {
     ok = engine_.Download(engine_.BuildHeaders(u""), path, *this);
   }
   if (!ok) {
-    FailDownload(engine_.lastError, engine_.httpStatus);
+    FailDownload(engine_.lastError(), engine_.httpStatus());
     throw DownloadAborted{};
   }
   FinishDownload();
@@ -144,11 +144,11 @@ void CSPHttpDownloaderEx::FailDownload(std::uint32_t errorCode, std::uint32_t ht
   LocalCopies::Process().Discard(localPath);
   localPath.clear();
   if (notifyWindow != nullptr && notifyWindow->IsWindow()) {
-    const bool engineFailure = errorCode != 0 && errorCode == engine_.lastError;
+    const bool engineFailure = errorCode != 0 && errorCode == engine_.lastError();
     std::u16string line;
     if (engineFailure) {
       line = engine_.FailureInWords();
-    } else if (errorCode == 0 && httpStatus == engine_.httpStatus) {
+    } else if (errorCode == 0 && httpStatus == engine_.httpStatus()) {
       line = engine_.ServerBusyInWords();
     }
     notifyWindow->ReportDownloadError(errorCode, httpStatus, line);

@@ -66,15 +66,15 @@ std::uint64_t CHttpUploader::Upload() {
     if (meter_) meter_->Finish();
     return length;
   }
-  if ((!ifMatch.empty() || onlyIfAbsent) && engine->lastError == 0 &&
-      engine->httpStatus == kStatusPreconditionFailed) {
+  if ((!ifMatch.empty() || onlyIfAbsent) && engine->lastError() == 0 &&
+      engine->httpStatus() == kStatusPreconditionFailed) {
     refusedAsChanged = true;
     return 0;
   }
 
   try {
     engine->ReportFailure(res::kStrUploadNetworkError, res::kStrUploadServerError,
-                          engine->httpStatus == kStatusConflict, nullptr);
+                          engine->httpStatus() == kStatusConflict, nullptr);
   } catch (const RequestFailure&) {
     engine->ReportError(res::kStrUploadNeedsCheckOut);
   }

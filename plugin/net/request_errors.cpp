@@ -45,8 +45,8 @@ std::uint32_t ReasonMessage(http::FailureReason reason) {
 
 bool CBaseWebServices::HandleRequestError(std::uint32_t status) {
   if (status == 0) {
-    if (lastError == http::kErrorLoginFailure) return TellRefusedThenAsk();
-    if (lastError == http::kErrorSecureFailure) return ConfirmUntrustedCertificate();
+    if (lastError_ == http::kErrorLoginFailure) return TellRefusedThenAsk();
+    if (lastError_ == http::kErrorSecureFailure) return ConfirmUntrustedCertificate();
   } else if (status == 401) {
     if (onlyUnusableSignIn_) {
       FailureNotice notice;
@@ -91,10 +91,10 @@ void CBaseWebServices::TellAccessDenied() const {
 
 void CBaseWebServices::ReportFailure(std::uint32_t networkMessageId, std::uint32_t serverMessageId,
                                      bool rethrow, host::WindowHandle owner) {
-  if (lastError != 0) {
+  if (lastError_ != 0) {
     ReportNetworkFailure(networkMessageId, owner);
-  } else if (httpStatus != 0) {
-    if (rethrow) throw RequestFailure(httpStatus);
+  } else if (httpStatus_ != 0) {
+    if (rethrow) throw RequestFailure(httpStatus_);
     ReportServerFailure(serverMessageId, owner);
   }
 }
@@ -111,7 +111,7 @@ void CBaseWebServices::ReportNetworkFailure(std::uint32_t networkMessageId, host
   FailureNotice notice;
   notice.kind = FailureKind::kNetworkError;
   notice.messageId = networkMessageId;
-  notice.code = lastError;
+  notice.code = lastError_;
   notice.detail = FailureInWords();
   notice.owner = owner;
   Delegate().TellFailure(notice);
@@ -121,7 +121,7 @@ void CBaseWebServices::ReportServerFailure(std::uint32_t serverMessageId, host::
   FailureNotice notice;
   notice.kind = FailureKind::kServerError;
   notice.messageId = serverMessageId;
-  notice.code = httpStatus;
+  notice.code = httpStatus_;
   notice.detail = ServerBusyInWords();
   notice.owner = owner;
   Delegate().TellFailure(notice);
@@ -132,16 +132,16 @@ void CBaseWebServices::ReportError(std::uint32_t messageId, host::WindowHandle o
 }
 
 std::u16string CBaseWebServices::ServerBusyInWords() const {
-  if (serverBusy.sends == 0 || !IsServerBusyStatus(httpStatus)) return {};
+  if (serverBusy_.sends == 0 || !IsServerBusyStatus(httpStatus_)) return {};
   std::u16string text = FormatWithText(LoadMessage(res::kStrServerStayedBusy), host);
-  text = FormatWithNumber(text, serverBusy.sends);
-  return FormatWithNumber(text, serverBusy.waitedSeconds);
+  text = FormatWithNumber(text, serverBusy_.sends);
+  return FormatWithNumber(text, serverBusy_.waitedSeconds);
 }
 
 std::u16string CBaseWebServices::FailureInWords() const {
-  if (lastError == 0 || !IsNetworkError(lastError)) return {};
+  if (lastError_ == 0 || !IsNetworkError(lastError_)) return {};
   const http::FailureReason reason =
-      failureReason != http::FailureReason::kUnknown ? failureReason : http::ReasonForError(lastError);
+      failureReason_ != http::FailureReason::kUnknown ? failureReason_ : http::ReasonForError(lastError_);
   const std::uint32_t id = ReasonMessage(reason);
   if (id == 0) return {};
   std::u16string text = FormatWithText(LoadMessage(id), host);

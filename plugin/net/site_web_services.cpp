@@ -63,7 +63,7 @@ int CSiteWebServices::Propfind(const std::u16string& path, int depth, bool raise
     ok = SendRequest(u"PROPFIND", BuildHeaders(extra), path);
   }
   if (ok) return 1;
-  if (raiseOnFailure) throw RequestFailure(httpStatus);
+  if (raiseOnFailure) throw RequestFailure(httpStatus());
   return 0;
 }
 
@@ -106,14 +106,14 @@ bool CSiteWebServices::LacksSharePointServices() {
   const std::u16string extra = u"\r\nAccept: */*\r\nX-FORMS_BASED_AUTH_ACCEPTED: t\r\n";
   SetRawBody({});
   if (SendRequest(u"GET", BuildHeaders(extra), u"/_vti_inf.html")) return false;
-  if (lastError != 0 || httpStatus != 404) return false;
+  if (lastError() != 0 || httpStatus() != 404) return false;
   std::u16string services = folderPath;
   if (services.empty() || services.back() != u'/') services += u'/';
   services += u"_vti_bin/Webs.asmx";
   SetRawBody({});
   if (SendRequest(u"POST", BuildHeaders(extra), services)) return false;
   // Nothing answers at the services' address, or nothing takes a POST there.
-  return lastError == 0 && (httpStatus == 404 || httpStatus == 405 || httpStatus == 501);
+  return lastError() == 0 && (httpStatus() == 404 || httpStatus() == 405 || httpStatus() == 501);
 }
 
 bool ConnectSite(const std::u16string& url, std::u16string& siteUrlOut, bool probe, bool* webDavPlaceOut) {

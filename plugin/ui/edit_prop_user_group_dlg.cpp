@@ -84,7 +84,7 @@ void CEditPropUserGroupDlg::Search() {
   if (!ok) {
     // A failed request has shown 1119 or 1120; an unreadable answer has not.
     const CBaseWebServices& engine = session_.GetWebServices();
-    if (engine.lastError == 0 && engine.httpStatus == 0) {
+    if (engine.lastError() == 0 && engine.httpStatus() == 0) {
       ShowMessageBox(FormatWithText(LoadMessage(res::kStrChoicesUnreadable), property_.DisplayName), {},
                      kMbIconError, HostWindow());
     }

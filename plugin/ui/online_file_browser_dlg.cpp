@@ -100,13 +100,13 @@ bool COnlineFileBrowserDlg::ListStartFolder() {
 void COnlineFileBrowserDlg::ShowListingError() {
   // The browser owns the box while it is shown.
   host::WindowHandle owner = window() != nullptr ? HostWindow() : nullptr;
-  if (site_.lastError != 0) {
-    ShowErrorCode(res::kStrOperationNetworkError, site_.lastError, owner);
+  if (site_.lastError() != 0) {
+    ShowErrorCode(res::kStrOperationNetworkError, site_.lastError(), owner);
   } else if (site_.answerUnreadable()) {
     ShowMessageBox(FormatWithText(LoadMessage(res::kStrAnswerUnreadable), site_.host), {}, kMbIconError,
                    owner);
   } else {
-    ShowErrorCode(res::kStrOperationServerError, site_.httpStatus, owner);
+    ShowErrorCode(res::kStrOperationServerError, site_.httpStatus(), owner);
   }
 }
 

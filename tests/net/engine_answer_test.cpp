@@ -82,12 +82,12 @@ TEST_F(EngineTest, AnswersBeyondTheLimitAreRefusedWithoutBeingHeld) {
     EXPECT_EQ(engine_.SendRequest(Utf16FromUtf8(c.verb), u"", u"/x"), c.accepted ? 1 : 0);
     if (c.accepted) {
       EXPECT_EQ(engine_.responseBytes.size(), c.bodySize);
-      EXPECT_EQ(engine_.lastError, 0u);
+      EXPECT_EQ(engine_.lastError(), 0u);
     } else {
       EXPECT_TRUE(engine_.responseBytes.empty());
-      EXPECT_EQ(engine_.lastError, http::kErrorAnswerTooLarge);
-      EXPECT_EQ(engine_.failureReason, http::FailureReason::kAnswerTooLarge);
-      EXPECT_EQ(engine_.httpStatus, 0u);
+      EXPECT_EQ(engine_.lastError(), http::kErrorAnswerTooLarge);
+      EXPECT_EQ(engine_.failureReason(), http::FailureReason::kAnswerTooLarge);
+      EXPECT_EQ(engine_.httpStatus(), 0u);
       // Reading stopped at the limit: an endless answer is not read on.
       std::size_t asked = 0;
       for (std::size_t capacity : Sends().back().readCapacities) asked += capacity;
@@ -189,13 +189,13 @@ TEST_F(EngineTest, NetworkFailuresAreToldWithTheServerAndTheReason) {
       {12004, http::FailureReason::kUnknown, u""},
   };
   for (const Case& c : cases) {
-    engine_.lastError = c.error;
-    engine_.failureReason = c.reason;
+    engine_.SetLastError(c.error);
+    engine_.SetFailureReason(c.reason);
     EXPECT_EQ(engine_.FailureInWords(), c.line) << c.error;
   }
   LimitSetting setting("1000");
-  engine_.lastError = http::kErrorAnswerTooLarge;
-  engine_.failureReason = http::FailureReason::kAnswerTooLarge;
+  engine_.SetLastError(http::kErrorAnswerTooLarge);
+  engine_.SetFailureReason(http::FailureReason::kAnswerTooLarge);
   shown_.clear();
   engine_.ReportNetworkFailure(res::kStrOperationNetworkError);
   ASSERT_EQ(shown_.size(), 1u);
@@ -210,8 +210,8 @@ TEST_F(EngineTest, TransportFailureOfARequestKeepsTheLayersReason) {
   refused.sendError = http::kErrorCannotConnect;
   transport_->Enqueue(refused);
   EXPECT_EQ(Post(), 0);
-  EXPECT_EQ(engine_.lastError, http::kErrorCannotConnect);
-  EXPECT_EQ(engine_.failureReason, http::FailureReason::kUnreachable);
+  EXPECT_EQ(engine_.lastError(), http::kErrorCannotConnect);
+  EXPECT_EQ(engine_.failureReason(), http::FailureReason::kUnreachable);
   shown_.clear();
   EXPECT_FALSE(engine_.HandleRequestError(0));
   ASSERT_EQ(shown_.size(), 1u);
@@ -224,7 +224,7 @@ TEST_F(EngineTest, BasicOnlyServerIsToldAndNotPrompted) {
   prompt_->answers.push_back({PromptOutcome::kOk, "alice", "TARNWICK", "secret"});
   transport_->Enqueue(Answer(401, "WWW-Authenticate: Basic realm=\"sp\"\r\n"));
   EXPECT_EQ(Post(), 0);
-  EXPECT_FALSE(engine_.HandleRequestError(engine_.httpStatus));
+  EXPECT_FALSE(engine_.HandleRequestError(engine_.httpStatus()));
   EXPECT_TRUE(prompt_->asked.empty());
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_[0].text, FormatWithText(LoadMessage(res::kStrBasicSignInOnly), u"sp.example.com"));
@@ -239,14 +239,14 @@ TEST_F(EngineTest, RefusedPasswordIsToldBeforeTheNextPrompt) {
   transport_->Enqueue(Answer(401, "WWW-Authenticate: NTLM\r\n"));
   transport_->Enqueue(Answer(401, "WWW-Authenticate: NTLM\r\n"));
   EXPECT_EQ(Post(), 0);
-  ASSERT_TRUE(engine_.HandleRequestError(engine_.httpStatus));
+  ASSERT_TRUE(engine_.HandleRequestError(engine_.httpStatus()));
   EXPECT_TRUE(shown_.empty());
   // The entered pair goes out and is turned down twice in a row.
   transport_->Enqueue(Answer(401, "WWW-Authenticate: NTLM\r\n"));
   transport_->Enqueue(Answer(401, "WWW-Authenticate: NTLM\r\n"));
   EXPECT_EQ(Post(), 0);
   EXPECT_TRUE(Sends().back().serverCredentials.set);
-  ASSERT_TRUE(engine_.HandleRequestError(engine_.httpStatus));
+  ASSERT_TRUE(engine_.HandleRequestError(engine_.httpStatus()));
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_[0].text, FormatWithText(LoadMessage(res::kStrCredentialsRefused), u"sp.example.com"));
   EXPECT_EQ(prompt_->asked.size(), 2u);
@@ -256,7 +256,7 @@ TEST_F(EngineTest, RefusedPasswordIsToldBeforeTheNextPrompt) {
   transport_->Enqueue(Answer(401));
   EXPECT_EQ(Post(), 0);
   prompt_->answers.push_back({PromptOutcome::kCancelled, "", "", ""});
-  EXPECT_FALSE(engine_.HandleRequestError(engine_.httpStatus));
+  EXPECT_FALSE(engine_.HandleRequestError(engine_.httpStatus()));
   EXPECT_TRUE(shown_.empty());
 }
 

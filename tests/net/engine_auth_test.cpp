@@ -26,7 +26,7 @@ TEST_F(EngineTest, TwoChallengesInARowEndTheRequestWith401) {
   transport_->Enqueue(Answer(401, kNtlmChallenge));
   transport_->Enqueue(Answer(200));
   EXPECT_EQ(Post(), 0);
-  EXPECT_EQ(engine_.httpStatus, 401u);
+  EXPECT_EQ(engine_.httpStatus(), 401u);
   EXPECT_EQ(Sends().size(), 2u);
   EXPECT_EQ(Sends()[1].autologon, http::AutologonPolicy::kLow);
   EXPECT_FALSE(Sends()[1].serverCredentials.set);
@@ -36,7 +36,7 @@ TEST_F(EngineTest, TwoChallengesInARowEndTheRequestWith401) {
 TEST_F(EngineTest, BasicOnlyGetsNoCredentials) {
   transport_->Enqueue(Answer(401, "WWW-Authenticate: Basic realm=\"sp\"\r\n"));
   EXPECT_EQ(Post(), 0);
-  EXPECT_EQ(engine_.httpStatus, 401u);
+  EXPECT_EQ(engine_.httpStatus(), 401u);
   EXPECT_EQ(Sends().size(), 1u);
   EXPECT_FALSE(Sends()[0].serverCredentials.set);
 }
@@ -121,7 +121,7 @@ TEST_F(EngineTest, ProxyChallengeIsAnsweredWithTheLoggedOnUser) {
   transport_->Enqueue(Answer(407, "Proxy-Authenticate: NTLM\r\n"));
   transport_->Enqueue(Answer(407, "Proxy-Authenticate: NTLM\r\n"));
   EXPECT_EQ(Post(), 0);
-  EXPECT_EQ(engine_.httpStatus, 407u);
+  EXPECT_EQ(engine_.httpStatus(), 407u);
 }
 
 TEST_F(EngineTest, ProxyAndServerChallengesOfOneRequestAreAnsweredSideBySide) {

@@ -97,7 +97,7 @@ TEST_F(BusyEngineTest, WaitsAsAskedAndSendsTheSameRequestAgain) {
     EXPECT_EQ(send.headers, Sends()[0].headers);
   }
   EXPECT_EQ(engine_.responseBytes, "ok");
-  EXPECT_EQ(engine_.serverBusy.sends, 0);
+  EXPECT_EQ(engine_.serverBusy().sends, 0);
 }
 
 TEST_F(BusyEngineTest, GivesUpAfterFiveTriesWithTheStatusAndALine) {
@@ -105,9 +105,9 @@ TEST_F(BusyEngineTest, GivesUpAfterFiveTriesWithTheStatusAndALine) {
   ASSERT_EQ(Post(), 0);
   EXPECT_EQ(Sends().size(), 5u);
   EXPECT_EQ(waits_, (std::vector<std::int64_t>{1, 2, 4, 8}));
-  EXPECT_EQ(engine_.httpStatus, 503u);
-  EXPECT_EQ(engine_.lastError, 0u);
-  EXPECT_EQ(engine_.serverBusy.sends, 5);
+  EXPECT_EQ(engine_.httpStatus(), 503u);
+  EXPECT_EQ(engine_.lastError(), 0u);
+  EXPECT_EQ(engine_.serverBusy().sends, 5);
   const std::u16string line = engine_.ServerBusyInWords();
   EXPECT_NE(line.find(u"sp.example.com is busy"), std::u16string::npos);
   EXPECT_NE(line.find(u"5 times in 15 s"), std::u16string::npos);

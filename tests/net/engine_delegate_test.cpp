@@ -36,7 +36,7 @@ TEST_F(DelegateEngineTest, ChallengeAsksForCredentialsAndStoresThemForTheAuthori
   transport_->Enqueue(Answer(401, "WWW-Authenticate: NTLM\r\n"));
   transport_->Enqueue(Answer(401, "WWW-Authenticate: NTLM\r\n"));
   EXPECT_EQ(Post(), 0);
-  ASSERT_TRUE(engine_.HandleRequestError(engine_.httpStatus));
+  ASSERT_TRUE(engine_.HandleRequestError(engine_.httpStatus()));
   EXPECT_EQ(delegate_.calls, Calls{"ask sp.example.com"});
   ASSERT_TRUE(ProcessSignInMemory().credentials.Contains(u"http://sp.example.com"));
 
@@ -58,7 +58,7 @@ TEST_F(DelegateEngineTest, RefusedPairIsToldBeforeTheQuestionAndBasicOnlyIsToldA
   transport_->Enqueue(Answer(401, "WWW-Authenticate: NTLM\r\n"));
   EXPECT_EQ(Post(), 0);
   delegate_.credentials.push_back(StoredCredentials(u"bob@", u"new"));
-  ASSERT_TRUE(engine_.HandleRequestError(engine_.httpStatus));
+  ASSERT_TRUE(engine_.HandleRequestError(engine_.httpStatus()));
   EXPECT_EQ(delegate_.calls, (Calls{"tell refused", "ask sp.example.com"}));
   EXPECT_EQ(delegate_.told[0].server, u"sp.example.com");
   EXPECT_EQ(ProcessSignInMemory().credentials.Find(u"http://sp.example.com")->password, u"new");
@@ -66,13 +66,13 @@ TEST_F(DelegateEngineTest, RefusedPairIsToldBeforeTheQuestionAndBasicOnlyIsToldA
   delegate_.calls.clear();
   transport_->Enqueue(Answer(401, "WWW-Authenticate: Basic realm=\"sp\"\r\n"));
   EXPECT_EQ(Post(), 0);
-  EXPECT_FALSE(engine_.HandleRequestError(engine_.httpStatus));
+  EXPECT_FALSE(engine_.HandleRequestError(engine_.httpStatus()));
   EXPECT_EQ(delegate_.calls, Calls{"tell basic-only"});
   EXPECT_EQ(delegate_.told.back().server, u"sp.example.com");
 
   // The layer's own "login failure" is a refusal too.
   delegate_.calls.clear();
-  engine_.lastError = http::kErrorLoginFailure;
+  engine_.SetLastError(http::kErrorLoginFailure);
   EXPECT_FALSE(engine_.HandleRequestError(0));
   EXPECT_EQ(delegate_.calls, (Calls{"tell refused", "ask sp.example.com"}));
 }
@@ -94,7 +94,7 @@ TEST_F(DelegateEngineTest, AcceptedCertificateIsIgnoredForItsAuthorityOnly) {
   CBaseWebServices engine;
   engine.SetDelegate(&delegate_);
   engine.SetTarget(u"h", u"h:8443", u"https://", 8443);
-  engine.lastError = http::kErrorSecureFailure;
+  engine.SetLastError(http::kErrorSecureFailure);
   EXPECT_FALSE(engine.HandleRequestError(0));
   EXPECT_EQ(ProcessSignInMemory().certificateExceptions.count(u"h:8443"), 0u);
   delegate_.certificateAnswers.push_back(true);
@@ -159,8 +159,8 @@ TEST_F(DelegateEngineTest, FailuresAreToldWithWhatTheirTextsName) {
   };
   for (const Case& c : cases) {
     delegate_.told.clear();
-    engine_.lastError = c.lastError;
-    engine_.failureReason = http::FailureReason::kUnknown;
+    engine_.SetLastError(c.lastError);
+    engine_.SetFailureReason(http::FailureReason::kUnknown);
     EXPECT_FALSE(engine_.HandleRequestError(c.status)) << c.status;
     ASSERT_EQ(delegate_.told.size(), 1u) << c.status;
     EXPECT_EQ(delegate_.told[0].kind, c.kind) << c.status;
@@ -170,11 +170,11 @@ TEST_F(DelegateEngineTest, FailuresAreToldWithWhatTheirTextsName) {
 }
 
 TEST_F(DelegateEngineTest, ReportFailureTellsTheNumberOrRethrows) {
-  engine_.lastError = 12029;
-  engine_.httpStatus = 0;
+  engine_.SetLastError(12029);
+  engine_.SetHttpStatus(0);
   engine_.ReportFailure(1119, 1120, true, nullptr);
-  engine_.lastError = 0;
-  engine_.httpStatus = 500;
+  engine_.SetLastError(0);
+  engine_.SetHttpStatus(500);
   engine_.ReportFailure(1119, 1120, false, nullptr);
   ASSERT_EQ(delegate_.told.size(), 2u);
   EXPECT_EQ(delegate_.told[0].kind, FailureKind::kNetworkError);
@@ -194,7 +194,7 @@ TEST_F(EngineTest, WithoutAnInstalledDelegateNothingIsAskedOrShown) {
   prompt_->answers.push_back({platform::credentials::PromptOutcome::kOk, "alice", "TARNWICK", "secret"});
   EXPECT_FALSE(engine_.HandleRequestError(401));
   EXPECT_FALSE(engine_.HandleRequestError(404));
-  engine_.lastError = http::kErrorSecureFailure;
+  engine_.SetLastError(http::kErrorSecureFailure);
   EXPECT_FALSE(engine_.HandleRequestError(0));
   InstallRequestDelegate(std::move(module));
   EXPECT_TRUE(prompt_->asked.empty());

@@ -65,7 +65,7 @@ class EmulatorEngineTest : public EngineTest {
       engine_.OpenSession(0);
       engine_.SetRawBody("");
       if (engine_.SendRequest(u"GET", u"", u"/sites/demo/Shared Documents/Report.pdf")) return 1;
-      if (!engine_.HandleRequestError(engine_.httpStatus)) return 0;
+      if (!engine_.HandleRequestError(engine_.httpStatus())) return 0;
     }
     return 0;
   }
@@ -103,7 +103,7 @@ TEST_F(EmulatorEngineTest, CancelEndsTheRetries) {
   prompt_->answers.push_back({PromptOutcome::kCancelled, "", "", ""});
   int attempts = 0;
   EXPECT_EQ(GetWithRetries(attempts), 0);
-  EXPECT_EQ(engine_.httpStatus, 401u);
+  EXPECT_EQ(engine_.httpStatus(), 401u);
   EXPECT_EQ(prompt_->asked.size(), 1u);
 }
 
@@ -113,7 +113,7 @@ TEST_F(EmulatorEngineTest, BasicOnlyServerNeverGetsThePassword) {
     prompt_->answers.push_back({PromptOutcome::kOk, "alice", "TARNWICK", "alice-demo-password"});
   int attempts = 0;
   EXPECT_EQ(GetWithRetries(attempts), 0);
-  EXPECT_EQ(engine_.httpStatus, 401u);
+  EXPECT_EQ(engine_.httpStatus(), 401u);
   // No prompt can help: the user is told instead.
   EXPECT_TRUE(prompt_->asked.empty());
   EXPECT_EQ(attempts, 1);
@@ -128,7 +128,7 @@ TEST_F(EmulatorEngineTest, FormsSiteWithoutABrowserSaysSoAndStops) {
   browser.backend().canOpen = false;
   int attempts = 0;
   EXPECT_EQ(GetWithRetries(attempts), 0);
-  EXPECT_EQ(engine_.httpStatus, 403u);
+  EXPECT_EQ(engine_.httpStatus(), 403u);
   EXPECT_TRUE(engine_.formsSignIn());
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_NE(shown_[0].text.find(u"could not be started"), std::u16string::npos);
@@ -139,7 +139,7 @@ TEST_F(EmulatorEngineTest, PlainForbiddenUnderWindowsSignInIsAccessDenied) {
   int attempts = 0;
   EXPECT_EQ(GetWithRetries(attempts), 0);
   EXPECT_EQ(attempts, 1);
-  EXPECT_EQ(engine_.httpStatus, 403u);
+  EXPECT_EQ(engine_.httpStatus(), 403u);
   EXPECT_FALSE(engine_.formsSignIn());
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_NE(shown_[0].text.find(u"was denied by the server http://127.0.0.1:"), std::u16string::npos);

@@ -35,8 +35,8 @@ TEST_F(EngineTest, FailedStatusesKeepTheStatusAndPickTheirMessage) {
   for (Case c : {Case{404, 1088}, Case{500, 1084}, Case{409, 1084}}) {
     transport_->Enqueue(Answer(c.status));
     EXPECT_EQ(Post(), 0);
-    EXPECT_EQ(engine_.httpStatus, c.status);
-    EXPECT_EQ(engine_.lastError, 0u);
+    EXPECT_EQ(engine_.httpStatus(), c.status);
+    EXPECT_EQ(engine_.lastError(), 0u);
     shown_.clear();
     EXPECT_FALSE(engine_.HandleRequestError(c.status));
     ASSERT_EQ(shown_.size(), 1u);
@@ -78,7 +78,7 @@ TEST_F(EngineTest, ResendRequestsAreBounded) {
   }
   EXPECT_EQ(Post(), 0);
   EXPECT_EQ(Sends().size(), 3u);
-  EXPECT_EQ(engine_.lastError, http::kErrorResendRequest);
+  EXPECT_EQ(engine_.lastError(), http::kErrorResendRequest);
 }
 
 TEST_F(EngineTest, ResendThenSuccess) {
@@ -96,7 +96,7 @@ TEST_F(EngineTest, BrokenAnswerIsATransportFailure) {
   broken.readError = http::kErrorConnectionAborted;
   transport_->Enqueue(broken);
   EXPECT_EQ(Post(), 0);
-  EXPECT_EQ(engine_.lastError, http::kErrorConnectionAborted);
+  EXPECT_EQ(engine_.lastError(), http::kErrorConnectionAborted);
 }
 
 TEST_F(EngineTest, TransportFailuresSetLastErrorAndAnEarlierFailureIsForgotten) {
@@ -104,25 +104,25 @@ TEST_F(EngineTest, TransportFailuresSetLastErrorAndAnEarlierFailureIsForgotten) 
   refused.sendError = http::kErrorCannotConnect;
   transport_->Enqueue(refused);
   EXPECT_EQ(Post(), 0);
-  EXPECT_EQ(engine_.lastError, http::kErrorCannotConnect);
-  EXPECT_EQ(engine_.httpStatus, 0u);
+  EXPECT_EQ(engine_.lastError(), http::kErrorCannotConnect);
+  EXPECT_EQ(engine_.httpStatus(), 0u);
 
   transport_->Enqueue(Answer(404));
   EXPECT_EQ(Post(), 0);
-  EXPECT_EQ(engine_.lastError, 0u);
-  EXPECT_EQ(engine_.httpStatus, 404u);
+  EXPECT_EQ(engine_.lastError(), 0u);
+  EXPECT_EQ(engine_.httpStatus(), 404u);
 }
 
 TEST_F(EngineTest, ReportFailureShowsNetworkOrServerMessageOrRethrows) {
-  engine_.lastError = 12029;
-  engine_.httpStatus = 0;
+  engine_.SetLastError(12029);
+  engine_.SetHttpStatus(0);
   engine_.ReportFailure(1119, 1120, true, nullptr);
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_[0].text, FormatWithNumber(LoadMessage(1119), 12029) +
                                 u"\r\nThe server sp.example.com could not be reached.");
 
-  engine_.lastError = 0;
-  engine_.httpStatus = 500;
+  engine_.SetLastError(0);
+  engine_.SetHttpStatus(500);
   engine_.ReportFailure(1119, 1120, false, nullptr);
   ASSERT_EQ(shown_.size(), 2u);
   EXPECT_EQ(shown_[1].text, FormatWithNumber(LoadMessage(1120), 500));
@@ -133,7 +133,7 @@ TEST_F(EngineTest, ReportFailureShowsNetworkOrServerMessageOrRethrows) {
   } catch (const RequestFailure& failure) {
     EXPECT_EQ(failure.status(), 500u);
   }
-  engine_.httpStatus = 0;
+  engine_.SetHttpStatus(0);
   engine_.ReportFailure(1119, 1120, false, nullptr);
   EXPECT_EQ(shown_.size(), 2u);
 }
@@ -158,7 +158,7 @@ TEST_F(EngineTest, ProbeServerSendsOptionsToTheFolderAndRaisesOnFailure) {
 TEST_F(EngineTest, UntrustedCertificateQuestion) {
   CBaseWebServices engine;
   engine.SetTarget(u"h", u"h:8443", u"https://", 8443);
-  engine.lastError = http::kErrorSecureFailure;
+  engine.SetLastError(http::kErrorSecureFailure);
   answers_.push_back(kIdNo);
   EXPECT_FALSE(engine.HandleRequestError(0));
   ASSERT_EQ(shown_.size(), 1u);

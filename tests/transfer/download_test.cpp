@@ -128,7 +128,7 @@ TEST_F(DownloadTest, LengthsAboveFourGigabytesAreNotTruncated) {
   EXPECT_THROW(downloader->Download(kReportUrl), DownloadAborted);
   EXPECT_EQ(engine_.contentLength, announced);
   EXPECT_EQ(downloader->expectedLength, announced);
-  EXPECT_EQ(engine_.lastError, http::kErrorCannotConnect);
+  EXPECT_EQ(engine_.lastError(), http::kErrorCannotConnect);
   // The bar's 32-bit range holds the total scaled down by two bits.
   EXPECT_EQ(progress_.high, static_cast<std::int32_t>(announced >> 2));
 }

@@ -89,7 +89,7 @@ TEST_F(StreamContractTest, ResendRewindsTheSourceAfterAPartialSend) {
     EXPECT_EQ(Upload(source), c.result);
     EXPECT_EQ(source.rewinds, 1);
     ASSERT_EQ(Sends().size(), c.sends);
-    EXPECT_EQ(engine_.lastError, c.lastError);
+    EXPECT_EQ(engine_.lastError(), c.lastError);
     if (c.result == 1) {
       EXPECT_EQ(Sends()[1].declaredLength, bytes.size());
       EXPECT_EQ(Sends()[1].body, bytes);
@@ -115,8 +115,8 @@ TEST_F(StreamContractTest, SourceThatFailsOrEndsEarlyFailsTheUploadWithAReadFaul
     if (c.announced != 0) source.Announce(c.announced);
     transport_->Enqueue(Answer(201));
     EXPECT_EQ(Upload(source), 0);
-    EXPECT_EQ(engine_.lastError, kReadFault);
-    EXPECT_EQ(engine_.httpStatus, 0u);
+    EXPECT_EQ(engine_.lastError(), kReadFault);
+    EXPECT_EQ(engine_.httpStatus(), 0u);
     ASSERT_FALSE(Sends().empty());
     EXPECT_FALSE(Sends().back().received);
   }
@@ -181,7 +181,7 @@ TEST_F(StreamContractTest, DownloadSinkHearsBeginWritesAndOneFinish) {
     sink.failFinish = c.failFinish;
     sink.failureError = c.failureError;
     EXPECT_EQ(Download(sink), c.result);
-    EXPECT_EQ(engine_.lastError, c.lastError);
+    EXPECT_EQ(engine_.lastError(), c.lastError);
     ASSERT_EQ(sink.begins.size(), 1u);
     EXPECT_EQ(sink.begins[0], engine_.contentLength);
     EXPECT_EQ(sink.finishes, c.finishes);
@@ -203,7 +203,7 @@ TEST_F(StreamContractTest, OnlyTheFinalAnswerReachesTheSink) {
   transport_->Enqueue(Answer(404, WithLength(3), "nop"));
   MemoryDownloadSink sink;
   EXPECT_EQ(Download(sink), 0);
-  EXPECT_EQ(engine_.httpStatus, 404u);
+  EXPECT_EQ(engine_.httpStatus(), 404u);
   EXPECT_TRUE(sink.begins.empty());
   EXPECT_TRUE(sink.finishes.empty());
 }

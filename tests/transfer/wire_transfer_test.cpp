@@ -65,7 +65,7 @@ TEST_F(WireTest, BodyCutShortFailsWith12029AndMessage1030) {
   Connect(server);
   CSPHttpDownloaderEx downloader(&window_, engine_, ProgressBarObserver());
   EXPECT_THROW(downloader.Download(FileUrl(server)), DownloadAborted);
-  EXPECT_EQ(engine_.lastError, 12029u);
+  EXPECT_EQ(engine_.lastError(), 12029u);
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_[0].text, FormatWithNumber(LoadMessage(res::kStrDownloadNetworkError), 12029));
   EXPECT_FALSE(platform::system::PathExists(copyDirectory_ + "Wire Report.pdf"));

@@ -79,7 +79,7 @@ TEST_F(TermWalk, AFailedRequestEndsTheWalk) {
   TermMap terms;
   std::u16string root;
   EXPECT_EQ(session_->LoadTaxonomyTerms(u"1033", u"store", u"set", terms, root), 0);
-  EXPECT_EQ(session_->GetWebServices().httpStatus, 500u);
+  EXPECT_EQ(session_->GetWebServices().httpStatus(), 500u);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace {
 // be read shows 1165 with the column's name.
 void ReportChoicesFailure(CSPDocInfo& session, const CMetaData& column, host::WindowHandle owner) {
   const CBaseWebServices& engine = session.GetWebServices();
-  if (engine.lastError != 0 || engine.httpStatus != 0) {
+  if (engine.lastError() != 0 || engine.httpStatus() != 0) {
     session.GetWebServices().ReportFailure(res::kStrOperationNetworkError, res::kStrOperationServerError,
                                            false, owner);
     return;
