@@ -109,7 +109,7 @@ class CSPDocInfo {
   // After the discovery: whether the server lets the user edit the file,
   // and so whether a check-out is offered.
   bool OffersCheckOut() const { return offerCheckOut; }
-  std::u16string GetServerText() const { return webServices.host; }
+  std::u16string GetServerText() const { return webServices.host(); }
   // The engine that sends every request for this document.
   CDocWebServices& GetWebServices() { return webServices; }
   const CDocWebServices& GetWebServices() const { return webServices; }

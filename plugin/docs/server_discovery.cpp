@@ -40,11 +40,11 @@ bool CSPDocInfo::FindAuthorUrl(std::u16string& authorPathOut) {
       webServices.BuildHeaders(u"\r\nAccept: */*\r\nX-FORMS_BASED_AUTH_ACCEPTED: t\r\n");
   if (!webServices.SendRequest(u"GET", headers, u"/_vti_inf.html"))
     throw RequestFailure(webServices.httpStatus());
-  const std::u16string serverRoot = webServices.schemePrefix + webServices.authority;
+  const std::u16string serverRoot = webServices.schemePrefix() + webServices.authority();
   std::u16string path;
   if (webUrl != serverRoot && webUrl.size() > serverRoot.size()) path = webUrl.substr(serverRoot.size());
   // The reader already drops the value's leading "_".
-  webServices.frontPageVersion = ReadFrontPageVersion(webServices.responseText);
+  webServices.SetFrontPageVersion(ReadFrontPageVersion(webServices.responseText));
   path += u"/_" + ReadAuthorScriptUrl(webServices.responseText);
   authorPathOut = path;
   return true;
@@ -102,11 +102,11 @@ int CSPDocInfo::LoadMetadataByFolder(host::ArrayHandle fields) {
   std::u16string folder = PercentDecodeOnce(folderPath);
   folder.erase(0, std::min(folder.find_first_not_of(u'/'), folder.size()));
   while (!folder.empty() && folder.back() == u'/') folder.pop_back();
-  const std::u16string serverRoot = webServices.schemePrefix + webServices.authority;
+  const std::u16string serverRoot = webServices.schemePrefix() + webServices.authority();
   const std::u16string body = FormText(u"method=getDocsMetaInfo:12.0.0.0&url_list=[" + serverRoot + u"/" +
                                        folder + u"]&listHiddenDocs=false&listLinkInfo=false");
   std::u16string webPath;
-  if (webServices.frontPageVersion == 12) {
+  if (webServices.frontPageVersion() == 12) {
     // A request path: the segment as requested, not decoded.
     std::u16string requested = folderPath;
     requested.erase(0, std::min(requested.find_first_not_of(u'/'), requested.size()));

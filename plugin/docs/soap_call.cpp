@@ -40,7 +40,7 @@ void ShowRequestFailure(const CBaseWebServices& engine, std::uint32_t networkId,
 
 void ShowAnswerFailure(const CBaseWebServices& engine, std::uint32_t messageId) {
   if (engine.answerUnreadable()) {
-    ShowMessageBox(FormatWithText(LoadMessage(res::kStrAnswerUnreadable), engine.host), {}, kMbIconError,
+    ShowMessageBox(FormatWithText(LoadMessage(res::kStrAnswerUnreadable), engine.host()), {}, kMbIconError,
                    nullptr);
   } else {
     ShowError(messageId);

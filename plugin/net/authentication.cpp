@@ -25,7 +25,7 @@ void CBaseWebServices::NoteServerChallenge(const ServerAuthHandler& handler) {
 
 bool CBaseWebServices::AskCredentials() {
   if (++consecutivePrompts_ > kMaxPrompts) return false;
-  std::optional<StoredCredentials> entered = Delegate().AskCredentials(host);
+  std::optional<StoredCredentials> entered = Delegate().AskCredentials(host_);
   if (!entered) return false;
   ProcessSignInMemory().credentials.Store(AuthorityUrl(), entered->user, entered->password);
   return true;
@@ -38,11 +38,11 @@ bool CBaseWebServices::OffersFormsSignIn(http::HttpRequest& request) {
 
 bool CBaseWebServices::EnsureFbaCookie() {
   SignInMemory& memory = ProcessSignInMemory();
-  if (memory.cookies.Contains(ServerUrl(), port) && !forceFbaLogin_) return true;
+  if (memory.cookies.Contains(ServerUrl(), port_) && !forceFbaLogin_) return true;
   const std::optional<std::u16string> cookie =
-      Delegate().RunFormsSignIn({ServerUrl(), AuthorityUrl(), port, forceFbaLogin_});
+      Delegate().RunFormsSignIn({ServerUrl(), AuthorityUrl(), port_, forceFbaLogin_});
   if (!cookie || cookie->empty()) return false;
-  memory.cookies.Store(ServerUrl(), u"Cookie:" + *cookie + u"\r\n", port);
+  memory.cookies.Store(ServerUrl(), u"Cookie:" + *cookie + u"\r\n", port_);
   return true;
 }
 

@@ -38,28 +38,28 @@ CBaseWebServices::~CBaseWebServices() {
 
 void CBaseWebServices::SetTarget(const std::u16string& hostName, const std::u16string& authorityText,
                                  const std::u16string& scheme, std::int32_t portNumber) {
-  host = hostName;
-  authority = authorityText;
-  schemePrefix = scheme;
-  port = portNumber;
+  host_ = hostName;
+  authority_ = authorityText;
+  schemePrefix_ = scheme;
+  port_ = portNumber;
 }
 
 bool CBaseWebServices::OpenSession(bool force) {
-  if (session && !force) return false;
+  if (session_ && !force) return false;
   CloseSession();
   http::SessionSettings settings;
   settings.userAgent = kUserAgent;
   settings.proxy = http::CurrentUserProxySettings();
-  session = http::ProcessTransport().OpenSession(settings);
-  if (!session) return false;
-  if (port == 443 || EqualsIgnoringAsciiCase(schemePrefix, u"https://")) secure_ = true;
-  connection = session->Connect(Utf8FromUtf16(host), static_cast<std::uint16_t>(port));
-  return connection != nullptr;
+  session_ = http::ProcessTransport().OpenSession(settings);
+  if (!session_) return false;
+  if (port_ == 443 || EqualsIgnoringAsciiCase(schemePrefix_, u"https://")) secure_ = true;
+  connection_ = session_->Connect(Utf8FromUtf16(host_), static_cast<std::uint16_t>(port_));
+  return connection_ != nullptr;
 }
 
 void CBaseWebServices::CloseSession() {
-  connection.reset();
-  session.reset();
+  connection_.reset();
+  session_.reset();
 }
 
 std::unique_ptr<http::HttpRequest> CBaseWebServices::StartRequest(const std::u16string& verb,
@@ -77,7 +77,7 @@ std::unique_ptr<http::HttpRequest> CBaseWebServices::StartRequest(const std::u16
   storedCredentialsRefused_ = false;
   answerHasBody_ = verb != u"HEAD";
   std::unique_ptr<http::HttpRequest> request =
-      connection ? connection->OpenRequest(Utf8FromUtf16(verb), Utf8FromUtf16(path), flags) : nullptr;
+      connection_ ? connection_->OpenRequest(Utf8FromUtf16(verb), Utf8FromUtf16(path), flags) : nullptr;
   if (!request) {
     TakeTransportFailure(http::kErrorCannotConnect);
     return nullptr;
@@ -204,7 +204,7 @@ void CBaseWebServices::ConvertResponseText() {
 
 std::u16string CBaseWebServices::BuildHeaders(const std::u16string& extraHeaders) const {
   if (!fbaMode_) return extraHeaders;
-  return ProcessSignInMemory().cookies.Lookup(ServerUrl(), port) + extraHeaders;
+  return ProcessSignInMemory().cookies.Lookup(ServerUrl(), port_) + extraHeaders;
 }
 
 void CBaseWebServices::SetRawBody(const std::string& bytes) {

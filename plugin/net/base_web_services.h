@@ -158,8 +158,8 @@ class CBaseWebServices {
   void SetSubject(std::u16string what) { subject_ = std::move(what); }
 
   // Derived addresses: the cookie cache key and the credential cache key.
-  std::u16string ServerUrl() const { return schemePrefix + host; }
-  std::u16string AuthorityUrl() const { return schemePrefix + authority; }
+  std::u16string ServerUrl() const { return schemePrefix_ + host_; }
+  std::u16string AuthorityUrl() const { return schemePrefix_ + authority_; }
 
   // --- The last answer ---------------------------------------------------
   // ETag and Last-Modified of the last successful answer; empty when absent.
@@ -199,12 +199,22 @@ class CBaseWebServices {
   void SetHttpStatus(std::uint32_t status) { httpStatus_ = status; }
   void SetFailureReason(platform::http::FailureReason reason) { failureReason_ = reason; }
 
+  // --- The target ---------------------------------------------------------
+  // What SetTarget stored: the host name, the authority (host and port as
+  // written in the address), the port and the scheme ("https://").
+  const std::u16string& host() const { return host_; }
+  const std::u16string& authority() const { return authority_; }
+  std::int32_t port() const { return port_; }
+  const std::u16string& schemePrefix() const { return schemePrefix_; }
+  // The caller has stored the target it means to reach.
+  bool targetSet() const { return targetSet_; }
+  void MarkTargetSet() { targetSet_ = true; }
+  // The FrontPage Server Extensions version the server announced; 0 when
+  // not yet asked.
+  std::int32_t frontPageVersion() const { return frontPageVersion_; }
+  void SetFrontPageVersion(std::int32_t version) { frontPageVersion_ = version; }
+
   // --- State (read by the callers, as the protocol code needs it) --------
-  std::u16string host;
-  std::u16string authority;
-  std::int32_t port = 0;
-  std::unique_ptr<platform::http::HttpSession> session;
-  std::unique_ptr<platform::http::HttpConnection> connection;
   host::XmlElement envelope = nullptr;
   host::XmlElement operation = nullptr;
   std::string requestBody;
@@ -212,9 +222,6 @@ class CBaseWebServices {
   std::u16string responseText;
   std::int32_t bodyKind = kBodyNone;
   std::uint64_t contentLength = 0;
-  bool targetSet = false;
-  std::u16string schemePrefix;
-  std::int32_t frontPageVersion = 0;
 
  protected:
   struct ExchangeOutcome {
@@ -277,6 +284,14 @@ class CBaseWebServices {
   std::uint32_t lastError_ = 0;
   platform::http::FailureReason failureReason_ = platform::http::FailureReason::kUnknown;
   BusyOutcome serverBusy_;
+  std::u16string host_;
+  std::u16string authority_;
+  std::int32_t port_ = 0;
+  std::unique_ptr<platform::http::HttpSession> session_;
+  std::unique_ptr<platform::http::HttpConnection> connection_;
+  bool targetSet_ = false;
+  std::u16string schemePrefix_;
+  std::int32_t frontPageVersion_ = 0;
   RequestDelegate* delegate_ = nullptr;
   bool secure_ = false;
   bool fbaMode_ = false;

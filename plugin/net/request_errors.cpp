@@ -51,7 +51,7 @@ bool CBaseWebServices::HandleRequestError(std::uint32_t status) {
     if (onlyUnusableSignIn_) {
       FailureNotice notice;
       notice.kind = FailureKind::kBasicSignInOnly;
-      notice.server = host;
+      notice.server = host_;
       Delegate().TellFailure(notice);
       return false;
     }
@@ -64,7 +64,7 @@ bool CBaseWebServices::HandleRequestError(std::uint32_t status) {
       return false;
     }
     fbaMode_ = true;
-    if (port == 443) secure_ = true;
+    if (port_ == 443) secure_ = true;
     if (!EnsureFbaCookie()) return false;
     forceFbaLogin_ = true;
     return true;
@@ -102,7 +102,7 @@ void CBaseWebServices::ReportFailure(std::uint32_t networkMessageId, std::uint32
 bool CBaseWebServices::TellRefusedThenAsk() {
   FailureNotice notice;
   notice.kind = FailureKind::kCredentialsRefused;
-  notice.server = host;
+  notice.server = host_;
   Delegate().TellFailure(notice);
   return AskCredentials();
 }
@@ -133,7 +133,7 @@ void CBaseWebServices::ReportError(std::uint32_t messageId, host::WindowHandle o
 
 std::u16string CBaseWebServices::ServerBusyInWords() const {
   if (serverBusy_.sends == 0 || !IsServerBusyStatus(httpStatus_)) return {};
-  std::u16string text = FormatWithText(LoadMessage(res::kStrServerStayedBusy), host);
+  std::u16string text = FormatWithText(LoadMessage(res::kStrServerStayedBusy), host_);
   text = FormatWithNumber(text, serverBusy_.sends);
   return FormatWithNumber(text, serverBusy_.waitedSeconds);
 }
@@ -144,20 +144,20 @@ std::u16string CBaseWebServices::FailureInWords() const {
       failureReason_ != http::FailureReason::kUnknown ? failureReason_ : http::ReasonForError(lastError_);
   const std::uint32_t id = ReasonMessage(reason);
   if (id == 0) return {};
-  std::u16string text = FormatWithText(LoadMessage(id), host);
+  std::u16string text = FormatWithText(LoadMessage(id), host_);
   if (id == res::kStrAnswerTooLarge)
     text = FormatWithNumber(text, static_cast<long long>(http::MaxAnswerBytes()));
   return text;
 }
 
 bool CBaseWebServices::ConfirmUntrustedCertificate() {
-  if (!Delegate().ConfirmUntrustedCertificate(authority)) return false;
-  ProcessSignInMemory().certificateExceptions.insert(authority);
+  if (!Delegate().ConfirmUntrustedCertificate(authority_)) return false;
+  ProcessSignInMemory().certificateExceptions.insert(authority_);
   return true;
 }
 
 void CBaseWebServices::ApplyCertificateOptions(http::HttpRequest& request) const {
-  if (!secure_ || ProcessSignInMemory().certificateExceptions.count(authority) == 0) return;
+  if (!secure_ || ProcessSignInMemory().certificateExceptions.count(authority_) == 0) return;
   std::uint32_t flags = 0;
   if (!request.QuerySecurityFlags(flags)) return;
   request.SetSecurityFlags(flags | kIgnoredCertificateErrors);

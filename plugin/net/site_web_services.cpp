@@ -72,7 +72,7 @@ bool CSiteWebServices::ListFolder(FolderTable& table, ProgressObserver& progress
   std::unique_ptr<ProgressMeter> meter = progress.StartMeter(ProgressKind::kListing, 0);
   if (!meter) return false;
   meter->Step(5);
-  std::u16string title = host;
+  std::u16string title = host();
   if (folderPath != u"/") {
     title = folderPath;
     title.erase(0, title.find_first_not_of(u'/'));
@@ -127,12 +127,12 @@ bool ConnectSite(const std::u16string& url, std::u16string& siteUrlOut, bool pro
   StripPdfFileName(path);
   engine.SetTarget(hostName, authority, SchemePrefixOf(url), port);
   engine.SetUrlPath(path);
-  engine.targetSet = true;
+  engine.MarkTargetSet();
   siteUrlOut = engine.AuthorityUrl();
   if (!probe) return true;
   for (;;) {
     try {
-      if (!engine.targetSet) throw RequestFailure(0);
+      if (!engine.targetSet()) throw RequestFailure(0);
       engine.Propfind(engine.urlPath, 1, true);
       engine.DeriveFolderPath();
       if (webDavPlaceOut != nullptr) *webDavPlaceOut = engine.LacksSharePointServices();

@@ -74,7 +74,7 @@ COnlineFileBrowserDlg::COnlineFileBrowserDlg(const std::u16string& address, pd::
   site_.SetTarget(hostName, authority, SchemePrefixOf(requested), port);
   site_.SetUrlPath(path);
   site_.folderPath = site_.urlPath;
-  site_.targetSet = true;
+  site_.MarkTargetSet();
 }
 
 COnlineFileBrowserDlg::~COnlineFileBrowserDlg() = default;
@@ -82,7 +82,7 @@ COnlineFileBrowserDlg::~COnlineFileBrowserDlg() = default;
 bool COnlineFileBrowserDlg::PrepareSite() {
   for (;;) {
     try {
-      if (!site_.targetSet) throw RequestFailure(0);
+      if (!site_.targetSet()) throw RequestFailure(0);
       site_.Propfind(site_.folderPath, 1, true);
       return true;
     } catch (const RequestFailure& failure) {
@@ -103,7 +103,7 @@ void COnlineFileBrowserDlg::ShowListingError() {
   if (site_.lastError() != 0) {
     ShowErrorCode(res::kStrOperationNetworkError, site_.lastError(), owner);
   } else if (site_.answerUnreadable()) {
-    ShowMessageBox(FormatWithText(LoadMessage(res::kStrAnswerUnreadable), site_.host), {}, kMbIconError,
+    ShowMessageBox(FormatWithText(LoadMessage(res::kStrAnswerUnreadable), site_.host()), {}, kMbIconError,
                    owner);
   } else {
     ShowErrorCode(res::kStrOperationServerError, site_.httpStatus(), owner);

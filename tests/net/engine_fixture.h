@@ -50,7 +50,7 @@ class EngineTest : public BoundHostTest {
     ProcessSignInMemory() = SignInMemory{};
     platform::credentials::TargetInformationStore::Process().Clear();
     engine_.SetTarget(u"sp.example.com", u"sp.example.com", u"http://", 80);
-    engine_.targetSet = true;
+    engine_.MarkTargetSet();
   }
 
   void TearDown() override {

@@ -34,7 +34,7 @@ class SoapEngineTest : public BoundHostTest {
     ProcessSignInMemory() = SignInMemory{};
     engine_ = std::make_unique<CDocWebServices>();
     engine_->SetTarget(u"sp.example.com", u"sp.example.com", u"http://", 80);
-    engine_->targetSet = true;
+    engine_->MarkTargetSet();
   }
 
   void TearDown() override {

@@ -41,7 +41,7 @@ class SiteTest : public TransferTest {
   void SetUp() override {
     TransferTest::SetUp();
     site_.SetTarget(u"sp.example.com", u"sp.example.com:8080", u"http://", 8080);
-    site_.targetSet = true;
+    site_.MarkTargetSet();
   }
 
   CSiteWebServices site_;

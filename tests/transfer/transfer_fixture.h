@@ -117,7 +117,7 @@ class TransferTest : public BoundHostTest {
     UseScriptedTransport();
     ProcessSignInMemory() = SignInMemory{};
     engine_.SetTarget(u"sp.example.com", u"sp.example.com", u"http://", 80);
-    engine_.targetSet = true;
+    engine_.MarkTargetSet();
   }
 
   void TearDown() override {
