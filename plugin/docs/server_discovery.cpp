@@ -44,8 +44,8 @@ bool CSPDocInfo::FindAuthorUrl(std::u16string& authorPathOut) {
   std::u16string path;
   if (webUrl != serverRoot && webUrl.size() > serverRoot.size()) path = webUrl.substr(serverRoot.size());
   // The reader already drops the value's leading "_".
-  webServices.SetFrontPageVersion(ReadFrontPageVersion(webServices.responseText));
-  path += u"/_" + ReadAuthorScriptUrl(webServices.responseText);
+  webServices.SetFrontPageVersion(ReadFrontPageVersion(webServices.responseText()));
+  path += u"/_" + ReadAuthorScriptUrl(webServices.responseText());
   authorPathOut = path;
   return true;
 }
@@ -58,15 +58,15 @@ bool CSPDocInfo::GetDocsMetaInfo(std::u16string& checkoutUserOut, const std::u16
                               PercentEncode(file, true, true) +
                               FormText(u"]&listHiddenDocs=false&listLinkInfo=false");
   PostRpc(webServices, body, authorPath);
-  if (std::optional<std::u16string> owner = ReadCheckedOutBy(webServices.responseText))
+  if (std::optional<std::u16string> owner = ReadCheckedOutBy(webServices.responseText()))
     checkoutUserOut = std::move(*owner);
-  offerCheckOut = ReadCanMaybeEdit(webServices.responseText);
+  offerCheckOut = ReadCanMaybeEdit(webServices.responseText());
   return true;
 }
 
 bool CSPDocInfo::OpenService(std::u16string& userNameOut, const std::u16string& authorPath) {
   PostRpc(webServices, FormText(u"method=open service:12.0.0.0"), authorPath);
-  if (std::optional<std::u16string> user = ReadUserName(webServices.responseText))
+  if (std::optional<std::u16string> user = ReadUserName(webServices.responseText()))
     userNameOut = std::move(*user);
   return true;
 }

@@ -8,7 +8,7 @@ namespace tarnwick {
 int SendSoapCall(CDocWebServices& engine, SoapOperation operation,
                  std::initializer_list<SoapParameter> parameters, const std::u16string& path) {
   const std::u16string soapHeaders = engine.PrepareSoapRequest(operation);
-  bool whole = engine.operation != nullptr;
+  bool whole = engine.operation() != nullptr;
   // Every parameter is handed over even after a failure: the engine frees
   // the elements.
   for (const SoapParameter& parameter : parameters) {

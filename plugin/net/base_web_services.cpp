@@ -33,7 +33,7 @@ CBaseWebServices::CBaseWebServices() = default;
 
 CBaseWebServices::~CBaseWebServices() {
   CloseSession();
-  if (envelope != nullptr) host::HostXml::Release(envelope);
+  if (envelope_ != nullptr) host::HostXml::Release(envelope_);
 }
 
 void CBaseWebServices::SetTarget(const std::u16string& hostName, const std::u16string& authorityText,
@@ -128,7 +128,7 @@ bool CBaseWebServices::SendExpecting(const std::u16string& verb, const std::u16s
   auto isSuccess = [&success](std::uint32_t status) {
     return std::find(success.begin(), success.end(), status) != success.end();
   };
-  auto sendOnce = [this](http::HttpRequest& r) { return r.Send(requestBody) && r.ReceiveResponse(); };
+  auto sendOnce = [this](http::HttpRequest& r) { return r.Send(requestBody_) && r.ReceiveResponse(); };
   auto readAnswer = [this](http::HttpRequest& r, bool* ok) { return ReadResponse(r, ok); };
   return FinishRequest(Exchange(*request, headers, sendOnce, isSuccess, readAnswer), isSuccess);
 }
@@ -138,7 +138,7 @@ int CBaseWebServices::SendRequest(const std::u16string& verb, const std::u16stri
   std::unique_ptr<http::HttpRequest> request =
       StartRequest(verb, path, secure_ ? http::kRequestFlagSecure : http::kRequestFlagRefresh);
   if (!request) return 0;
-  auto sendOnce = [this](http::HttpRequest& r) { return r.Send(requestBody) && r.ReceiveResponse(); };
+  auto sendOnce = [this](http::HttpRequest& r) { return r.Send(requestBody_) && r.ReceiveResponse(); };
   auto readAnswer = [this](http::HttpRequest& r, bool* ok) { return ReadResponse(r, ok); };
   return FinishRequest(Exchange(*request, headers, sendOnce, IsPlainSuccess, readAnswer), IsPlainSuccess);
 }
@@ -147,13 +147,13 @@ int CBaseWebServices::ReadResponse(http::HttpRequest& request, bool* ok) {
   std::uint64_t length = 0;
   const bool lengthKnown = request.QueryContentLength(length);
   // No header means no size: an earlier answer's must not stand for this one.
-  contentLength = lengthKnown ? length : 0;
-  responseBytes.clear();
-  responseText.clear();
+  contentLength_ = lengthKnown ? length : 0;
+  responseBytes_.clear();
+  responseText_.clear();
   const bool complete = ReadBoundedAnswer(request, lengthKnown, length);
   // SOAP answers are parsed from the bytes; only the others are searched as
   // text, and the text would double what the answer costs.
-  if (complete && bodyKind != kBodySoap) ConvertResponseText();
+  if (complete && bodyKind_ != kBodySoap) ConvertResponseText();
   if (ok != nullptr) *ok = complete;
   return 1;
 }
@@ -161,29 +161,29 @@ int CBaseWebServices::ReadResponse(http::HttpRequest& request, bool* ok) {
 bool CBaseWebServices::ReadBoundedAnswer(http::HttpRequest& request, bool lengthKnown, std::uint64_t length) {
   const std::uint64_t limit = http::MaxAnswerBytes();
   auto refuse = [this] {
-    responseBytes.clear();
-    responseBytes.shrink_to_fit();
+    responseBytes_.clear();
+    responseBytes_.shrink_to_fit();
     http::SetLastError(http::kErrorAnswerTooLarge);
     return false;
   };
   // A HEAD answer declares the size of an entity it does not carry.
   if (answerHasBody_ && lengthKnown && length > limit) return refuse();
-  if (answerHasBody_ && lengthKnown) responseBytes.reserve(static_cast<std::size_t>(length));
+  if (answerHasBody_ && lengthKnown) responseBytes_.reserve(static_cast<std::size_t>(length));
   char block[kReadBlock];
   for (;;) {
     std::size_t got = 0;
     // A broken answer is a failure, not a shorter answer.
     if (!request.ReadData(block, sizeof block, got)) return false;
     if (got == 0) return true;
-    const std::uint64_t total = responseBytes.size() + got;
+    const std::uint64_t total = responseBytes_.size() + got;
     if (total > limit) return refuse();
-    if (total > responseBytes.capacity()) {
+    if (total > responseBytes_.capacity()) {
       // Grows as append would, but never past the limit.
       const std::uint64_t doubled =
-          std::max<std::uint64_t>(total, 2 * std::uint64_t(responseBytes.capacity()));
-      responseBytes.reserve(static_cast<std::size_t>(std::min(limit, doubled)));
+          std::max<std::uint64_t>(total, 2 * std::uint64_t(responseBytes_.capacity()));
+      responseBytes_.reserve(static_cast<std::size_t>(std::min(limit, doubled)));
     }
-    responseBytes.append(block, got);
+    responseBytes_.append(block, got);
   }
 }
 
@@ -193,12 +193,12 @@ void CBaseWebServices::ConvertResponseText() {
     {
       // The host's copy of the bytes goes before the text is copied out.
       host::HostByteText bytes;
-      bytes.Assign(responseBytes);
+      bytes.Assign(responseBytes_);
       host::HostByteString::ToWide(bytes.handle(), text.handle());
     }
-    responseText = text.Value();
+    responseText_ = text.Value();
   } else {
-    responseText = Utf16FromUtf8(responseBytes);
+    responseText_ = Utf16FromUtf8(responseBytes_);
   }
 }
 
@@ -208,9 +208,9 @@ std::u16string CBaseWebServices::BuildHeaders(const std::u16string& extraHeaders
 }
 
 void CBaseWebServices::SetRawBody(const std::string& bytes) {
-  requestBody.clear();
-  requestBody.append(bytes);
-  bodyKind = kBodyRaw;
+  requestBody_.clear();
+  requestBody_.append(bytes);
+  bodyKind_ = kBodyRaw;
 }
 
 void CBaseWebServices::ProbeServer(const std::u16string& url) {

@@ -195,9 +195,9 @@ class CBaseWebServices {
     httpStatus_ = 0;
   }
   // For tests that set up a failed request.
-  void SetLastError(std::uint32_t error) { lastError_ = error; }
-  void SetHttpStatus(std::uint32_t status) { httpStatus_ = status; }
-  void SetFailureReason(platform::http::FailureReason reason) { failureReason_ = reason; }
+  void SetLastErrorForTesting(std::uint32_t error) { lastError_ = error; }
+  void SetHttpStatusForTesting(std::uint32_t status) { httpStatus_ = status; }
+  void SetFailureReasonForTesting(platform::http::FailureReason reason) { failureReason_ = reason; }
 
   // --- The target ---------------------------------------------------------
   // What SetTarget stored: the host name, the authority (host and port as
@@ -214,14 +214,30 @@ class CBaseWebServices {
   std::int32_t frontPageVersion() const { return frontPageVersion_; }
   void SetFrontPageVersion(std::int32_t version) { frontPageVersion_ = version; }
 
-  // --- State (read by the callers, as the protocol code needs it) --------
-  host::XmlElement envelope = nullptr;
-  host::XmlElement operation = nullptr;
-  std::string requestBody;
-  std::string responseBytes;
-  std::u16string responseText;
-  std::int32_t bodyKind = kBodyNone;
-  std::uint64_t contentLength = 0;
+  // --- The request entity and the answer ---------------------------------
+  // The operation element of the envelope PrepareSoapRequest built; null
+  // when there is none.
+  host::XmlElement operation() const { return operation_; }
+  // The entity of the next request.
+  const std::string& requestBody() const { return requestBody_; }
+  // The answer of the last request, as received and (FrontPage answers) as
+  // text; what kind of request it answered (kBody...).
+  const std::string& responseBytes() const { return responseBytes_; }
+  const std::u16string& responseText() const { return responseText_; }
+  std::int32_t bodyKind() const { return bodyKind_; }
+  // The length the last answer announced; 0 when it announced none.
+  std::uint64_t contentLength() const { return contentLength_; }
+  // For tests that start from a request entity or an answer already there.
+  void SetRequestBodyForTesting(std::string bytes) { requestBody_ = std::move(bytes); }
+  void SetAnswerForTesting(std::int32_t kind, std::string bytes) {
+    bodyKind_ = kind;
+    responseBytes_ = std::move(bytes);
+  }
+  void SetAnswerTextForTesting(std::int32_t kind, std::u16string text) {
+    bodyKind_ = kind;
+    responseText_ = std::move(text);
+  }
+  void SetBodyKindForTesting(std::int32_t kind) { bodyKind_ = kind; }
 
  protected:
   struct ExchangeOutcome {
@@ -253,12 +269,17 @@ class CBaseWebServices {
   bool WaitOutBusyServer(platform::http::HttpRequest& request, BusyServerRetries& retries);
   // Takes the layer's last error (and its reason) as lastError.
   void TakeTransportFailure(std::uint32_t fallbackError);
+  // An upload's entity comes from its source, not requestBody.
+  void NoteUploadBody() { bodyKind_ = kBodyUpload; }
+  // The length the answer being read announced.
+  void NoteContentLength(std::uint64_t length) { contentLength_ = length; }
   // Keeps what the server's handler noted about a 401.
   void NoteServerChallenge(const ServerAuthHandler& handler);
   // A reader found the parsed answer not of the expected form (or fine).
   void NoteAnswerUnreadable(bool unreadable) const { answerUnreadable_ = unreadable; }
 
  private:
+  bool BuildEnvelope(const std::u16string& nameSpace, const std::u16string& action);
   // Reads the entity into responseBytes, at most MaxAnswerBytes(); false
   // (the layer's error set) when it broke or was refused as too large.
   bool ReadBoundedAnswer(platform::http::HttpRequest& request, bool lengthKnown, std::uint64_t length);
@@ -268,22 +289,17 @@ class CBaseWebServices {
   bool EnsureFbaCookie();
   void TellAccessDenied() const;
 
-  // ETag and Last-Modified of the last successful answer; empty when absent.
+  // What the accessors above tell.
   FileVersionTags answerVersion_;
-  // The DAV and Lock-Token headers of the last successful answer (the
-  // classes a server offers, the token of a lock it just granted).
   std::u16string answerDavClasses_;
   std::u16string answerLockToken_;
-  // The last successful answer named a SharePoint build (the
-  // "MicrosoftSharePointTeamServices" header every SharePoint answer has).
   bool answerFromSharePoint_ = false;
-  // The last answer parsed was empty, malformed or not of the expected form.
   mutable bool answerUnreadable_ = false;
-
   std::uint32_t httpStatus_ = 0;
   std::uint32_t lastError_ = 0;
   platform::http::FailureReason failureReason_ = platform::http::FailureReason::kUnknown;
   BusyOutcome serverBusy_;
+
   std::u16string host_;
   std::u16string authority_;
   std::int32_t port_ = 0;
@@ -292,6 +308,15 @@ class CBaseWebServices {
   bool targetSet_ = false;
   std::u16string schemePrefix_;
   std::int32_t frontPageVersion_ = 0;
+
+  host::XmlElement envelope_ = nullptr;
+  host::XmlElement operation_ = nullptr;
+  std::string requestBody_;
+  std::string responseBytes_;
+  std::u16string responseText_;
+  std::int32_t bodyKind_ = kBodyNone;
+  std::uint64_t contentLength_ = 0;
+
   RequestDelegate* delegate_ = nullptr;
   bool secure_ = false;
   bool fbaMode_ = false;

@@ -52,11 +52,11 @@ CBaseWebServices::ExchangeOutcome CBaseWebServices::Exchange(platform::http::Htt
       NoteServerChallenge(serverAuth);
     } else if (status == 407) {
       done = !proxyAuth.AnswerChallenge(request, outcome.finalStatus == 407);
-    } else if (status == 500 && bodyKind == kBodySoap) {
+    } else if (status == 500 && bodyKind_ == kBodySoap) {
       // A SOAP fault says why in its error code; a caller may look.
       bool faultRead = false;
       ReadResponse(request, &faultRead);
-      if (!faultRead) responseBytes.clear();
+      if (!faultRead) responseBytes_.clear();
     } else if (IsServerBusyStatus(status)) {
       // The same request again, an upload from the start of its file.
       done = !WaitOutBusyServer(request, busyRetries);

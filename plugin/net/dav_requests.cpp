@@ -127,7 +127,7 @@ int RequestLock(CBaseWebServices& engine, const std::u16string& path, const std:
   const int ok = engine.SendExpecting(u"LOCK", engine.BuildHeaders(extra), path, {kStatusOk, kStatusCreated});
   engine.SetRawBody({});
   if (!ok) return 0;
-  granted = ReadActiveLock(ParseAnswer(engine.responseBytes)).value_or(DavLock{});
+  granted = ReadActiveLock(ParseAnswer(engine.responseBytes())).value_or(DavLock{});
   // The header is what the server promises to honour; the body may be missing.
   std::u16string header = Trimmed(engine.answerLockToken());
   if (header.size() > 2 && header.front() == u'<' && header.back() == u'>')
@@ -143,7 +143,7 @@ int RefreshLock(CBaseWebServices& engine, const std::u16string& path, const std:
                     {kStatusOk})) {
     return 0;
   }
-  if (const std::optional<DavLock> answer = ReadActiveLock(ParseAnswer(engine.responseBytes)))
+  if (const std::optional<DavLock> answer = ReadActiveLock(ParseAnswer(engine.responseBytes())))
     granted.timeoutSeconds = answer->timeoutSeconds;
   granted.token = token;
   return 1;
@@ -167,7 +167,7 @@ int DiscoverLock(CBaseWebServices& engine, const std::u16string& path, bool& hel
       {kStatusMultiStatus});
   engine.SetRawBody({});
   if (!ok) return 0;
-  if (std::optional<DavLock> found = ReadActiveLock(ParseAnswer(engine.responseBytes))) {
+  if (std::optional<DavLock> found = ReadActiveLock(ParseAnswer(engine.responseBytes()))) {
     lock = std::move(*found);
     held = true;
   }

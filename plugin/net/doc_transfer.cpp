@@ -75,7 +75,7 @@ int CDocWebServices::Download(const std::u16string& headers, const std::u16strin
 }
 
 int CDocWebServices::Upload(const std::u16string& headers, const std::u16string& path, UploadSource& source) {
-  bodyKind = kBodyUpload;
+  NoteUploadBody();
   std::unique_ptr<http::HttpRequest> request =
       StartRequest(u"PUT", path, secure() ? http::kRequestFlagSecure : 0);
   if (!request) return 0;
@@ -109,11 +109,11 @@ int CDocWebServices::ReadIntoSink(http::HttpRequest& request, DownloadSink& sink
   // An answer without Content-Length (chunked, or ended by closing) is read
   // to its end: the layer tells a complete body from a broken one.
   const bool lengthKnown = request.QueryContentLength(length);
-  contentLength = lengthKnown ? length : 0;
+  NoteContentLength(lengthKnown ? length : 0);
 
   std::uint32_t failure = 0;
   std::uint64_t received = 0;
-  if (!sink.Begin(contentLength)) {
+  if (!sink.Begin(contentLength())) {
     failure = SinkError(sink);
   } else {
     std::array<std::uint8_t, kDownloadBlock> block;
@@ -131,7 +131,7 @@ int CDocWebServices::ReadIntoSink(http::HttpRequest& request, DownloadSink& sink
       received += got;
     }
   }
-  if (failure == 0 && lengthKnown && received != contentLength) failure = http::kErrorCannotConnect;
+  if (failure == 0 && lengthKnown && received != contentLength()) failure = http::kErrorCannotConnect;
   // The sink's last write-out fails a download that came whole.
   if (!sink.Finish(failure == 0) && failure == 0) failure = SinkError(sink);
   if (failure != 0) http::SetLastFailure(failure, ReasonOfDownloadFailure(failure));

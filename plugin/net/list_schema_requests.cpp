@@ -58,7 +58,7 @@ int CDocWebServices::PostFolderMetaInfoRpc(const std::u16string& webPath, const 
     return 0;
   }
   try {
-    listNameOut = ReadListName(responseText);
+    listNameOut = ReadListName(responseText());
   } catch (const FrontPageKeyMissing&) {
     ReportError(res::kStrCannotSaveToLocation);
     return 0;

@@ -82,7 +82,7 @@ bool CSiteWebServices::ListFolder(FolderTable& table, ProgressObserver& progress
   meter->Step(90);
   bool result = false;
   if (ok) {
-    std::optional<FolderEntries> entries = ReadFolderEntries(ParseAnswer(responseBytes));
+    std::optional<FolderEntries> entries = ReadFolderEntries(ParseAnswer(responseBytes()));
     NoteAnswerUnreadable(!entries);
     if (entries) table.Merge(std::move(*entries));
     result = entries.has_value();

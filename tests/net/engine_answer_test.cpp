@@ -81,10 +81,10 @@ TEST_F(EngineTest, AnswersBeyondTheLimitAreRefusedWithoutBeingHeld) {
     engine_.SetRawBody({});
     EXPECT_EQ(engine_.SendRequest(Utf16FromUtf8(c.verb), u"", u"/x"), c.accepted ? 1 : 0);
     if (c.accepted) {
-      EXPECT_EQ(engine_.responseBytes.size(), c.bodySize);
+      EXPECT_EQ(engine_.responseBytes().size(), c.bodySize);
       EXPECT_EQ(engine_.lastError(), 0u);
     } else {
-      EXPECT_TRUE(engine_.responseBytes.empty());
+      EXPECT_TRUE(engine_.responseBytes().empty());
       EXPECT_EQ(engine_.lastError(), http::kErrorAnswerTooLarge);
       EXPECT_EQ(engine_.failureReason(), http::FailureReason::kAnswerTooLarge);
       EXPECT_EQ(engine_.httpStatus(), 0u);
@@ -102,9 +102,9 @@ TEST_F(EngineTest, AnswerWithoutContentLengthHasNoSize) {
   engine_.OpenSession(0);
   engine_.SetRawBody({});
   ASSERT_EQ(engine_.SendRequest(u"POST", u"", u"/x"), 1);
-  EXPECT_EQ(engine_.contentLength, 5u);
+  EXPECT_EQ(engine_.contentLength(), 5u);
   ASSERT_EQ(engine_.SendRequest(u"HEAD", u"", u"/file.pdf"), 1);
-  EXPECT_EQ(engine_.contentLength, 0u);
+  EXPECT_EQ(engine_.contentLength(), 0u);
 }
 
 TEST_F(EngineTest, VersionTagsOfTheLastSuccessfulAnswer) {
@@ -189,13 +189,13 @@ TEST_F(EngineTest, NetworkFailuresAreToldWithTheServerAndTheReason) {
       {12004, http::FailureReason::kUnknown, u""},
   };
   for (const Case& c : cases) {
-    engine_.SetLastError(c.error);
-    engine_.SetFailureReason(c.reason);
+    engine_.SetLastErrorForTesting(c.error);
+    engine_.SetFailureReasonForTesting(c.reason);
     EXPECT_EQ(engine_.FailureInWords(), c.line) << c.error;
   }
   LimitSetting setting("1000");
-  engine_.SetLastError(http::kErrorAnswerTooLarge);
-  engine_.SetFailureReason(http::FailureReason::kAnswerTooLarge);
+  engine_.SetLastErrorForTesting(http::kErrorAnswerTooLarge);
+  engine_.SetFailureReasonForTesting(http::FailureReason::kAnswerTooLarge);
   shown_.clear();
   engine_.ReportNetworkFailure(res::kStrOperationNetworkError);
   ASSERT_EQ(shown_.size(), 1u);

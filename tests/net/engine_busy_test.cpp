@@ -87,7 +87,7 @@ TEST_F(BusyEngineTest, WaitsAsAskedAndSendsTheSameRequestAgain) {
   transport_->Enqueue(Answer(429, "Retry-After: 1\r\n"));
   transport_->Enqueue(Answer(503, "Retry-After: Sun, 06 Nov 1994 08:49:40 GMT\r\n"));
   transport_->Enqueue(Answer(200, "Content-Length: 2\r\n", "ok"));
-  engine_.requestBody = "<soap/>";
+  engine_.SetRequestBodyForTesting("<soap/>");
   ASSERT_EQ(Post(), 1);
   EXPECT_EQ(waits_, (std::vector<std::int64_t>{1, 2}));
   ASSERT_EQ(Sends().size(), 3u);
@@ -96,7 +96,7 @@ TEST_F(BusyEngineTest, WaitsAsAskedAndSendsTheSameRequestAgain) {
     EXPECT_EQ(send.path, "/_vti_bin/Lists.asmx");
     EXPECT_EQ(send.headers, Sends()[0].headers);
   }
-  EXPECT_EQ(engine_.responseBytes, "ok");
+  EXPECT_EQ(engine_.responseBytes(), "ok");
   EXPECT_EQ(engine_.serverBusy().sends, 0);
 }
 

@@ -72,7 +72,7 @@ TEST_F(DelegateEngineTest, RefusedPairIsToldBeforeTheQuestionAndBasicOnlyIsToldA
 
   // The layer's own "login failure" is a refusal too.
   delegate_.calls.clear();
-  engine_.SetLastError(http::kErrorLoginFailure);
+  engine_.SetLastErrorForTesting(http::kErrorLoginFailure);
   EXPECT_FALSE(engine_.HandleRequestError(0));
   EXPECT_EQ(delegate_.calls, (Calls{"tell refused", "ask sp.example.com"}));
 }
@@ -94,7 +94,7 @@ TEST_F(DelegateEngineTest, AcceptedCertificateIsIgnoredForItsAuthorityOnly) {
   CBaseWebServices engine;
   engine.SetDelegate(&delegate_);
   engine.SetTarget(u"h", u"h:8443", u"https://", 8443);
-  engine.SetLastError(http::kErrorSecureFailure);
+  engine.SetLastErrorForTesting(http::kErrorSecureFailure);
   EXPECT_FALSE(engine.HandleRequestError(0));
   EXPECT_EQ(ProcessSignInMemory().certificateExceptions.count(u"h:8443"), 0u);
   delegate_.certificateAnswers.push_back(true);
@@ -159,8 +159,8 @@ TEST_F(DelegateEngineTest, FailuresAreToldWithWhatTheirTextsName) {
   };
   for (const Case& c : cases) {
     delegate_.told.clear();
-    engine_.SetLastError(c.lastError);
-    engine_.SetFailureReason(http::FailureReason::kUnknown);
+    engine_.SetLastErrorForTesting(c.lastError);
+    engine_.SetFailureReasonForTesting(http::FailureReason::kUnknown);
     EXPECT_FALSE(engine_.HandleRequestError(c.status)) << c.status;
     ASSERT_EQ(delegate_.told.size(), 1u) << c.status;
     EXPECT_EQ(delegate_.told[0].kind, c.kind) << c.status;
@@ -170,11 +170,11 @@ TEST_F(DelegateEngineTest, FailuresAreToldWithWhatTheirTextsName) {
 }
 
 TEST_F(DelegateEngineTest, ReportFailureTellsTheNumberOrRethrows) {
-  engine_.SetLastError(12029);
-  engine_.SetHttpStatus(0);
+  engine_.SetLastErrorForTesting(12029);
+  engine_.SetHttpStatusForTesting(0);
   engine_.ReportFailure(1119, 1120, true, nullptr);
-  engine_.SetLastError(0);
-  engine_.SetHttpStatus(500);
+  engine_.SetLastErrorForTesting(0);
+  engine_.SetHttpStatusForTesting(500);
   engine_.ReportFailure(1119, 1120, false, nullptr);
   ASSERT_EQ(delegate_.told.size(), 2u);
   EXPECT_EQ(delegate_.told[0].kind, FailureKind::kNetworkError);
@@ -194,7 +194,7 @@ TEST_F(EngineTest, WithoutAnInstalledDelegateNothingIsAskedOrShown) {
   prompt_->answers.push_back({platform::credentials::PromptOutcome::kOk, "alice", "TARNWICK", "secret"});
   EXPECT_FALSE(engine_.HandleRequestError(401));
   EXPECT_FALSE(engine_.HandleRequestError(404));
-  engine_.SetLastError(http::kErrorSecureFailure);
+  engine_.SetLastErrorForTesting(http::kErrorSecureFailure);
   EXPECT_FALSE(engine_.HandleRequestError(0));
   InstallRequestDelegate(std::move(module));
   EXPECT_TRUE(prompt_->asked.empty());

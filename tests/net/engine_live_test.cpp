@@ -84,8 +84,8 @@ TEST_F(EmulatorEngineTest, NtlmWrongPasswordThenRightOneSignsIn) {
   ASSERT_EQ(prompt_->asked.size(), 2u);
   EXPECT_EQ(prompt_->asked[0].message, "Connecting to 127.0.0.1.");
   EXPECT_EQ(prompt_->prefilledUsers[1], "alice");
-  EXPECT_GT(engine_.responseBytes.size(), 100u);
-  EXPECT_EQ(engine_.responseBytes.rfind("%PDF", 0), 0u);
+  EXPECT_GT(engine_.responseBytes().size(), 100u);
+  EXPECT_EQ(engine_.responseBytes().rfind("%PDF", 0), 0u);
   EXPECT_NE(Log("NTLM ").find("NTLM "), std::string::npos);
 }
 

@@ -11,9 +11,9 @@ TEST_F(EngineTest, SuccessStatusesReadTheAnswer) {
   for (std::uint32_t status : {200u, 207u}) {
     transport_->Enqueue(Answer(status, "Content-Length: 5\r\n", "hello"));
     EXPECT_EQ(Post(), 1) << status;
-    EXPECT_EQ(engine_.responseBytes, "hello");
-    EXPECT_EQ(engine_.responseText, u"hello");
-    EXPECT_EQ(engine_.contentLength, 5u);
+    EXPECT_EQ(engine_.responseBytes(), "hello");
+    EXPECT_EQ(engine_.responseText(), u"hello");
+    EXPECT_EQ(engine_.contentLength(), 5u);
   }
   ASSERT_EQ(transport_->Sessions().size(), 1u);
   EXPECT_EQ(transport_->Sessions()[0].userAgent, "Tarnwick 2.0");
@@ -114,15 +114,15 @@ TEST_F(EngineTest, TransportFailuresSetLastErrorAndAnEarlierFailureIsForgotten) 
 }
 
 TEST_F(EngineTest, ReportFailureShowsNetworkOrServerMessageOrRethrows) {
-  engine_.SetLastError(12029);
-  engine_.SetHttpStatus(0);
+  engine_.SetLastErrorForTesting(12029);
+  engine_.SetHttpStatusForTesting(0);
   engine_.ReportFailure(1119, 1120, true, nullptr);
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_[0].text, FormatWithNumber(LoadMessage(1119), 12029) +
                                 u"\r\nThe server sp.example.com could not be reached.");
 
-  engine_.SetLastError(0);
-  engine_.SetHttpStatus(500);
+  engine_.SetLastErrorForTesting(0);
+  engine_.SetHttpStatusForTesting(500);
   engine_.ReportFailure(1119, 1120, false, nullptr);
   ASSERT_EQ(shown_.size(), 2u);
   EXPECT_EQ(shown_[1].text, FormatWithNumber(LoadMessage(1120), 500));
@@ -133,7 +133,7 @@ TEST_F(EngineTest, ReportFailureShowsNetworkOrServerMessageOrRethrows) {
   } catch (const RequestFailure& failure) {
     EXPECT_EQ(failure.status(), 500u);
   }
-  engine_.SetHttpStatus(0);
+  engine_.SetHttpStatusForTesting(0);
   engine_.ReportFailure(1119, 1120, false, nullptr);
   EXPECT_EQ(shown_.size(), 2u);
 }
@@ -158,7 +158,7 @@ TEST_F(EngineTest, ProbeServerSendsOptionsToTheFolderAndRaisesOnFailure) {
 TEST_F(EngineTest, UntrustedCertificateQuestion) {
   CBaseWebServices engine;
   engine.SetTarget(u"h", u"h:8443", u"https://", 8443);
-  engine.SetLastError(http::kErrorSecureFailure);
+  engine.SetLastErrorForTesting(http::kErrorSecureFailure);
   answers_.push_back(kIdNo);
   EXPECT_FALSE(engine.HandleRequestError(0));
   ASSERT_EQ(shown_.size(), 1u);

@@ -59,8 +59,8 @@ TEST_F(SoapEnvelopeTest, TwoParameterCallGoesOutByteForByte) {
   EXPECT_EQ(engine_->AddParameter("pageUrl", u"http://sp.example.com/Docs/A & <B>.pdf"), 1);
   EXPECT_EQ(engine_->AddParameter("checkoutToLocal", u"false"), 1);
   EXPECT_EQ(engine_->FinishEnvelope(), 1);
-  EXPECT_EQ(engine_->bodyKind, kBodySoap);
-  EXPECT_EQ(engine_->requestBody,
+  EXPECT_EQ(engine_->bodyKind(), kBodySoap);
+  EXPECT_EQ(engine_->requestBody(),
             "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
             "<soap:Envelope xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
             "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
@@ -79,7 +79,7 @@ TEST_F(SoapEnvelopeTest, ElementParameterHoldsTheBuiltElementAndAFreshEnvelopeRe
   host::HostXml::AppendChild(query, host::HostXml::CreateElement("Where"));
   EXPECT_EQ(engine_->AddElementParameter("query", query), 1);
   EXPECT_EQ(engine_->FinishEnvelope(), 1);
-  const std::string& body = engine_->requestBody;
+  const std::string& body = engine_->requestBody();
   EXPECT_NE(body.find("<GetList xmlns=\"http://schemas.microsoft.com/sharepoint/soap/\">"
                       "<query><Query><Where></Where></Query></query></GetList>"),
             std::string::npos)
@@ -90,15 +90,15 @@ TEST_F(SoapEnvelopeTest, ElementParameterHoldsTheBuiltElementAndAFreshEnvelopeRe
 TEST_F(SoapEnvelopeTest, IndexOutsideTheTableGivesAnEmptyOperation) {
   EXPECT_EQ(engine_->PrepareSoapRequest(16), u"Content-Type: text/xml; charset=utf-8\r\nSOAPAction: \"\"");
   ASSERT_EQ(engine_->FinishEnvelope(), 1);
-  EXPECT_NE(engine_->requestBody.find("<soap:Body>< xmlns=\"\"></></soap:Body>"), std::string::npos)
-      << engine_->requestBody;
+  EXPECT_NE(engine_->requestBody().find("<soap:Body>< xmlns=\"\"></></soap:Body>"), std::string::npos)
+      << engine_->requestBody();
 }
 
 TEST_F(SoapEnvelopeTest, NothingIsAddedBeforeAnEnvelopeExists) {
   EXPECT_EQ(engine_->AddParameter("listName", u"x"), 0);
   EXPECT_EQ(engine_->AddElementParameter("query", host::HostXml::CreateElement("Query")), 0);
   EXPECT_EQ(engine_->FinishEnvelope(), 0);
-  EXPECT_TRUE(engine_->requestBody.empty());
+  EXPECT_TRUE(engine_->requestBody().empty());
 }
 
 TEST_F(SoapEnvelopeTest, ParseResponseNeedsASoapCallAndAWellFormedAnswer) {
@@ -113,8 +113,7 @@ TEST_F(SoapEnvelopeTest, ParseResponseNeedsASoapCallAndAWellFormedAnswer) {
       {kBodySoap, "<soap:Envelope><soap:Body>", 0},
   };
   for (const Case& c : cases) {
-    engine_->bodyKind = c.bodyKind;
-    engine_->responseBytes = c.bytes;
+    engine_->SetAnswerForTesting(c.bodyKind, c.bytes);
     const XmlResponseHolder holder = engine_->ParseResponse();
     EXPECT_EQ(holder.root() != nullptr, c.parsed == 1) << c.bodyKind << " " << c.bytes.size();
     EXPECT_EQ(engine_->ParsedSoapAnswer().root() != nullptr, c.parsed == 1);

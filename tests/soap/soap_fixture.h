@@ -49,15 +49,13 @@ class SoapEngineTest : public BoundHostTest {
 
   // Puts `bytes` where a successful SOAP call leaves its answer.
   CDocWebServices& Answered(const std::string& bytes) {
-    engine_->bodyKind = kBodySoap;
-    engine_->responseBytes = bytes;
+    engine_->SetAnswerForTesting(kBodySoap, bytes);
     return *engine_;
   }
   CDocWebServices& AnsweredWith(const std::string& fixture) { return Answered(Fixture(fixture)); }
   // Puts `text` where a FrontPage answer is searched.
   CDocWebServices& AnsweredText(const std::u16string& text) {
-    engine_->bodyKind = kBodyRaw;
-    engine_->responseText = text;
+    engine_->SetAnswerTextForTesting(kBodyRaw, text);
     return *engine_;
   }
 

@@ -23,7 +23,7 @@ class DownloadTest : public TransferTest {
 TEST_F(DownloadTest, BodyLandsInANamedLocalCopyAndTheWindowIsFinished) {
   const std::string body = Pattern(10 * 1024 + 17);
   transport_->Enqueue(Answer(200, WithLength(body.size()), body));
-  engine_.requestBody = "<left over from a SOAP call/>";
+  engine_.SetRequestBodyForTesting("<left over from a SOAP call/>");
   auto downloader = NewDownloader();
 
   EXPECT_EQ(downloader->Download(kReportUrl), 1);
@@ -126,7 +126,7 @@ TEST_F(DownloadTest, LengthsAboveFourGigabytesAreNotTruncated) {
       Answer(200, "Content-Length: " + std::to_string(announced) + "\r\n", std::string(10, 'x')));
   auto downloader = NewDownloader();
   EXPECT_THROW(downloader->Download(kReportUrl), DownloadAborted);
-  EXPECT_EQ(engine_.contentLength, announced);
+  EXPECT_EQ(engine_.contentLength(), announced);
   EXPECT_EQ(downloader->expectedLength, announced);
   EXPECT_EQ(engine_.lastError(), http::kErrorCannotConnect);
   // The bar's 32-bit range holds the total scaled down by two bits.

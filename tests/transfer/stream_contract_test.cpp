@@ -183,7 +183,7 @@ TEST_F(StreamContractTest, DownloadSinkHearsBeginWritesAndOneFinish) {
     EXPECT_EQ(Download(sink), c.result);
     EXPECT_EQ(engine_.lastError(), c.lastError);
     ASSERT_EQ(sink.begins.size(), 1u);
-    EXPECT_EQ(sink.begins[0], engine_.contentLength);
+    EXPECT_EQ(sink.begins[0], engine_.contentLength());
     EXPECT_EQ(sink.finishes, c.finishes);
     if (c.failBegin) {
       EXPECT_EQ(sink.writes, 0);

@@ -196,7 +196,7 @@ class TransferTest : public BoundHostTest {
     ASSERT_EQ(engine_.SendRequest(u"POST", u"", u"/plain"), 1);
     EXPECT_FALSE(Sends().back().streamed);
     EXPECT_EQ(Sends().back().body, "<plain/>");
-    EXPECT_EQ(engine_.responseBytes, "plain");
+    EXPECT_EQ(engine_.responseBytes(), "plain");
   }
 
   ProgressLog progress_;
