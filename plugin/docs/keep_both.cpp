@@ -58,7 +58,7 @@ std::u16string CSPDocInfo::FreeNameForMyVersion() {
   const std::size_t dot = leafName.rfind(u'.');
   const std::u16string stem = dot == std::u16string::npos ? leafName : leafName.substr(0, dot);
   const std::u16string extension = dot == std::u16string::npos ? u"" : leafName.substr(dot);
-  webServices.OpenSession(0);
+  webServices.OpenSession(false);
   for (int number = 1; number <= kMaxNumberedNames; ++number) {
     const std::u16string name =
         stem + u" (" + who + u"'s changes)" + (number > 1 ? u" " + Decimal(number) : u"") + extension;

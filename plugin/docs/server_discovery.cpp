@@ -26,7 +26,7 @@ std::u16string FormText(const std::u16string& text) { return PercentEncode(text,
 
 // Posts an RPC body to `path`; raises the request failure signal on failure.
 static void PostRpc(CDocWebServices& engine, const std::u16string& body, const std::u16string& path) {
-  engine.OpenSession(0);
+  engine.OpenSession(false);
   engine.SetRawBody(Utf8FromUtf16(body));
   if (!engine.SendRequest(u"POST", engine.BuildHeaders(kRpcHeaders), path))
     throw RequestFailure(engine.httpStatus());
@@ -34,7 +34,7 @@ static void PostRpc(CDocWebServices& engine, const std::u16string& body, const s
 
 bool CSPDocInfo::FindAuthorUrl(std::u16string& authorPathOut) {
   // The probe's connection serves: a fresh one would only add a handshake.
-  webServices.OpenSession(0);
+  webServices.OpenSession(false);
   webServices.SetRawBody({});
   const std::u16string headers =
       webServices.BuildHeaders(u"\r\nAccept: */*\r\nX-FORMS_BASED_AUTH_ACCEPTED: t\r\n");

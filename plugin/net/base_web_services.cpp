@@ -133,17 +133,17 @@ bool CBaseWebServices::SendExpecting(const std::u16string& verb, const std::u16s
   return FinishRequest(Exchange(*request, headers, sendOnce, isSuccess, readAnswer), isSuccess);
 }
 
-int CBaseWebServices::SendRequest(const std::u16string& verb, const std::u16string& headers,
-                                  const std::u16string& path) {
+bool CBaseWebServices::SendRequest(const std::u16string& verb, const std::u16string& headers,
+                                   const std::u16string& path) {
   std::unique_ptr<http::HttpRequest> request =
       StartRequest(verb, path, secure_ ? http::kRequestFlagSecure : http::kRequestFlagRefresh);
-  if (!request) return 0;
+  if (!request) return false;
   auto sendOnce = [this](http::HttpRequest& r) { return r.Send(requestBody_) && r.ReceiveResponse(); };
   auto readAnswer = [this](http::HttpRequest& r, bool* ok) { return ReadResponse(r, ok); };
   return FinishRequest(Exchange(*request, headers, sendOnce, IsPlainSuccess, readAnswer), IsPlainSuccess);
 }
 
-int CBaseWebServices::ReadResponse(http::HttpRequest& request, bool* ok) {
+bool CBaseWebServices::ReadResponse(http::HttpRequest& request, bool* ok) {
   std::uint64_t length = 0;
   const bool lengthKnown = request.QueryContentLength(length);
   // No header means no size: an earlier answer's must not stand for this one.
@@ -155,7 +155,7 @@ int CBaseWebServices::ReadResponse(http::HttpRequest& request, bool* ok) {
   // text, and the text would double what the answer costs.
   if (complete && bodyKind_ != kBodySoap) ConvertResponseText();
   if (ok != nullptr) *ok = complete;
-  return 1;
+  return true;
 }
 
 bool CBaseWebServices::ReadBoundedAnswer(http::HttpRequest& request, bool lengthKnown, std::uint64_t length) {
@@ -215,7 +215,7 @@ void CBaseWebServices::SetRawBody(const std::string& bytes) {
 
 void CBaseWebServices::ProbeServer(const std::u16string& url) {
   const std::u16string folder = WithoutPdfFileName(url);
-  OpenSession(1);
+  OpenSession(true);
   std::u16string path;
   if (!CrackUrl(folder, nullptr, &path, nullptr, nullptr)) return;
   const std::u16string headers =

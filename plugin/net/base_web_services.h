@@ -50,18 +50,18 @@ class CBaseWebServices {
 
   // --- Requests -------------------------------------------------------
   // Sends `verb` to `path` with the header block `headers` and requestBody
-  // as the entity. 1 on status 200 or 207; 0 with lastError or httpStatus
-  // set otherwise. Both are cleared when the request starts.
-  int SendRequest(const std::u16string& verb, const std::u16string& headers, const std::u16string& path);
+  // as the entity. True on status 200 or 207; false with lastError or
+  // httpStatus set otherwise. Both are cleared when the request starts.
+  bool SendRequest(const std::u16string& verb, const std::u16string& headers, const std::u16string& path);
   // As SendRequest, for the WebDAV methods whose success is another status
   // (LOCK 200/201, UNLOCK 204): true when the final status is in `success`.
   bool SendExpecting(const std::u16string& verb, const std::u16string& headers, const std::u16string& path,
                      std::initializer_list<std::uint32_t> success);
-  // Reads the answer of a successful request. Returns 1 when reading is
+  // Reads the answer of a successful request. True when reading is
   // finished; `ok` (optional) tells whether the whole entity arrived. An
   // answer larger than MaxAnswerBytes() is not held: reading stops there and
   // the request fails with kErrorAnswerTooLarge.
-  int ReadResponse(platform::http::HttpRequest& request, bool* ok);
+  bool ReadResponse(platform::http::HttpRequest& request, bool* ok);
 
   // The cookie line (forms authentication only) followed by `extraHeaders`.
   std::u16string BuildHeaders(const std::u16string& extraHeaders) const;

@@ -45,7 +45,7 @@ CBaseWebServices::ExchangeOutcome CBaseWebServices::Exchange(platform::http::Htt
     bool done = true;
     if (isSuccess(status)) {
       RecordAnswerVersion(request);
-      done = readAnswer(request, &outcome.readOk) != 0;
+      done = readAnswer(request, &outcome.readOk);
       if (!outcome.readOk) outcome.transportFailed = true;
     } else if (status == 401) {
       done = !serverAuth.AnswerChallenge(request, outcome.finalStatus == 401);

@@ -66,7 +66,7 @@ host::XmlElement ActiveLockOf(host::XmlElement root) {
 
 int SendBodiless(CBaseWebServices& engine, const std::u16string& verb, const std::u16string& extra,
                  const std::u16string& path, std::initializer_list<std::uint32_t> success) {
-  engine.OpenSession(0);
+  engine.OpenSession(false);
   engine.SetRawBody({});
   return engine.SendExpecting(verb, engine.BuildHeaders(extra), path, success);
 }
@@ -120,7 +120,7 @@ std::u16string LockConditionLine(const std::u16string& token) {
 
 int RequestLock(CBaseWebServices& engine, const std::u16string& path, const std::u16string& owner,
                 std::uint32_t timeoutSeconds, DavLock& granted) {
-  engine.OpenSession(0);
+  engine.OpenSession(false);
   engine.SetRawBody(LockRequestBody(owner));
   const std::u16string extra =
       u"Content-Type: text/xml; charset=utf-8\r\nDepth: 0\r\n" + TimeoutLine(timeoutSeconds);
@@ -157,7 +157,7 @@ int ReleaseLock(CBaseWebServices& engine, const std::u16string& path, const std:
 
 int DiscoverLock(CBaseWebServices& engine, const std::u16string& path, bool& held, DavLock& lock) {
   held = false;
-  engine.OpenSession(0);
+  engine.OpenSession(false);
   host::XmlElement find = host::HostXml::CreateElement("D:propfind");
   host::HostXml::SetAttribute(find, "xmlns:D", u"DAV:");
   Child(Child(find, "D:prop"), "D:lockdiscovery");

@@ -104,7 +104,7 @@ bool CDocWebServices::IsTransferSuccess(std::uint32_t status) const {
   return status == 200 || status == 201 || (status == 204 && noContentIsTransferSuccess);
 }
 
-int CDocWebServices::ReadIntoSink(http::HttpRequest& request, DownloadSink& sink, bool* ok) {
+bool CDocWebServices::ReadIntoSink(http::HttpRequest& request, DownloadSink& sink, bool* ok) {
   std::uint64_t length = 0;
   // An answer without Content-Length (chunked, or ended by closing) is read
   // to its end: the layer tells a complete body from a broken one.
@@ -141,7 +141,7 @@ int CDocWebServices::ReadIntoSink(http::HttpRequest& request, DownloadSink& sink
     adoptNextFileVersion = false;
   }
   if (ok != nullptr) *ok = failure == 0;
-  return 1;
+  return true;
 }
 
 }  // namespace tarnwick

@@ -60,7 +60,7 @@ class CDocWebServices : public CBaseWebServices {
   bool IsTransferSuccess(std::uint32_t status) const;
   // Streams a successful answer's entity into `sink`; `ok` tells whether
   // all of it arrived and was stored.
-  int ReadIntoSink(platform::http::HttpRequest& request, DownloadSink& sink, bool* ok);
+  bool ReadIntoSink(platform::http::HttpRequest& request, DownloadSink& sink, bool* ok);
 };
 
 }  // namespace tarnwick

@@ -64,7 +64,7 @@ int CSPHttpDownloaderEx::Download(const std::u16string& fileUrl) {
   }
   int ok = 0;
   {
-    engine_.OpenSession(0);
+    engine_.OpenSession(false);
     DownloadCursor busy;
     ok = engine_.Download(engine_.BuildHeaders(u""), path, *this);
   }

@@ -52,7 +52,7 @@ std::uint64_t CHttpUploader::Upload() {
       engine->formsSignIn() ? ProgressKind::kUpload : ProgressKind::kUploadMaySendTwice, length);
 
   // Reuses the document's connection; opens one for an engine that has none yet.
-  engine->OpenSession(0);
+  engine->OpenSession(false);
   refusedAsChanged = false;
   const std::u16string absentLine = onlyIfAbsent ? u"If-None-Match: *\r\n" : u"";
   const std::u16string headers = engine->BuildHeaders(IfMatchLine(ifMatch) + absentLine + extraHeaders);

@@ -50,7 +50,7 @@ int CDocWebServices::PostContentTypeCall(const std::u16string& contentTypeId, co
 
 int CDocWebServices::PostFolderMetaInfoRpc(const std::u16string& webPath, const std::u16string& body,
                                            std::u16string& listNameOut) {
-  OpenSession(0);
+  OpenSession(false);
   SetRawBody(Utf8FromUtf16(body));
   const std::u16string path = webPath + kAuthorScriptPath;
   if (!SendRequest(u"POST", BuildHeaders(kRpcHeaders), path)) {

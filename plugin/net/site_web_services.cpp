@@ -53,7 +53,7 @@ std::u16string CSiteWebServices::FolderUrl(bool decode) const {
 }
 
 int CSiteWebServices::Propfind(const std::u16string& path, int depth, bool raiseOnFailure) {
-  OpenSession(1);
+  OpenSession(true);
   const std::u16string extra = u"Depth: " + Utf16FromUtf8(std::to_string(depth)) +
                                u"\r\nAccept: */*\r\nX-FORMS_BASED_AUTH_ACCEPTED: t\r\n";
   SetRawBody({});

@@ -38,7 +38,7 @@ bool CBaseWebServices::BuildEnvelope(const std::u16string& nameSpace, const std:
 }
 
 std::u16string CBaseWebServices::PrepareSoapRequest(std::int32_t index) {
-  OpenSession(0);
+  OpenSession(false);
   const std::u16string nameSpace = NamespaceFor(index);
   const std::u16string action = ActionName(index);
   BuildEnvelope(nameSpace, action);

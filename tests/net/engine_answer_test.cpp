@@ -77,7 +77,7 @@ TEST_F(EngineTest, AnswersBeyondTheLimitAreRefusedWithoutBeingHeld) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     transport_->Enqueue(Answer(200, c.headers, std::string(c.bodySize, 'a')));
-    engine_.OpenSession(0);
+    engine_.OpenSession(false);
     engine_.SetRawBody({});
     EXPECT_EQ(engine_.SendRequest(Utf16FromUtf8(c.verb), u"", u"/x"), c.accepted ? 1 : 0);
     if (c.accepted) {
@@ -99,7 +99,7 @@ TEST_F(EngineTest, AnswersBeyondTheLimitAreRefusedWithoutBeingHeld) {
 TEST_F(EngineTest, AnswerWithoutContentLengthHasNoSize) {
   transport_->Enqueue(Answer(200, Length(5), "hello"));
   transport_->Enqueue(Answer(200));
-  engine_.OpenSession(0);
+  engine_.OpenSession(false);
   engine_.SetRawBody({});
   ASSERT_EQ(engine_.SendRequest(u"POST", u"", u"/x"), 1);
   EXPECT_EQ(engine_.contentLength(), 5u);
@@ -111,7 +111,7 @@ TEST_F(EngineTest, VersionTagsOfTheLastSuccessfulAnswer) {
   transport_->Enqueue(Answer(200, "ETag: \"{A},3\"\r\nLast-Modified: Tue, 01 Jun 2021 10:00:00 GMT\r\n"));
   transport_->Enqueue(Answer(200));
   transport_->Enqueue(Answer(500, "ETag: \"{A},9\"\r\n"));
-  engine_.OpenSession(0);
+  engine_.OpenSession(false);
   ASSERT_EQ(engine_.SendRequest(u"HEAD", u"", u"/f.pdf"), 1);
   EXPECT_EQ(engine_.answerVersion().etag, u"\"{A},3\"");
   EXPECT_EQ(engine_.answerVersion().lastModified, u"Tue, 01 Jun 2021 10:00:00 GMT");

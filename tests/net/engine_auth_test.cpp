@@ -67,7 +67,7 @@ TEST_F(EngineTest, EnteredCredentialsAreCachedPerAuthorityAndSentBeforeTheFirstS
   CBaseWebServices other;
   other.SetTarget(u"sp.example.com", u"sp.example.com:8080", u"http://", 8080);
   transport_->Enqueue(Answer(200));
-  other.OpenSession(0);
+  other.OpenSession(false);
   other.SendRequest(u"GET", u"", u"/");
   EXPECT_FALSE(Sends().back().serverCredentials.set);
   EXPECT_EQ(Sends().back().autologon, http::AutologonPolicy::kLow);
@@ -164,7 +164,7 @@ class FormsEngineTest : public EngineTest {
   // A request refused with the forms headers, as a forms site answers.
   void RefuseWithFormsHeaders(CBaseWebServices& engine) {
     transport_->Enqueue(Answer(403, kFormsHeaders));
-    engine.OpenSession(0);
+    engine.OpenSession(false);
     ASSERT_EQ(engine.SendRequest(u"POST", u"Content-Type: text/xml\r\n", u"/_vti_bin/Lists.asmx"), 0);
     ASSERT_TRUE(engine.formsSignInOffered());
   }
@@ -252,7 +252,7 @@ TEST_F(FormsEngineTest, PlainForbiddenIsAccessDeniedAndNothingIsRetried) {
   // Without a subject the message names the address that was refused.
   CBaseWebServices site;
   site.SetTarget(u"sp.example.com", u"sp.example.com:8080", u"http://", 8080);
-  site.OpenSession(0);
+  site.OpenSession(false);
   transport_->Enqueue(Answer(403));
   site.SendRequest(u"PROPFIND", u"Depth: 1\r\n", u"/sites/team%20a");
   EXPECT_FALSE(site.HandleRequestError(403));

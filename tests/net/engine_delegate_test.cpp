@@ -102,7 +102,7 @@ TEST_F(DelegateEngineTest, AcceptedCertificateIsIgnoredForItsAuthorityOnly) {
   EXPECT_EQ(delegate_.calls, (Calls{"certificate h:8443", "certificate h:8443"}));
   EXPECT_EQ(ProcessSignInMemory().certificateExceptions.count(u"h:8443"), 1u);
   transport_->Enqueue(Answer(200));
-  engine.OpenSession(0);
+  engine.OpenSession(false);
   engine.SendRequest(u"GET", u"", u"/");
   EXPECT_EQ(Sends().back().securityFlags, 0x3100u);
 }
@@ -133,7 +133,7 @@ TEST_F(DelegateEngineTest, FormsSignInCookieIsStoredAndTheNextSignInIsFresh) {
 
 TEST_F(DelegateEngineTest, FailuresAreToldWithWhatTheirTextsName) {
   transport_->Enqueue(Answer(403));
-  engine_.OpenSession(0);
+  engine_.OpenSession(false);
   engine_.SendRequest(u"PROPFIND", u"Depth: 1\r\n", u"/sites/team%20a");
   EXPECT_FALSE(engine_.HandleRequestError(403));
   ASSERT_EQ(delegate_.told.size(), 1u);

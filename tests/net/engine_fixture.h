@@ -69,7 +69,7 @@ class EngineTest : public BoundHostTest {
   }
 
   int Post(const std::u16string& headers = u"Content-Type: text/xml; charset=utf-8\r\n") {
-    engine_.OpenSession(0);
+    engine_.OpenSession(false);
     return engine_.SendRequest(u"POST", headers, u"/_vti_bin/Lists.asmx");
   }
 

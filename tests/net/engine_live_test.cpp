@@ -62,7 +62,7 @@ class EmulatorEngineTest : public EngineTest {
   // GET of a demo file, repeated while HandleRequestError asks for it.
   int GetWithRetries(int& attempts) {
     for (attempts = 1; attempts <= 8; ++attempts) {
-      engine_.OpenSession(0);
+      engine_.OpenSession(false);
       engine_.SetRawBody("");
       if (engine_.SendRequest(u"GET", u"", u"/sites/demo/Shared Documents/Report.pdf")) return 1;
       if (!engine_.HandleRequestError(engine_.httpStatus())) return 0;

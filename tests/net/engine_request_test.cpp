@@ -56,7 +56,7 @@ TEST_F(EngineTest, HttpsSchemeOrPort443MakesRequestsSecure) {
     CBaseWebServices engine;
     engine.SetTarget(u"h", u"h", c.scheme, c.port);
     transport_->Enqueue(Answer(200));
-    engine.OpenSession(0);
+    engine.OpenSession(false);
     engine.SendRequest(u"GET", u"", u"/");
     EXPECT_EQ(engine.secure(), c.secure) << c.port;
     EXPECT_EQ(Sends().back().secure, c.secure);
@@ -168,7 +168,7 @@ TEST_F(EngineTest, UntrustedCertificateQuestion) {
   answers_.push_back(kIdYes);
   EXPECT_TRUE(engine.HandleRequestError(0));
   transport_->Enqueue(Answer(200));
-  engine.OpenSession(0);
+  engine.OpenSession(false);
   engine.SendRequest(u"GET", u"", u"/");
   EXPECT_EQ(Sends().back().securityFlags, 0x3100u);
 
@@ -176,7 +176,7 @@ TEST_F(EngineTest, UntrustedCertificateQuestion) {
   CBaseWebServices other;
   other.SetTarget(u"h", u"h", u"https://", 443);
   transport_->Enqueue(Answer(200));
-  other.OpenSession(0);
+  other.OpenSession(false);
   other.SendRequest(u"GET", u"", u"/");
   EXPECT_EQ(Sends().back().securityFlags, 0u);
 }

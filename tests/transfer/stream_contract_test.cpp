@@ -14,11 +14,11 @@ constexpr std::uint32_t kReadFault = 30;
 class StreamContractTest : public TransferTest {
  protected:
   int Upload(UploadSource& source) {
-    engine_.OpenSession(0);
+    engine_.OpenSession(false);
     return engine_.Upload(u"", u"/lib/a.pdf", source);
   }
   int Download(DownloadSink& sink) {
-    engine_.OpenSession(0);
+    engine_.OpenSession(false);
     return engine_.Download(u"", u"/lib/a.pdf", sink);
   }
 };
