@@ -81,14 +81,13 @@ int CSPDocInfo::KeepBothVersions() {
   if (!name.empty()) {
     // The session stays with the document and its other version: what it
     // knows of the server copy must not move to the new file.
-    const FileVersionTags known = webServices.fileVersion;
-    const bool adopt = webServices.adoptNextFileVersion;
+    const FileVersionTags known = webServices.fileVersion();
+    const bool adopt = webServices.adoptNextFileVersion();
     BusyCursor busy;
     CHttpUploader uploader(folderPath + PercentEncode(name, false, true), GetLocalPath(), &webServices,
                            ProgressBarObserver());
     uploaded = uploader.Upload();
-    webServices.fileVersion = known;
-    webServices.adoptNextFileVersion = adopt;
+    webServices.SetFileVersion(known, adopt);
   }
   if (uploaded == 0) {
     localCopyUnsaved = true;

@@ -180,7 +180,7 @@ int CSPDocInfo::UpdateItemMetadata(host::ArrayHandle fields, const std::u16strin
   if (sent && webServices.ReadSoapAnswer(ReadUpdateResult)) {
     // The item's tags moved on by our own hand; while the file is checked
     // out to us, nobody else's change can hide in the next ones.
-    if (checkedOut) webServices.adoptNextFileVersion = true;
+    if (checkedOut) webServices.AdoptNextFileVersion();
     return 1;
   }
   // The server's values are reloaded next time; what failed is not kept.

@@ -69,7 +69,7 @@ bool CSPDocInfo::HasNoSharePointServices() {
 
 void CSPDocInfo::AdoptWebDavRules(const std::u16string& davClasses) {
   serverKind = ServerKind::kWebDav;
-  webServices.noContentIsTransferSuccess = true;
+  webServices.AcceptNoContentAsTransferSuccess();
   davLocks = OffersDavLocks(davClasses);
   // Without locks there is nothing to check out: saves go straight to a
   // conditional PUT.

@@ -101,7 +101,7 @@ int CDocWebServices::Upload(const std::u16string& headers, const std::u16string&
 }
 
 bool CDocWebServices::IsTransferSuccess(std::uint32_t status) const {
-  return status == 200 || status == 201 || (status == 204 && noContentIsTransferSuccess);
+  return status == 200 || status == 201 || (status == 204 && noContentIsTransferSuccess_);
 }
 
 bool CDocWebServices::ReadIntoSink(http::HttpRequest& request, DownloadSink& sink, bool* ok) {
@@ -137,8 +137,7 @@ bool CDocWebServices::ReadIntoSink(http::HttpRequest& request, DownloadSink& sin
   if (failure != 0) http::SetLastFailure(failure, ReasonOfDownloadFailure(failure));
   // The local copy is this version of the file.
   if (failure == 0) {
-    fileVersion = answerVersion();
-    adoptNextFileVersion = false;
+    SetFileVersion(answerVersion(), false);
   }
   if (ok != nullptr) *ok = failure == 0;
   return true;

@@ -23,7 +23,7 @@ class CDocWebServices : public CBaseWebServices {
   // ===== Transfers ======================================================
   // GET of `path` with the header block `headers`, its entity streamed
   // into `sink` (not owned; used during the call only). 1 when the answer
-  // (200, 201, or 204 where noContentIsTransferSuccess) arrived whole and
+  // (200, 201, or 204 once AcceptNoContentAsTransferSuccess) arrived whole and
   // the sink took and finished it; 0 with lastError or httpStatus set
   // otherwise (lastError is the sink's error when it failed).
   int Download(const std::u16string& headers, const std::u16string& path, DownloadSink& sink);
@@ -38,10 +38,18 @@ class CDocWebServices : public CBaseWebServices {
   // its own uploads. adoptNextFileVersion: a change of the session's own
   // (a check-in) moved the server's tags on, and the next HEAD of the file
   // gives the new ones.
-  FileVersionTags fileVersion;
-  bool adoptNextFileVersion = false;
+  const FileVersionTags& fileVersion() const { return fileVersion_; }
+  bool adoptNextFileVersion() const { return adoptNextFileVersion_; }
+  // The local copy is now `tags` of the file; `adoptNext`: the next HEAD
+  // names the version the server moved on to.
+  void SetFileVersion(const FileVersionTags& tags, bool adoptNext) {
+    fileVersion_ = tags;
+    adoptNextFileVersion_ = adoptNext;
+  }
+  // A change of our own moved the server's tags on.
+  void AdoptNextFileVersion() { adoptNextFileVersion_ = true; }
   // A plain WebDAV server answers a PUT that replaced a file with 204.
-  bool noContentIsTransferSuccess = false;
+  void AcceptNoContentAsTransferSuccess() { noContentIsTransferSuccess_ = true; }
 
   // ===== Requests built here ============================================
   // Both post to Lists.asmx of the web at `webPath` (a server path without
@@ -57,6 +65,10 @@ class CDocWebServices : public CBaseWebServices {
                             std::u16string& listNameOut);
 
  private:
+  FileVersionTags fileVersion_;
+  bool adoptNextFileVersion_ = false;
+  bool noContentIsTransferSuccess_ = false;
+
   bool IsTransferSuccess(std::uint32_t status) const;
   // Streams a successful answer's entity into `sink`; `ok` tells whether
   // all of it arrived and was stored.

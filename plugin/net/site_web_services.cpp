@@ -33,22 +33,22 @@ CSiteWebServices::~CSiteWebServices() = default;
 
 void CSiteWebServices::SetUrlPath(const std::u16string& path) {
   if (path.empty()) return;
-  urlPath = path;
-  StripTrailingSlashes(urlPath);
+  urlPath_ = path;
+  StripTrailingSlashes(urlPath_);
 }
 
 void CSiteWebServices::DeriveFolderPath() {
-  folderPath = urlPath;
-  const std::size_t slash = folderPath.rfind(u'/');
-  if (slash != std::u16string::npos && folderPath.find(u'.', slash + 1) != std::u16string::npos) {
-    folderPath.erase(slash + 1);
+  folderPath_ = urlPath_;
+  const std::size_t slash = folderPath_.rfind(u'/');
+  if (slash != std::u16string::npos && folderPath_.find(u'.', slash + 1) != std::u16string::npos) {
+    folderPath_.erase(slash + 1);
   }
-  StripTrailingSlashes(folderPath);
-  if (folderPath.empty()) folderPath = u"/";
+  StripTrailingSlashes(folderPath_);
+  if (folderPath_.empty()) folderPath_ = u"/";
 }
 
 std::u16string CSiteWebServices::FolderUrl(bool decode) const {
-  const std::u16string url = AuthorityUrl() + folderPath;
+  const std::u16string url = AuthorityUrl() + folderPath_;
   return decode ? PercentDecodeForDisplay(url) : url;
 }
 
@@ -73,12 +73,12 @@ bool CSiteWebServices::ListFolder(FolderTable& table, ProgressObserver& progress
   if (!meter) return false;
   meter->Step(5);
   std::u16string title = host();
-  if (folderPath != u"/") {
-    title = folderPath;
+  if (folderPath_ != u"/") {
+    title = folderPath_;
     title.erase(0, title.find_first_not_of(u'/'));
   }
   meter->Name(title);
-  const int ok = Propfind(folderPath, 1, false);
+  const int ok = Propfind(folderPath_, 1, false);
   meter->Step(90);
   bool result = false;
   if (ok) {
@@ -95,9 +95,9 @@ bool CSiteWebServices::OpenFolderUrl(const std::u16string& url, FolderTable& tab
                                      ProgressObserver& progress) {
   std::u16string path;
   if (!CrackUrl(url, nullptr, &path, nullptr, nullptr)) return false;
-  folderPath = path;
-  StripTrailingSlashes(folderPath);
-  if (folderPath.empty()) folderPath = u"/";
+  folderPath_ = path;
+  StripTrailingSlashes(folderPath_);
+  if (folderPath_.empty()) folderPath_ = u"/";
   return ListFolder(table, progress);
 }
 
@@ -107,7 +107,7 @@ bool CSiteWebServices::LacksSharePointServices() {
   SetRawBody({});
   if (SendRequest(u"GET", BuildHeaders(extra), u"/_vti_inf.html")) return false;
   if (lastError() != 0 || httpStatus() != 404) return false;
-  std::u16string services = folderPath;
+  std::u16string services = folderPath_;
   if (services.empty() || services.back() != u'/') services += u'/';
   services += u"_vti_bin/Webs.asmx";
   SetRawBody({});
@@ -133,7 +133,7 @@ bool ConnectSite(const std::u16string& url, std::u16string& siteUrlOut, bool pro
   for (;;) {
     try {
       if (!engine.targetSet()) throw RequestFailure(0);
-      engine.Propfind(engine.urlPath, 1, true);
+      engine.Propfind(engine.urlPath(), 1, true);
       engine.DeriveFolderPath();
       if (webDavPlaceOut != nullptr) *webDavPlaceOut = engine.LacksSharePointServices();
       return true;

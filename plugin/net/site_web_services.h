@@ -34,8 +34,15 @@ class CSiteWebServices : public CBaseWebServices {
   // costs no further request.
   bool LacksSharePointServices();
 
-  std::u16string folderPath = u"/";
-  std::u16string urlPath = u"/";
+  // The folder listed, and the path of the address the site was opened at
+  // (both server paths without a trailing "/", "/" for the root).
+  const std::u16string& folderPath() const { return folderPath_; }
+  const std::u16string& urlPath() const { return urlPath_; }
+  void SetFolderPath(const std::u16string& path) { folderPath_ = path; }
+
+ private:
+  std::u16string folderPath_ = u"/";
+  std::u16string urlPath_ = u"/";
 };
 
 // Checks that `url` names a reachable site; see the site probe. With

@@ -73,7 +73,7 @@ COnlineFileBrowserDlg::COnlineFileBrowserDlg(const std::u16string& address, pd::
   if (!CrackUrl(requested, &hostName, &path, &port, &authority)) return;
   site_.SetTarget(hostName, authority, SchemePrefixOf(requested), port);
   site_.SetUrlPath(path);
-  site_.folderPath = site_.urlPath;
+  site_.SetFolderPath(site_.urlPath());
   site_.MarkTargetSet();
 }
 
@@ -83,7 +83,7 @@ bool COnlineFileBrowserDlg::PrepareSite() {
   for (;;) {
     try {
       if (!site_.targetSet()) throw RequestFailure(0);
-      site_.Propfind(site_.folderPath, 1, true);
+      site_.Propfind(site_.folderPath(), 1, true);
       return true;
     } catch (const RequestFailure& failure) {
       if (!site_.HandleRequestError(failure.status())) return false;

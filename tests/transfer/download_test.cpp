@@ -231,17 +231,17 @@ TEST_F(DownloadTest, CompletedDownloadRecordsTheVersionOfTheFile) {
   transport_->Enqueue(Answer(
       200, WithLength(body.size()) + "ETag: \"{G},4\"\r\nLast-Modified: Mon, 01 Feb 2021 08:00:00 GMT\r\n",
       body));
-  engine_.adoptNextFileVersion = true;
+  engine_.AdoptNextFileVersion();
   auto downloader = NewDownloader();
   ASSERT_EQ(downloader->Download(kReportUrl), 1);
-  EXPECT_EQ(engine_.fileVersion.etag, u"\"{G},4\"");
-  EXPECT_EQ(engine_.fileVersion.lastModified, u"Mon, 01 Feb 2021 08:00:00 GMT");
-  EXPECT_FALSE(engine_.adoptNextFileVersion);
+  EXPECT_EQ(engine_.fileVersion().etag, u"\"{G},4\"");
+  EXPECT_EQ(engine_.fileVersion().lastModified, u"Mon, 01 Feb 2021 08:00:00 GMT");
+  EXPECT_FALSE(engine_.adoptNextFileVersion());
   // A failed download leaves what was known.
   transport_->Enqueue(Answer(200, WithLength(100) + "ETag: \"{G},5\"\r\n", std::string(10, 'x')));
   auto failed = NewDownloader();
   EXPECT_THROW(failed->Download(kReportUrl), DownloadAborted);
-  EXPECT_EQ(engine_.fileVersion.etag, u"\"{G},4\"");
+  EXPECT_EQ(engine_.fileVersion().etag, u"\"{G},4\"");
 }
 
 }  // namespace

@@ -164,11 +164,11 @@ TEST_F(SiteTest, UrlPathAndFolderPath) {
     SCOPED_TRACE(Utf8FromUtf16(c.given));
     CSiteWebServices site;
     site.SetUrlPath(c.given);
-    EXPECT_EQ(site.urlPath, c.urlPath);
+    EXPECT_EQ(site.urlPath(), c.urlPath);
     site.DeriveFolderPath();
-    EXPECT_EQ(site.folderPath, c.folderPath);
+    EXPECT_EQ(site.folderPath(), c.folderPath);
   }
-  site_.folderPath = u"/sites/demo/R%C3%A9sum%C3%A9s";
+  site_.SetFolderPath(u"/sites/demo/R%C3%A9sum%C3%A9s");
   EXPECT_EQ(site_.FolderUrl(false), u"http://sp.example.com:8080/sites/demo/R%C3%A9sum%C3%A9s");
   EXPECT_EQ(site_.FolderUrl(true), u"http://sp.example.com:8080/sites/demo/R\u00e9sum\u00e9s");
 }
@@ -197,7 +197,7 @@ TEST_F(SiteTest, ListingSendsPropfindAndRunsTheBarToItsEnd) {
 TEST_F(SiteTest, FailedListingIsQuietAndClosesTheBar) {
   transport_->Enqueue(Answer(404));
   FolderTable table = {{u"stale", {}}};
-  site_.folderPath = u"/";
+  site_.SetFolderPath(u"/");
   EXPECT_FALSE(site_.ListFolder(table, ProgressBarObserver()));
   EXPECT_TRUE(table.empty());
   EXPECT_TRUE(shown_.empty());

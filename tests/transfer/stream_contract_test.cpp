@@ -173,7 +173,7 @@ TEST_F(StreamContractTest, DownloadSinkHearsBeginWritesAndOneFinish) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    engine_.fileVersion = {};
+    engine_.SetFileVersion({}, engine_.adoptNextFileVersion());
     transport_->Enqueue(c.answer);
     MemoryDownloadSink sink;
     sink.failBegin = c.failBegin;
