@@ -153,7 +153,7 @@ bool CBaseWebServices::ReadResponse(http::HttpRequest& request, bool* ok) {
   const bool complete = ReadBoundedAnswer(request, lengthKnown, length);
   // SOAP answers are parsed from the bytes; only the others are searched as
   // text, and the text would double what the answer costs.
-  if (complete && bodyKind_ != kBodySoap) ConvertResponseText();
+  if (complete && bodyKind_ != BodyKind::kSoap) ConvertResponseText();
   if (ok != nullptr) *ok = complete;
   return true;
 }
@@ -210,7 +210,7 @@ std::u16string CBaseWebServices::BuildHeaders(const std::u16string& extraHeaders
 void CBaseWebServices::SetRawBody(const std::string& bytes) {
   requestBody_.clear();
   requestBody_.append(bytes);
-  bodyKind_ = kBodyRaw;
+  bodyKind_ = BodyKind::kRaw;
 }
 
 void CBaseWebServices::ProbeServer(const std::u16string& url) {

@@ -24,11 +24,9 @@ namespace tarnwick {
 
 inline constexpr char kUserAgent[] = "Tarnwick 2.0";
 
-// Body kinds.
-inline constexpr std::int32_t kBodyNone = -1;
-inline constexpr std::int32_t kBodySoap = 0;
-inline constexpr std::int32_t kBodyRaw = 1;
-inline constexpr std::int32_t kBodyUpload = 2;
+// What the request entity of the engine is: none yet, a SOAP envelope, raw
+// bytes (FrontPage posts, probes) or a streamed upload.
+enum class BodyKind : std::int32_t { kNone = -1, kSoap = 0, kRaw = 1, kUpload = 2 };
 
 class ServerAuthHandler;
 
@@ -224,20 +222,20 @@ class CBaseWebServices {
   // text; what kind of request it answered (kBody...).
   const std::string& responseBytes() const { return responseBytes_; }
   const std::u16string& responseText() const { return responseText_; }
-  std::int32_t bodyKind() const { return bodyKind_; }
+  BodyKind bodyKind() const { return bodyKind_; }
   // The length the last answer announced; 0 when it announced none.
   std::uint64_t contentLength() const { return contentLength_; }
   // For tests that start from a request entity or an answer already there.
   void SetRequestBodyForTesting(std::string bytes) { requestBody_ = std::move(bytes); }
-  void SetAnswerForTesting(std::int32_t kind, std::string bytes) {
+  void SetAnswerForTesting(BodyKind kind, std::string bytes) {
     bodyKind_ = kind;
     responseBytes_ = std::move(bytes);
   }
-  void SetAnswerTextForTesting(std::int32_t kind, std::u16string text) {
+  void SetAnswerTextForTesting(BodyKind kind, std::u16string text) {
     bodyKind_ = kind;
     responseText_ = std::move(text);
   }
-  void SetBodyKindForTesting(std::int32_t kind) { bodyKind_ = kind; }
+  void SetBodyKindForTesting(BodyKind kind) { bodyKind_ = kind; }
 
  protected:
   struct ExchangeOutcome {
@@ -270,7 +268,7 @@ class CBaseWebServices {
   // Takes the layer's last error (and its reason) as lastError.
   void TakeTransportFailure(std::uint32_t fallbackError);
   // An upload's entity comes from its source, not requestBody.
-  void NoteUploadBody() { bodyKind_ = kBodyUpload; }
+  void NoteUploadBody() { bodyKind_ = BodyKind::kUpload; }
   // The length the answer being read announced.
   void NoteContentLength(std::uint64_t length) { contentLength_ = length; }
   // Keeps what the server's handler noted about a 401.
@@ -314,7 +312,7 @@ class CBaseWebServices {
   std::string requestBody_;
   std::string responseBytes_;
   std::u16string responseText_;
-  std::int32_t bodyKind_ = kBodyNone;
+  BodyKind bodyKind_ = BodyKind::kNone;
   std::uint64_t contentLength_ = 0;
 
   RequestDelegate* delegate_ = nullptr;

@@ -52,7 +52,7 @@ CBaseWebServices::ExchangeOutcome CBaseWebServices::Exchange(platform::http::Htt
       NoteServerChallenge(serverAuth);
     } else if (status == 407) {
       done = !proxyAuth.AnswerChallenge(request, outcome.finalStatus == 407);
-    } else if (status == 500 && bodyKind_ == kBodySoap) {
+    } else if (status == 500 && bodyKind_ == BodyKind::kSoap) {
       // A SOAP fault says why in its error code; a caller may look.
       bool faultRead = false;
       ReadResponse(request, &faultRead);

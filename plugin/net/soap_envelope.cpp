@@ -33,7 +33,7 @@ bool CBaseWebServices::BuildEnvelope(const std::u16string& nameSpace, const std:
   if (operation_ == nullptr) return false;
   host::HostXml::SetAttribute(operation_, "xmlns", nameSpace.c_str());
   host::HostXml::AppendChild(body, operation_);
-  bodyKind_ = kBodySoap;
+  bodyKind_ = BodyKind::kSoap;
   return true;
 }
 
@@ -80,13 +80,13 @@ bool CBaseWebServices::FinishEnvelope() {
 }
 
 XmlResponseHolder CBaseWebServices::ParsedSoapAnswer() const {
-  if (bodyKind_ != kBodySoap) return {};
+  if (bodyKind_ != BodyKind::kSoap) return {};
   return ParseAnswer(responseBytes_);
 }
 
 XmlResponseHolder CBaseWebServices::ParseResponse() const {
   XmlResponseHolder answer = ParsedSoapAnswer();
-  if (bodyKind_ == kBodySoap) answerUnreadable_ = answer.root() == nullptr;
+  if (bodyKind_ == BodyKind::kSoap) answerUnreadable_ = answer.root() == nullptr;
   return answer;
 }
 

@@ -45,7 +45,7 @@ TEST_F(DocReaderTest, TheEngineReadsTheLastSoapAnswerAndNotesAnUnreadableOne) {
   EXPECT_TRUE(AnsweredWith("check_out_file.xml").ReadSoapAnswer(ReadCheckOutResult).succeeded);
   EXPECT_FALSE(engine_->answerUnreadable());
   // The answer of an earlier SOAP call is not read after a raw request.
-  AnsweredWith("check_out_file.xml").SetBodyKindForTesting(kBodyRaw);
+  AnsweredWith("check_out_file.xml").SetBodyKindForTesting(BodyKind::kRaw);
   EXPECT_FALSE(engine_->ReadSoapAnswer(ReadCheckOutResult).succeeded);
   EXPECT_FALSE(engine_->answerUnreadable());
   // An answer that is not the call's, or that does not parse.

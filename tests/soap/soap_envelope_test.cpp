@@ -59,7 +59,7 @@ TEST_F(SoapEnvelopeTest, TwoParameterCallGoesOutByteForByte) {
   EXPECT_EQ(engine_->AddParameter("pageUrl", u"http://sp.example.com/Docs/A & <B>.pdf"), 1);
   EXPECT_EQ(engine_->AddParameter("checkoutToLocal", u"false"), 1);
   EXPECT_EQ(engine_->FinishEnvelope(), 1);
-  EXPECT_EQ(engine_->bodyKind(), kBodySoap);
+  EXPECT_EQ(engine_->bodyKind(), BodyKind::kSoap);
   EXPECT_EQ(engine_->requestBody(),
             "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
             "<soap:Envelope xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
@@ -103,19 +103,20 @@ TEST_F(SoapEnvelopeTest, NothingIsAddedBeforeAnEnvelopeExists) {
 
 TEST_F(SoapEnvelopeTest, ParseResponseNeedsASoapCallAndAWellFormedAnswer) {
   struct Case {
-    std::int32_t bodyKind;
+    BodyKind bodyKind;
     std::string bytes;
     int parsed;
   };
   const Case cases[] = {
-      {kBodySoap, Fixture("check_out_file.xml"), 1}, {kBodyRaw, Fixture("check_out_file.xml"), 0},
-      {kBodyNone, Fixture("check_out_file.xml"), 0}, {kBodySoap, "", 0},
-      {kBodySoap, "<soap:Envelope><soap:Body>", 0},
+      {BodyKind::kSoap, Fixture("check_out_file.xml"), 1}, {BodyKind::kRaw, Fixture("check_out_file.xml"), 0},
+      {BodyKind::kNone, Fixture("check_out_file.xml"), 0}, {BodyKind::kSoap, "", 0},
+      {BodyKind::kSoap, "<soap:Envelope><soap:Body>", 0},
   };
   for (const Case& c : cases) {
     engine_->SetAnswerForTesting(c.bodyKind, c.bytes);
     const XmlResponseHolder holder = engine_->ParseResponse();
-    EXPECT_EQ(holder.root() != nullptr, c.parsed == 1) << c.bodyKind << " " << c.bytes.size();
+    EXPECT_EQ(holder.root() != nullptr, c.parsed == 1)
+        << static_cast<int>(c.bodyKind) << " " << c.bytes.size();
     EXPECT_EQ(engine_->ParsedSoapAnswer().root() != nullptr, c.parsed == 1);
   }
 }

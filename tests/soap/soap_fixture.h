@@ -49,13 +49,13 @@ class SoapEngineTest : public BoundHostTest {
 
   // Puts `bytes` where a successful SOAP call leaves its answer.
   CDocWebServices& Answered(const std::string& bytes) {
-    engine_->SetAnswerForTesting(kBodySoap, bytes);
+    engine_->SetAnswerForTesting(BodyKind::kSoap, bytes);
     return *engine_;
   }
   CDocWebServices& AnsweredWith(const std::string& fixture) { return Answered(Fixture(fixture)); }
   // Puts `text` where a FrontPage answer is searched.
   CDocWebServices& AnsweredText(const std::u16string& text) {
-    engine_->SetAnswerTextForTesting(kBodyRaw, text);
+    engine_->SetAnswerTextForTesting(BodyKind::kRaw, text);
     return *engine_;
   }
 
