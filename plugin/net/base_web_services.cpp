@@ -103,7 +103,7 @@ bool CBaseWebServices::WaitOutBusyServer(http::HttpRequest& request, BusyServerR
     serverBusy_ = {retries.sends(), retries.waitedSeconds()};
     return false;
   }
-  WaitForBusyServer(*wait);
+  WaitForBusyServer(*wait, Delegate());
   return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/system/clock.h"
+
 namespace tarnwick {
 namespace {
 
@@ -21,6 +23,8 @@ std::unique_ptr<RequestDelegate>& InstalledDelegate() {
 }
 
 }  // namespace
+
+void RequestDelegate::WaitForBusyServer(std::int64_t seconds) { platform::system::SleepFor(seconds * 1000); }
 
 FailureNotice MessageNotice(std::uint32_t messageId, host::WindowHandle owner) {
   FailureNotice notice;

@@ -72,6 +72,10 @@ class RequestDelegate {
 
   // Tells the user about a failure; returns when the user has seen it.
   virtual void TellFailure(const FailureNotice& notice) = 0;
+
+  // Waits `seconds` for a busy server before the request is sent again.
+  // The default waits without showing anything.
+  virtual void WaitForBusyServer(std::int64_t seconds);
 };
 
 // The delegate engines use unless given their own. Until one is installed

@@ -4,10 +4,7 @@
 #include <cctype>
 #include <limits>
 
-#include "platform/system/clock.h"
-#include "plugin/docs/progress_display.h"
-#include "plugin/res/string_ids.h"
-#include "plugin/util/message_text.h"
+#include "plugin/net/request_delegate.h"
 
 namespace tarnwick {
 namespace {
@@ -104,26 +101,12 @@ std::optional<std::int64_t> BusyServerRetries::NextWait(std::optional<std::int64
   return wait;
 }
 
-void WaitForBusyServer(std::int64_t seconds) {
+void WaitForBusyServer(std::int64_t seconds, RequestDelegate& delegate) {
   if (WaitOverride()) {
     WaitOverride()(seconds);
     return;
   }
-  ProgressDisplay& display = TheProgressDisplay();
-  const std::u16string line = FormatWithNumber(LoadMessage(res::kStrServerBusyRetrying), seconds);
-  const bool ownBar = !display.IsOpen();
-  const std::u16string previous = display.Text();
-  if (ownBar) {
-    display.Open();
-    display.SetRange(0, 1);
-  }
-  display.SetText(line);
-  platform::system::SleepFor(seconds * 1000);
-  if (ownBar) {
-    display.Close();
-  } else {
-    display.SetText(previous);
-  }
+  delegate.WaitForBusyServer(seconds);
 }
 
 void SetBusyServerWaitForTesting(std::function<void(std::int64_t seconds)> wait) {

@@ -45,10 +45,12 @@ class BusyServerRetries {
   std::int64_t nextBackOff_ = 1;
 };
 
-// Shows that the request waits `seconds` for the server, then waits.
-// Replaceable for tests (an empty function restores the default, which
-// writes the progress line and sleeps through platform::system::SleepFor).
-void WaitForBusyServer(std::int64_t seconds);
+class RequestDelegate;
+
+// Waits `seconds` for the server through `delegate` (the module's shows the
+// wait on the progress line). Replaceable for tests (an empty function
+// restores the delegate's wait).
+void WaitForBusyServer(std::int64_t seconds, RequestDelegate& delegate);
 void SetBusyServerWaitForTesting(std::function<void(std::int64_t seconds)> wait);
 
 }  // namespace tarnwick

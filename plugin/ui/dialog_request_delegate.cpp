@@ -2,6 +2,8 @@
 
 #include "platform/browser/sign_in_browser.h"
 #include "platform/credentials/target_information.h"
+#include "platform/system/clock.h"
+#include "plugin/docs/progress_display.h"
 #include "plugin/res/string_ids.h"
 #include "plugin/ui/web_browser_dlg.h"
 #include "plugin/util/host_edition.h"
@@ -126,6 +128,24 @@ void DialogRequestDelegate::TellFailure(const FailureNotice& notice) {
     case FailureKind::kMessage:
       ShowError(notice.messageId, notice.owner);
       return;
+  }
+}
+
+void DialogRequestDelegate::WaitForBusyServer(std::int64_t seconds) {
+  ProgressDisplay& display = TheProgressDisplay();
+  const std::u16string line = FormatWithNumber(LoadMessage(res::kStrServerBusyRetrying), seconds);
+  const bool ownBar = !display.IsOpen();
+  const std::u16string previous = display.Text();
+  if (ownBar) {
+    display.Open();
+    display.SetRange(0, 1);
+  }
+  display.SetText(line);
+  platform::system::SleepFor(seconds * 1000);
+  if (ownBar) {
+    display.Close();
+  } else {
+    display.SetText(previous);
   }
 }
 

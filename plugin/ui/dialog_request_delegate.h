@@ -21,6 +21,9 @@ class DialogRequestDelegate final : public RequestDelegate {
   std::optional<std::u16string> RunFormsSignIn(const FormsSignInRequest& request) override;
   // The notice's text in the host's message box.
   void TellFailure(const FailureNotice& notice) override;
+  // The wait on the progress line (its own bar when none is open), then
+  // the line as it was.
+  void WaitForBusyServer(std::int64_t seconds) override;
 
  private:
   // What the last prompt returned, ok or not; pre-fills the next one.

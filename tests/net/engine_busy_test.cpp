@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/system/clock.h"
+#include "plugin/net/request_delegate.h"
 #include "plugin/net/server_busy.h"
 #include "plugin/res/string_ids.h"
 #include "plugin/util/messages.h"
@@ -134,7 +135,7 @@ TEST_F(BusyEngineTest, OtherFailuresAndTheNextRequestSayNothingOfBusy) {
 TEST(BusyServerWaitTest, TheRealWaitSleepsThroughTheSeam) {
   std::vector<std::int64_t> slept;
   platform::system::SetSleepForTesting([&](std::int64_t ms) { slept.push_back(ms); });
-  WaitForBusyServer(3);
+  WaitForBusyServer(3, ProcessRequestDelegate());
   platform::system::SetSleepForTesting({});
   EXPECT_EQ(slept, (std::vector<std::int64_t>{3000}));
 }
