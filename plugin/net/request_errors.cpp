@@ -1,4 +1,6 @@
 // Deciding about retries, and what the delegate is asked and told.
+#include <utility>
+
 #include "plugin/net/auth_caches.h"
 #include "plugin/net/base_web_services.h"
 #include "plugin/net/request_failure.h"
@@ -39,6 +41,16 @@ std::uint32_t ReasonMessage(http::FailureReason reason) {
       break;
   }
   return 0;
+}
+
+// A text `messageId` naming `code`, with a line of why under it.
+FailureNotice NumberedNotice(FailureKind kind, std::uint32_t messageId, std::uint32_t code,
+                             std::u16string detail, host::WindowHandle owner) {
+  FailureNotice notice = MessageNotice(messageId, owner);
+  notice.kind = kind;
+  notice.code = code;
+  notice.detail = std::move(detail);
+  return notice;
 }
 
 }  // namespace
@@ -108,23 +120,13 @@ bool CBaseWebServices::TellRefusedThenAsk() {
 }
 
 void CBaseWebServices::ReportNetworkFailure(std::uint32_t networkMessageId, host::WindowHandle owner) const {
-  FailureNotice notice;
-  notice.kind = FailureKind::kNetworkError;
-  notice.messageId = networkMessageId;
-  notice.code = lastError_;
-  notice.detail = FailureInWords();
-  notice.owner = owner;
-  Delegate().TellFailure(notice);
+  Delegate().TellFailure(
+      NumberedNotice(FailureKind::kNetworkError, networkMessageId, lastError_, FailureInWords(), owner));
 }
 
 void CBaseWebServices::ReportServerFailure(std::uint32_t serverMessageId, host::WindowHandle owner) const {
-  FailureNotice notice;
-  notice.kind = FailureKind::kServerError;
-  notice.messageId = serverMessageId;
-  notice.code = httpStatus_;
-  notice.detail = ServerBusyInWords();
-  notice.owner = owner;
-  Delegate().TellFailure(notice);
+  Delegate().TellFailure(
+      NumberedNotice(FailureKind::kServerError, serverMessageId, httpStatus_, ServerBusyInWords(), owner));
 }
 
 void CBaseWebServices::ReportError(std::uint32_t messageId, host::WindowHandle owner) const {
