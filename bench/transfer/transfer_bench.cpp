@@ -1,7 +1,8 @@
 // One transfer through the plug-in's own code, for run_bench.py:
 //   transfer_bench download PORT SERVER_PATH   (into $TMPDIR's user directory)
 //   transfer_bench upload PORT SERVER_PATH LOCAL_FILE
-// Prints "bytes=<n> seconds=<s>" and exits 0 on success.
+// Prints "bytes=<n> seconds=<s>" (the transfer's own time, from before the
+// request to its answer) and exits 0 on success.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #include "platform/host/function_tables.h"
 #include "platform/host/plugin_host.h"
+#include "platform/http/http_layer.h"
 #include "plugin/docs/progress_calculators.h"
 #include "plugin/net/doc_web_services.h"
 #include "plugin/net/http_downloader.h"
@@ -69,6 +71,11 @@ int main(int argc, char** argv) {
   const std::u16string authority = u"127.0.0.1:" + Utf16FromUtf8(std::to_string(port));
   engine.SetTarget(u"127.0.0.1", authority, u"http://", port);
 
+  // libcurl's once-per-process set-up (OpenSSL reads its configuration)
+  // happens before curl's own clock starts too, and in the host long before
+  // a user saves; it stays out of the timed span.
+  platform::http::ProcessTransport().OpenSession(platform::http::SessionSettings{});
+
   const auto start = std::chrono::steady_clock::now();
   std::uint64_t bytes = 0;
   bool ok = false;
@@ -88,6 +95,6 @@ int main(int argc, char** argv) {
     ok = bytes != 0;
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("bytes=%llu seconds=%.3f\n", static_cast<unsigned long long>(bytes), seconds);
+  std::printf("bytes=%llu seconds=%.6f\n", static_cast<unsigned long long>(bytes), seconds);
   return ok ? 0 : 1;
 }

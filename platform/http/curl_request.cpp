@@ -14,10 +14,14 @@ namespace {
 using Phase = CurlTransfer::Phase;
 
 constexpr std::size_t kReceiveBufferBytes = 256 * 1024;
-// Small enough that the upload ring, libcurl's copy of it and the file
-// buffer feeding it stay in the processor's cache together; at 256 KiB each
-// the copies cost more than the sends.
-constexpr std::size_t kUploadBufferBytes = 64 * 1024;
+// A streamed entity gathers here, and goes to libcurl, in pieces of up to
+// this size: an upload costs mostly system calls, and 512 KiB per send took
+// a tenth off a loopback upload whose server was not the bottleneck (64 KiB
+// sends, 128 KiB and 256 KiB measured slower). libcurl takes 16 KiB at least.
+constexpr std::size_t kStreamedUploadMax = 512 * 1024;
+constexpr std::size_t kStreamedUploadMin = 16 * 1024;
+// libcurl's own upload buffer for an entity given whole.
+constexpr long kCurlUploadBufferBytes = 64 * 1024;
 constexpr long kCurlReadBufferBytes = 64 * 1024;
 // An unread answer larger than this is not drained before a resend; its
 // connection is dropped instead.
@@ -63,7 +67,7 @@ CurlRequest::CurlRequest(std::shared_ptr<CurlConnectionState> connection, std::s
       verb_(std::move(verb)),
       url_(RequestUrl(connection_->host, connection_->port, objectPath, secure)),
       secure_(secure),
-      upload_(kUploadBufferBytes),
+      upload_(0),
       received_(kReceiveBufferBytes) {}
 
 CurlRequest::~CurlRequest() = default;
@@ -124,6 +128,10 @@ bool CurlRequest::SendWithLength(std::uint64_t totalLength) {
   streamed_ = true;
   body_.clear();
   declaredLength_ = totalLength;
+  // No larger than the entity: a small one allocates little.
+  const auto capacity = static_cast<std::size_t>(
+      std::clamp<std::uint64_t>(totalLength, kStreamedUploadMin, kStreamedUploadMax));
+  if (upload_.Capacity() != capacity) upload_ = ByteQueue(capacity);
   if (!StartTransfer()) return false;
   Pump([this] { return transfer_.Connected(); }, Phase::kConnect);
   return SendOutcome();
@@ -297,7 +305,8 @@ void CurlRequest::ApplyOptions() {
   curl_easy_setopt(easy, CURLOPT_USERAGENT,
                    settings.userAgent.empty() ? nullptr : settings.userAgent.c_str());
   curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kCurlReadBufferBytes);
-  curl_easy_setopt(easy, CURLOPT_UPLOAD_BUFFERSIZE, static_cast<long>(kUploadBufferBytes));
+  curl_easy_setopt(easy, CURLOPT_UPLOAD_BUFFERSIZE,
+                   streamed_ ? static_cast<long>(upload_.Capacity()) : kCurlUploadBufferBytes);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.timeouts.connectMs));
 
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &CurlRequest::OnHeader);

@@ -10,12 +10,14 @@ namespace platform::http {
 
 // A FIFO of at most `capacity` bytes. The storage is left unfilled: only
 // bytes appended are ever read, and a request makes two of these, so
-// zeroing them would touch a third of a megabyte per request for nothing.
+// zeroing them would touch up to three quarters of a megabyte per request
+// for nothing.
 class ByteQueue {
  public:
   explicit ByteQueue(std::size_t capacity)
       : storage_(std::make_unique_for_overwrite<char[]>(capacity)), capacity_(capacity) {}
 
+  std::size_t Capacity() const { return capacity_; }
   std::size_t Size() const { return end_ - begin_; }
   std::size_t Space() const { return capacity_ - Size(); }
   bool Empty() const { return begin_ == end_; }

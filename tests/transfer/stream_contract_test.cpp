@@ -214,8 +214,9 @@ TEST_F(StreamContractTest, FileSourceReadsRewindsAndKeepsItsOpeningLength) {
     std::size_t length;
     std::size_t firstRead;
   };
-  for (const Case& c : {Case{"empty file", 0, 0}, Case{"partial read then rewind", 9000, 4000},
-                        Case{"whole read then rewind", 100, 100}}) {
+  for (const Case& c :
+       {Case{"empty file", 0, 0}, Case{"partial read then rewind", 9000, 4000},
+        Case{"whole read then rewind", 100, 100}, Case{"several read-aheads long", 600 * 1024 + 7, 5120}}) {
     SCOPED_TRACE(c.name);
     const std::string bytes = Pattern(c.length);
     const std::string path = WriteLocalFile("source.pdf", bytes);
