@@ -318,19 +318,11 @@ class Varnex:
         on its input; `url` goes to --ViewSPDoc. The input ends with quit.
         `ui` ("window" or "console") picks the interface; windows run on
         Qt's offscreen platform unless another is set."""
-        varnex, plugins, _ = require_programs()
         if not isinstance(script, str):
             script = "\n".join(script)
         if not script.endswith("\n"):
             script += "\n"
-        command = [varnex, "--settings", str(self.settings), "--plugins", plugins]
-        if classic:
-            command.append("--classic")
-        command += list(extra_args)
-        if url is not None:
-            command += ["--ViewSPDoc", url]
-        environment = dict(os.environ if env is None else env)
-        environment["TMPDIR"] = str(self.tmpdir)
+        command, environment = self._session(url, classic, extra_args, env)
         if ui is not None:
             command += ["--ui", ui]
             if ui == "window":
@@ -348,6 +340,12 @@ class Varnex:
 
     def start(self, url=None, classic=False, extra_args=(), env=None):
         """A host session driven line by line (see LiveHost)."""
+        command, environment = self._session(url, classic, extra_args, env)
+        return LiveHost(command, environment, str(self.workdir))
+
+    def _session(self, url, classic, extra_args, env):
+        """The command line and environment of a host session on this
+        sandbox's settings and temporary folder."""
         varnex, plugins, _ = require_programs()
         command = [varnex, "--settings", str(self.settings), "--plugins", plugins]
         if classic:
@@ -357,7 +355,7 @@ class Varnex:
             command += ["--ViewSPDoc", url]
         environment = dict(os.environ if env is None else env)
         environment["TMPDIR"] = str(self.tmpdir)
-        return LiveHost(command, environment, str(self.workdir))
+        return command, environment
 
     def local_copies(self):
         """The PDF files left in varnex's temporary folder."""
