@@ -16,7 +16,11 @@ namespace platform::system {
 namespace {
 
 // Large enough that a 1024-byte block costs a memcpy, not a system call.
-constexpr std::size_t kFileBufferSize = 1 << 20;
+// Writes of 1 MiB made the kernel look for large free blocks, which a
+// virtual machine that hands free memory back to its host has to fetch
+// back first: every other 1 GiB download then took two to four times as
+// long. 256 KiB writes run steadily at about twice curl's speed.
+constexpr std::size_t kFileBufferSize = 256 * 1024;
 // Read-ahead of a file read in small blocks. An upload spends most of its
 // time in read and send calls; 256 KiB per read (against 64 KiB) took a
 // tenth off a loopback upload whose server was not the bottleneck. Small
