@@ -57,7 +57,7 @@ DocumentResult DocumentModel::Save(Document& document) {
   if (!events_.BeforeSave(document)) return Failure("the save was stopped by a plug-in");
   std::string error;
   if (!document.pdf->WriteTo(document.path, error))
-    return Failure("cannot save " + document.path.string() + ": " + error);
+    return Failure("the document could not be saved: " + error);
   document.modified = false;
   events_.Saved(document, 0);
   return DocumentResult{true, {}, &document};
@@ -71,7 +71,7 @@ DocumentResult DocumentModel::SaveAs(Document& document, const std::filesystem::
   }
   SavingScope saving(saving_, document);
   std::string error;
-  if (!document.pdf->WriteTo(path, error)) return Failure("cannot save " + path.string() + ": " + error);
+  if (!document.pdf->WriteTo(path, error)) return Failure("the document could not be saved: " + error);
   document.path = path;
   document.modified = false;
   events_.Saved(document, 1);

@@ -23,7 +23,9 @@ class PdfFile {
   // Writes the document to `path`: to a temporary file in the same folder,
   // flushed to disk, then renamed over `path`, so that `path` holds either
   // the old file or the complete new one. False with `error` set on failure
-  // (`path` is then untouched).
+  // (`path` is then untouched): any short or failed write, a failed flush,
+  // close or rename of the written file. The error is in words, "the disk
+  // holding FOLDER is full" for a full disk.
   virtual bool WriteTo(const std::filesystem::path& path, std::string& error) = 0;
 
   virtual std::size_t PageCount() const = 0;

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/system/local_disk.h"
+
 namespace platform::system {
 
 namespace {
@@ -128,14 +130,49 @@ std::vector<std::string> DirectoryEntries(const std::string& path) {
 }
 
 bool MoveWithoutReplacing(const std::string& from, const std::string& to) {
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
-  // A file system without the flag: a hard link fails when the name is
-  // taken, and only one of two movers can remove the old name.
-  if (link(from.c_str(), to.c_str()) != 0) return false;
-  if (unlink(from.c_str()) == 0) return true;
-  unlink(to.c_str());
-  return false;
+  return DiskRenameNoReplace(from.c_str(), to.c_str()) == 0;
+}
+
+namespace {
+
+bool ReadAt(int fd, std::uint64_t offset, std::size_t count, std::string& out) {
+  out.resize(count);
+  std::size_t got = 0;
+  while (got < count) {
+    const ssize_t n = pread(fd, out.data() + got, count - got, static_cast<off_t>(offset + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  out.resize(got);
+  return got == count;
+}
+
+}  // namespace
+
+bool ReadFileEnds(const std::string& path, std::size_t count, std::string& head, std::string& tail,
+                  std::uint64_t& length) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  if (ok) {
+    length = static_cast<std::uint64_t>(info.st_size);
+    const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(count, length));
+    ok = ReadAt(fd, 0, take, head) && ReadAt(fd, length - take, take, tail);
+  }
+  close(fd);
+  return ok;
+}
+
+std::optional<std::uint64_t> FileLength(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return static_cast<std::uint64_t>(info.st_size);
+}
+
+bool ReplaceFile(const std::string& from, const std::string& to) {
+  return DiskRename(from.c_str(), to.c_str()) == 0;
 }
 
 std::int64_t ModifiedTime(const std::string& path) {
@@ -170,15 +207,9 @@ OutputFile::~OutputFile() {
 }
 
 bool OutputFile::Flush() {
-  std::size_t written = 0;
-  while (written < used_) {
-    const ssize_t n = write(fd_, buffer_.get() + written, used_ - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error_ = n < 0 ? ErrorFromErrno(errno) : kErrorWriteFault;
-      return false;
-    }
-    written += static_cast<std::size_t>(n);
+  if (used_ > 0 && DiskWriteAll(fd_, buffer_.get(), used_) < 0) {
+    error_ = ErrorFromErrno(errno);
+    return false;
   }
   used_ = 0;
   return true;
@@ -201,7 +232,7 @@ bool OutputFile::Write(const void* data, std::size_t length) {
 bool OutputFile::Close() {
   if (closed_) return error_ == 0;
   if (error_ == 0) Flush();
-  if (close(fd_) != 0 && error_ == 0) error_ = ErrorFromErrno(errno);
+  if (DiskClose(fd_) != 0 && error_ == 0) error_ = ErrorFromErrno(errno);
   closed_ = true;
   return error_ == 0;
 }

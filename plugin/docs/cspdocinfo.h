@@ -90,6 +90,9 @@ class CSPDocInfo {
   void PresetLocalCopy(const std::u16string& path);
   // The last save of the local copy did not reach the server.
   bool IsLocalCopyUnsaved() const { return localCopyUnsaved; }
+  // The host wrote the document into the local copy: the copy now holds
+  // edits, and an upload must find it at the length written.
+  void NoteHostSave();
 
   // --- Where the file lives, its engine and its properties ---------------
   void ReleaseMetadata();
@@ -290,6 +293,16 @@ class CSPDocInfo {
   // The last save of the local copy did not reach the server: the copy must
   // outlive the session.
   bool localCopyUnsaved = false;
+  // The local copy's length after the host's last save of it.
+  std::optional<std::uint64_t> savedLength_;
+
+  // Whether the file at `path` passes the cheap checks of a whole PDF;
+  // tells the user why not.
+  bool LocalCopyIsWhole(const std::u16string& path) const;
+  // The local copy's record follows what the last upload left.
+  void NoteUploadOutcome();
+  // UploadChanges without the record's bookkeeping.
+  int UploadLocalCopy();
 
   // The frame completion record's function; `owner` is the session.
   static int CompleteThunk(void* owner, std::intptr_t unused);

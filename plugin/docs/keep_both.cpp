@@ -78,7 +78,7 @@ std::u16string CSPDocInfo::FreeNameForMyVersion() {
 int CSPDocInfo::KeepBothVersions() {
   const std::u16string name = FreeNameForMyVersion();
   std::uint64_t uploaded = 0;
-  if (!name.empty()) {
+  if (!name.empty() && LocalCopyIsWhole(GetLocalPath())) {
     // The session stays with the document and its other version: what it
     // knows of the server copy must not move to the new file.
     const FileVersionTags known = webServices.fileVersion();
@@ -94,6 +94,7 @@ int CSPDocInfo::KeepBothVersions() {
     return 0;
   }
   localCopyUnsaved = false;
+  NoteUploadOutcome();
   std::u16string mine = fileUrl;
   if (mine.ends_with(leafName)) mine.replace(mine.size() - leafName.size(), leafName.size(), name);
   std::u16string text = FormatWithText(LoadMessage(res::kStrBothVersionsKept), leafName);

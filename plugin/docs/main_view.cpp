@@ -4,8 +4,16 @@
 #include "plugin/net/local_copies.h"
 #include "plugin/res/string_ids.h"
 #include "plugin/util/messages.h"
+#include "plugin/util/utf8_units.h"
 
 namespace tarnwick {
+namespace {
+
+// Numbers below the network layer's (12000 and up) are the local file
+// system's.
+bool IsLocalFileError(std::uint32_t errorCode) { return errorCode != 0 && errorCode < 12000; }
+
+}  // namespace
 
 void ShowDownloadError(std::uint32_t errorCode, std::uint32_t httpStatus, const std::u16string& failureLine) {
   if (errorCode == platform::system::kErrorUnsafeFolder) {
@@ -13,6 +21,15 @@ void ShowDownloadError(std::uint32_t errorCode, std::uint32_t httpStatus, const 
     ShowMessageBox(
         FormatWithText(LoadMessage(res::kStrLocalFolderUnsafe), LocalCopies::Process().UnsafeFolder()), {},
         kMbIconError, nullptr);
+  } else if (IsLocalFileError(errorCode)) {
+    // The network is fine: the local disk is what failed.
+    const std::u16string folder = Utf16FromUtf8(platform::system::UserTempDirectoryPath());
+    ShowMessageBox(
+        errorCode == platform::system::kErrorDiskFull
+            ? FormatWithText(LoadMessage(res::kStrDownloadDiskFull), folder)
+            : FormatWithNumber(FormatWithText(LoadMessage(res::kStrDownloadLocalWriteFailed), folder),
+                               errorCode),
+        {}, kMbIconError, nullptr);
   } else if (errorCode != 0) {
     std::u16string text = FormatWithNumber(LoadMessage(res::kStrDownloadNetworkError), errorCode);
     if (!failureLine.empty()) text += u"\r\n" + failureLine;

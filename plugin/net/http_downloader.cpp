@@ -133,7 +133,8 @@ bool CSPHttpDownloaderEx::CloseFile() {
 
 void CSPHttpDownloaderEx::FinishDownload() {
   state = kDownloadCompleted;
-  CloseFile();
+  // Whole now: a crash from here on leaves nothing of the user's in it.
+  if (CloseFile()) LocalCopies::Process().SetCopyState(localPath, CopyState::kDownloaded);
   if (notifyWindow != nullptr && notifyWindow->IsWindow()) notifyWindow->Finish();
 }
 

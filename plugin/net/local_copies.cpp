@@ -15,6 +15,9 @@ namespace {
 
 constexpr std::string_view kRecordHeading = "Tarnwick local copy\n";
 constexpr std::string_view kSourceKey = "source ";
+constexpr std::string_view kStateKey = "state ";
+// The record being replaced is written here first.
+constexpr char kNewRecordSuffix[] = ".new";
 constexpr char kKeptFolderName[] = "kept/";
 constexpr std::size_t kMaxRecordBytes = 64 * 1024;
 
@@ -33,7 +36,32 @@ int HexValue(char digit) {
 
 std::string RecordPath(const std::string& copy) { return copy + Utf8FromUtf16(kSourceRecordSuffix); }
 
-std::optional<std::u16string> ReadRecord(const std::string& copy) {
+constexpr std::string_view StateName(CopyState state) {
+  switch (state) {
+    case CopyState::kDownloading:
+      return "downloading";
+    case CopyState::kDownloaded:
+      return "downloaded";
+    case CopyState::kEdited:
+      return "edited";
+  }
+  return "edited";
+}
+
+// An unknown word reads as edited: a copy whose state is unclear is kept.
+CopyState StateNamed(std::string_view name) {
+  for (const CopyState state : {CopyState::kDownloading, CopyState::kDownloaded}) {
+    if (name == StateName(state)) return state;
+  }
+  return CopyState::kEdited;
+}
+
+bool HoldsEdits(const std::optional<SourceRecord>& record) {
+  // A copy without a readable record may hold anything.
+  return !record || record->state == CopyState::kEdited;
+}
+
+std::optional<SourceRecord> ReadRecord(const std::string& copy) {
   std::uint32_t error = 0;
   auto file = sys::InputFile::Open(RecordPath(copy), error);
   if (!file || file->Size() > kMaxRecordBytes) return std::nullopt;
@@ -44,19 +72,33 @@ std::optional<std::u16string> ReadRecord(const std::string& copy) {
   return DecodeSourceRecord(text);
 }
 
-bool WriteRecord(const std::string& copy, const std::u16string& url, std::uint32_t& error) {
-  auto file = sys::OutputFile::Create(RecordPath(copy), error);
+bool WriteRecordFile(const std::string& path, const SourceRecord& record, std::uint32_t& error) {
+  auto file = sys::OutputFile::Create(path, error);
   if (!file) return false;
-  const std::string text = EncodeSourceRecord(url);
+  const std::string text = EncodeSourceRecord(record);
   if (file->Write(text.data(), text.size()) && file->Close()) return true;
   error = file->error();
-  sys::RemoveFile(RecordPath(copy));
+  sys::RemoveFile(path);
+  return false;
+}
+
+bool WriteRecord(const std::string& copy, const SourceRecord& record, std::uint32_t& error) {
+  return WriteRecordFile(RecordPath(copy), record, error);
+}
+
+// Writes the record aside and renames it over the old one.
+bool ReplaceRecord(const std::string& copy, const SourceRecord& record) {
+  const std::string fresh = RecordPath(copy) + kNewRecordSuffix;
+  std::uint32_t error = 0;
+  if (!WriteRecordFile(fresh, record, error)) return false;
+  if (sys::ReplaceFile(fresh, RecordPath(copy))) return true;
+  sys::RemoveFile(fresh);
   return false;
 }
 
 // The name stem a copy keeps when it moves: its document's, else its own.
-std::u16string StemOf(const std::string& copy, const std::optional<std::u16string>& url) {
-  if (url && !url->empty()) return TempFileStem(*url);
+std::u16string StemOf(const std::string& copy, const std::optional<SourceRecord>& record) {
+  if (record && !record->url.empty()) return TempFileStem(record->url);
   std::string name = copy.substr(copy.rfind('/') + 1);
   if (EndsWith(name, ".pdf")) name.erase(name.size() - 4);
   return Utf16FromUtf8(name);
@@ -64,11 +106,11 @@ std::u16string StemOf(const std::string& copy, const std::optional<std::u16strin
 
 }  // namespace
 
-std::string EncodeSourceRecord(const std::u16string& url) {
+std::string EncodeSourceRecord(const SourceRecord& record) {
   static const char kHex[] = "0123456789ABCDEF";
   std::string text(kRecordHeading);
   text += kSourceKey;
-  for (const unsigned char byte : Utf8FromUtf16(url)) {
+  for (const unsigned char byte : Utf8FromUtf16(record.url)) {
     if (NeedsEscape(byte)) {
       text += '%';
       text += kHex[byte >> 4];
@@ -78,28 +120,38 @@ std::string EncodeSourceRecord(const std::u16string& url) {
     }
   }
   text += '\n';
+  text += kStateKey;
+  text += StateName(record.state);
+  text += '\n';
   return text;
 }
 
-std::optional<std::u16string> DecodeSourceRecord(std::string_view text) {
+std::optional<SourceRecord> DecodeSourceRecord(std::string_view text) {
   if (text.substr(0, kRecordHeading.size()) != kRecordHeading) return std::nullopt;
   text.remove_prefix(kRecordHeading.size());
   if (text.substr(0, kSourceKey.size()) != kSourceKey) return std::nullopt;
   text.remove_prefix(kSourceKey.size());
   const std::size_t end = text.find('\n');
   if (end == std::string_view::npos) return std::nullopt;
-  text = text.substr(0, end);
+  const std::string_view escaped = text.substr(0, end);
+  text.remove_prefix(end + 1);
   std::string bytes;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '%') {
-      bytes += text[i];
+  for (std::size_t i = 0; i < escaped.size(); ++i) {
+    if (escaped[i] != '%') {
+      bytes += escaped[i];
       continue;
     }
-    if (i + 2 >= text.size() || HexValue(text[i + 1]) < 0 || HexValue(text[i + 2]) < 0) return std::nullopt;
-    bytes += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+    if (i + 2 >= escaped.size() || HexValue(escaped[i + 1]) < 0 || HexValue(escaped[i + 2]) < 0)
+      return std::nullopt;
+    bytes += static_cast<char>(HexValue(escaped[i + 1]) * 16 + HexValue(escaped[i + 2]));
     i += 2;
   }
-  return Utf16FromUtf8(bytes);
+  SourceRecord record{Utf16FromUtf8(bytes), CopyState::kEdited};
+  if (text.substr(0, kStateKey.size()) == kStateKey) {
+    text.remove_prefix(kStateKey.size());
+    record.state = StateNamed(text.substr(0, text.find('\n')));
+  }
+  return record;
 }
 
 LocalCopies& LocalCopies::Process() {
@@ -154,20 +206,32 @@ void LocalCopies::SweepEndedProcesses(const std::string& userFolder) {
   const std::string suffix = Utf8FromUtf16(kSourceRecordSuffix);
   sys::SweepEndedProcessFolders(userFolder, [&](const std::string& folder, const std::string& name) {
     const std::string path = folder + name;
+    // A record being replaced when the process ended; the old one stands.
+    if (EndsWith(name, suffix + kNewRecordSuffix)) {
+      sys::RemoveFile(path);
+      return;
+    }
     if (EndsWith(name, suffix)) {
       // A record without its copy names nothing.
       if (!sys::PathExists(path.substr(0, path.size() - suffix.size()))) sys::RemoveFile(path);
       return;
     }
-    // Whatever copy a process left is kept: it may hold unsaved edits.
-    if (EndsWith(name, ".pdf")) MoveCopy(Utf16FromUtf8(path), kept);
+    if (!EndsWith(name, ".pdf")) return;
+    // A download that never ended, or the server's own content: no work
+    // of the user's is in it.
+    if (!HoldsEdits(ReadRecord(path))) {
+      sys::RemoveFile(path);
+      sys::RemoveFile(RecordPath(path));
+      return;
+    }
+    MoveCopy(Utf16FromUtf8(path), kept);
   });
 }
 
 std::u16string LocalCopies::MoveCopy(const std::u16string& path, const std::string& directory) {
   const std::string from = Utf8FromUtf16(path);
-  const std::optional<std::u16string> url = ReadRecord(from);
-  const std::u16string target = FreeLocalCopyPath(Utf16FromUtf8(directory), StemOf(from, url));
+  const std::optional<SourceRecord> record = ReadRecord(from);
+  const std::u16string target = FreeLocalCopyPath(Utf16FromUtf8(directory), StemOf(from, record));
   if (target.empty()) return {};
   const std::string to = Utf8FromUtf16(target);
   const bool hasRecord = sys::PathExists(RecordPath(from));
@@ -180,7 +244,7 @@ std::u16string LocalCopies::MoveCopy(const std::u16string& path, const std::stri
   return target;
 }
 
-std::u16string LocalCopies::NewCopyPath(const std::u16string& url, std::uint32_t& error) {
+std::u16string LocalCopies::NewCopyPath(const std::u16string& url, std::uint32_t& error, CopyState state) {
   const std::string folder = ProcessFolderPath(error);
   if (folder.empty()) return {};
   const std::u16string path = ChooseTempFilePath(Utf16FromUtf8(folder), url);
@@ -188,8 +252,18 @@ std::u16string LocalCopies::NewCopyPath(const std::u16string& url, std::uint32_t
     error = sys::kErrorNameTooLong;
     return {};
   }
-  if (!WriteRecord(Utf8FromUtf16(path), url, error)) return {};
+  if (!WriteRecord(Utf8FromUtf16(path), SourceRecord{url, state}, error)) return {};
   return path;
+}
+
+bool LocalCopies::SetCopyState(const std::u16string& path, CopyState state) {
+  if (path.empty()) return false;
+  const std::string copy = Utf8FromUtf16(path);
+  std::optional<SourceRecord> record = ReadRecord(copy);
+  if (!record) return false;
+  if (record->state == state) return true;
+  record->state = state;
+  return ReplaceRecord(copy, *record);
 }
 
 void LocalCopies::Discard(const std::u16string& path) {
@@ -219,8 +293,10 @@ std::vector<KeptCopy> LocalCopies::KeptCopies() {
   for (const std::string& name : sys::DirectoryEntries(kept)) {
     if (!EndsWith(name, ".pdf")) continue;
     const std::string path = kept + name;
+    const std::optional<SourceRecord> record = ReadRecord(path);
+    if (!HoldsEdits(record)) continue;
     copies.push_back(
-        KeptCopy{Utf16FromUtf8(path), ReadRecord(path).value_or(std::u16string()), sys::ModifiedTime(path)});
+        KeptCopy{Utf16FromUtf8(path), record ? record->url : std::u16string(), sys::ModifiedTime(path)});
   }
   std::sort(copies.begin(), copies.end(), [](const KeptCopy& a, const KeptCopy& b) {
     return a.modified != b.modified ? a.modified > b.modified : a.path < b.path;

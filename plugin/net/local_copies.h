@@ -4,10 +4,13 @@
 // Each process makes its copies in its own locked folder inside the user's
 // private temporary folder, so one process never touches another's open
 // documents. Beside each copy, before the copy itself, goes a small record
-// that names the document it came from. A copy the program keeps moves
-// with its record into the folder "kept"; so does every copy that an ended
-// process left behind (a crash), at the next start. Nothing in "kept" is
-// removed or overwritten except at the user's word.
+// that names the document it came from and what the copy holds: still
+// being downloaded, the server's content, or edits (a save reached it). A
+// copy the program keeps moves with its record into the folder "kept"; so
+// does every edited copy that an ended process left behind (a crash), at
+// the next start, while its downloads and unedited copies are removed:
+// they hold no work of the user's. Nothing in "kept" is removed or
+// overwritten except at the user's word.
 #pragma once
 
 #include <cstdint>
@@ -29,12 +32,26 @@ struct KeptCopy {
   std::int64_t modified = 0;  // last change, seconds since 1970
 };
 
-// The text of the record for a copy of the document at `url`, and back:
-// the url of a record's text, nothing when the text is not such a record.
-// Control characters and "%" in the url are escaped, so a record is always
-// two lines whatever the url holds.
-std::string EncodeSourceRecord(const std::u16string& url);
-std::optional<std::u16string> DecodeSourceRecord(std::string_view text);
+// What a local copy holds.
+enum class CopyState {
+  kDownloading,  // a download into it began and has not ended
+  kDownloaded,   // the server's content: downloaded whole, or its edits uploaded
+  kEdited,       // a save reached it that the server may not have
+};
+
+struct SourceRecord {
+  std::u16string url;  // the document it came from
+  CopyState state = CopyState::kEdited;
+  bool operator==(const SourceRecord&) const = default;
+};
+
+// The text of the record of a local copy, and back: nothing when the text
+// is not such a record. Control characters and "%" in the url are escaped,
+// so a record is always three lines whatever the url holds. A record of
+// two lines (written before copies had a state) reads as edited: it was
+// kept whatever it held.
+std::string EncodeSourceRecord(const SourceRecord& record);
+std::optional<SourceRecord> DecodeSourceRecord(std::string_view text);
 
 class LocalCopies {
  public:
@@ -45,10 +62,17 @@ class LocalCopies {
   LocalCopies& operator=(const LocalCopies&) = delete;
 
   // A new, free path for a local copy of the document at `url` in this
-  // process's folder, with its record already written. Empty with `error`
+  // process's folder, with its record already written (state `state`:
+  // kDownloading for a download, kEdited for a copy the host writes the
+  // user's document into). Empty with `error`
   // set when there is no usable folder or no free name; after
   // kErrorUnsafeFolder, UnsafeFolder() says which folder was refused.
-  std::u16string NewCopyPath(const std::u16string& url, std::uint32_t& error);
+  std::u16string NewCopyPath(const std::u16string& url, std::uint32_t& error,
+                             CopyState state = CopyState::kDownloading);
+  // Records what the copy at `path` now holds. The record is replaced
+  // whole (written aside, then renamed), so a crash leaves the old state or
+  // the new one. False when it could not be written: the old state stays.
+  bool SetCopyState(const std::u16string& path, CopyState state);
   // Removes a local copy and its record.
   void Discard(const std::u16string& path);
   // Moves a local copy and its record into the kept folder and returns
@@ -56,8 +80,9 @@ class LocalCopies {
   // (and its folder with it, for the next start to find).
   std::u16string Keep(const std::u16string& path);
 
-  // Every kept copy, newest first. The first call of the process first
-  // moves what ended processes left into the kept folder.
+  // Every kept copy that holds edits, newest first. The first call of the
+  // process first moves the edited copies ended processes left into the
+  // kept folder.
   std::vector<KeptCopy> KeptCopies();
   // Takes a kept copy back as a local copy of this process; returns its
   // new path. Empty when it could not be moved (another process took it

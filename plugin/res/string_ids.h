@@ -229,5 +229,18 @@ inline constexpr std::uint32_t kStrVersionIsReadOnly = 1237;
 inline constexpr std::uint32_t kStrVersionRestored = 1238;
 // Pick a version first.
 inline constexpr std::uint32_t kStrPickAVersion = 1239;
+// A download the local disk could not take: the folder.
+inline constexpr std::uint32_t kStrDownloadDiskFull = 1300;
+// A local copy that is not a whole PDF is not uploaded: the document, then
+// one of the reasons below.
+inline constexpr std::uint32_t kStrLocalCopyNotWhole = 1301;
+inline constexpr std::uint32_t kStrLocalCopyUnreadable = 1302;
+inline constexpr std::uint32_t kStrLocalCopyLengthChanged = 1303;
+inline constexpr std::uint32_t kStrLocalCopyEmpty = 1304;
+inline constexpr std::uint32_t kStrLocalCopyNoHeader = 1305;
+inline constexpr std::uint32_t kStrLocalCopyNoEnd = 1306;
+// A download whose local copy could not be written for another reason:
+// the folder, then the error number.
+inline constexpr std::uint32_t kStrDownloadLocalWriteFailed = 1307;
 
 }  // namespace tarnwick::res

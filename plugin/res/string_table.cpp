@@ -371,6 +371,20 @@ constexpr std::array kStrings{
                    u"SharePoint server."},
     StringResource{kStrVersionRestored, u"Version %s has been restored as the current version."},
     StringResource{kStrPickAVersion, u"Please choose a version in the list first."},
+    StringResource{kStrDownloadDiskFull,
+                   u"The document could not be downloaded: the disk holding %s is full.\r\n"
+                   u"Free some space there and open it again."},
+    StringResource{kStrLocalCopyNotWhole,
+                   u"%s was not uploaded: its local copy is not a complete PDF document (%s).\r\n"
+                   u"The copy on the SharePoint server is unchanged."},
+    StringResource{kStrDownloadLocalWriteFailed,
+                   u"The document could not be downloaded: its local copy in %s could not be written "
+                   u"(error %d)."},
+    StringResource{kStrLocalCopyUnreadable, u"it cannot be read"},
+    StringResource{kStrLocalCopyLengthChanged, u"its length is not what was saved"},
+    StringResource{kStrLocalCopyEmpty, u"it is empty"},
+    StringResource{kStrLocalCopyNoHeader, u"it does not begin as a PDF file does"},
+    StringResource{kStrLocalCopyNoEnd, u"its end-of-file marker is missing"},
 };
 
 }  // namespace

@@ -25,6 +25,7 @@ void OnDocumentSaved(void*, host::DocumentHandle document, std::int32_t flag) {
   CSPDocInfo* session = SessionOf(document);
   if (session == nullptr) return;
   if (flag == 0) {
+    session->NoteHostSave();
     SaveToServer(*session);
   } else {
     DetachFromServer(*session);

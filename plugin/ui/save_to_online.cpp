@@ -98,8 +98,11 @@ bool WriteActiveDocument(const std::u16string& targetUrl, LocalFile& file) {
   host::DocumentHandle active = host::HostApp::GetActiveDocument();
   if (active == nullptr || !host::HostDoc::HasPdfDocument(active)) return false;
   std::uint32_t error = 0;
-  const std::u16string path = LocalCopies::Process().NewCopyPath(RequestUrlOf(targetUrl), error);
+  // The user's document goes into it: a crash from here keeps it.
+  const std::u16string path =
+      LocalCopies::Process().NewCopyPath(RequestUrlOf(targetUrl), error, CopyState::kEdited);
   if (path.empty()) return false;
+  // The host says why it could not write the copy.
   if (!host::HostPdfDoc::SaveAs(host::HostDoc::GetPdfDocument(active), path.c_str())) {
     LocalCopies::Process().Discard(path);
     return false;
@@ -125,7 +128,8 @@ UploadResult Upload(CSPDocInfo& session, const SaveAsChoice& choice, LocalFile& 
   // Defaults only for a new file: a replaced file keeps its values.
   if (RunPropertiesBeforeUpload(session, nullptr, !choice.overwrite) != kIdOk)
     return UploadResult::kNotUploaded;
-  if (!IsLocalFilePath(file.path)) WriteActiveDocument(choice.targetUrl, file);
+  if (!IsLocalFilePath(file.path) && !WriteActiveDocument(choice.targetUrl, file))
+    return UploadResult::kNotUploaded;
   int uploaded = 0;
   {
     BusyCursor busy;
@@ -144,7 +148,7 @@ UploadResult Upload(CSPDocInfo& session, const SaveAsChoice& choice, LocalFile& 
 // nothing to check in. A new name is only created, never put over a file
 // someone made since the browser looked.
 bool UploadToWebDav(CSPDocInfo& session, const SaveAsChoice& choice, LocalFile& file) {
-  if (!IsLocalFilePath(file.path)) WriteActiveDocument(choice.targetUrl, file);
+  if (!IsLocalFilePath(file.path) && !WriteActiveDocument(choice.targetUrl, file)) return false;
   const std::u16string path = ServerPathOf(session.GetRequestUrl());
   bool appeared = false;
   int uploaded = 0;
@@ -180,6 +184,8 @@ std::u16string CopyForOpening(const std::u16string& source, const std::u16string
     LocalCopies::Process().Discard(copy);
     return {};
   }
+  // What was just uploaded: the server has it.
+  LocalCopies::Process().SetCopyState(copy, CopyState::kDownloaded);
   return copy;
 }
 

@@ -10,6 +10,7 @@
 // kFaultFamilies.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -24,6 +25,8 @@ namespace {
 using platform::host::HostCallFault;
 using platform::http::TransportFault;
 using platform::http::TransportStep;
+using platform::system::DiskFault;
+using platform::system::DiskStep;
 
 constexpr std::int32_t kIdYes = platform::dialogs::kResultYes;
 constexpr std::int32_t kIdNo = platform::dialogs::kResultNo;
@@ -222,6 +225,12 @@ const std::vector<Scenario>& Scenarios() {
       {"open_from_the_browser",  // the library listed, its PDF picked and downloaded
        {{StepKind::kFilePagePlace, "open", kOpenFromBrowser}, {StepKind::kClose}},
        kOpened},
+      {"kept_copy_reopened_and_saved",  // an earlier run's unsent edits, opened (1133) and saved
+       {{StepKind::kLeaveKeptCopy},
+        {StepKind::kOpenCheckedOut},
+        {StepKind::kEditAndSave},
+        {StepKind::kClose}},
+       kUploaded},
   };
   return kScenarios;
 }
@@ -231,6 +240,8 @@ struct FaultFamily {
   Fault::Kind kind;
   TransportStep step = TransportStep::kSend;
   std::uint32_t category = 0;
+  DiskStep diskStep = DiskStep::kWrite;
+  int diskErrno = 0;
 };
 
 // The host categories the module calls (see plugin/shell/host_api.h).
@@ -262,6 +273,15 @@ const std::vector<FaultFamily>& FaultFamilies() {
       {"host_menu_bar", Fault::Kind::kHostCall, {}, 27},
       {"host_menus", Fault::Kind::kHostCall, {}, 28},
       {"host_menu_items", Fault::Kind::kHostCall, {}, 29},
+      // The local disk: full, or failing, at each kind of call.
+      {"disk_write_full", Fault::Kind::kDisk, {}, 0, DiskStep::kWrite, ENOSPC},
+      {"disk_write_io_error", Fault::Kind::kDisk, {}, 0, DiskStep::kWrite, EIO},
+      {"disk_fsync_full", Fault::Kind::kDisk, {}, 0, DiskStep::kSync, ENOSPC},
+      {"disk_fsync_io_error", Fault::Kind::kDisk, {}, 0, DiskStep::kSync, EIO},
+      {"disk_close_full", Fault::Kind::kDisk, {}, 0, DiskStep::kClose, ENOSPC},
+      {"disk_close_io_error", Fault::Kind::kDisk, {}, 0, DiskStep::kClose, EIO},
+      {"disk_rename_full", Fault::Kind::kDisk, {}, 0, DiskStep::kRename, ENOSPC},
+      {"disk_rename_io_error", Fault::Kind::kDisk, {}, 0, DiskStep::kRename, EIO},
   };
   return kFamilies;
 }
@@ -275,6 +295,8 @@ Fault FaultFor(const FaultFamily& family, std::uint64_t nth) {
         TransportFault{family.step, nth,
                        family.step == TransportStep::kSend ? platform::http::kErrorCannotConnect
                                                            : platform::http::kErrorConnectionAborted};
+  } else if (family.kind == Fault::Kind::kDisk) {
+    fault.disk = DiskFault{family.diskStep, nth, family.diskErrno};
   } else {
     fault.host = HostCallFault{family.category, nth};
   }
@@ -342,6 +364,32 @@ std::vector<std::string> SaveAsProblems(const RunRecord& record) {
   return problems;
 }
 
+// What every run must keep, fault or none: the server never gets a file
+// that is not a whole PDF, and what stays on the local disk is whole too.
+std::vector<std::string> WholeFileProblems(const RunRecord& record) {
+  std::vector<std::string> problems;
+  for (const std::string& upload : record.brokenUploads)
+    problems.push_back("an upload that is not a whole PDF: " + upload);
+  for (const std::string& copy : record.brokenCopies)
+    problems.push_back("a local copy left that is not a whole PDF: " + copy);
+  return problems;
+}
+
+// A disk failure the user was told of names the disk or its folder.
+bool NamesTheDisk(const RunRecord& record) {
+  auto names = [](std::string_view text) {
+    return text.find("disk") != std::string_view::npos ||
+           text.find("tarnwick-sweep-") != std::string_view::npos;
+  };
+  for (const ShownBox& box : record.boxes) {
+    if (names(std::string(box.text.begin(), box.text.end()))) return true;
+  }
+  for (const std::string& notice : record.hostNotices) {
+    if (names(notice)) return true;
+  }
+  return false;
+}
+
 std::string Describe(const RunRecord& record) {
   std::ostringstream out;
   out << "  fault hit " << (record.faultedAt.empty() ? "nothing" : record.faultedAt) << "\n";
@@ -387,7 +435,8 @@ TEST_P(FaultSweep, EveryFaultKeepsTheRules) {
   SweepHost& host = Host();
 
   const RunRecord baseline = host.Run(scenario.steps, Fault{}, scenario.classic, scenario.values);
-  ASSERT_TRUE(baseline.problems.empty() && baseline.valueProblems.empty() && SaveAsProblems(baseline).empty())
+  ASSERT_TRUE(baseline.problems.empty() && baseline.valueProblems.empty() &&
+              SaveAsProblems(baseline).empty() && WholeFileProblems(baseline).empty())
       << scenario.name << " without a fault:\n  " << ::testing::PrintToString(baseline.problems)
       << ::testing::PrintToString(baseline.valueProblems)
       << ::testing::PrintToString(SaveAsProblems(baseline)) << "\n"
@@ -405,6 +454,7 @@ TEST_P(FaultSweep, EveryFaultKeepsTheRules) {
     if (!run.faultFired) break;
     std::vector<std::string> problems = run.problems;
     for (std::string& problem : SaveAsProblems(run)) problems.push_back(std::move(problem));
+    for (std::string& problem : WholeFileProblems(run)) problems.push_back(std::move(problem));
     // A value misread by the host is the module's belief, not its fault.
     if (!FaultSilencesItsOwnReport(run.faultedAt))
       problems.insert(problems.end(), run.valueProblems.begin(), run.valueProblems.end());
@@ -412,6 +462,8 @@ TEST_P(FaultSweep, EveryFaultKeepsTheRules) {
         !FaultSilencesItsOwnReport(run.faultedAt)) {
       problems.push_back("the run ended differently from the one without a fault, and no failure was shown");
     }
+    if (family.kind == Fault::Kind::kDisk && !(OutcomeOf(run) == OutcomeOf(baseline)) && !NamesTheDisk(run))
+      problems.push_back("a disk failure changed the run, and no message named the disk or its folder");
     if (problems.empty()) continue;
     ADD_FAILURE() << "scenario " << scenario.name << ", fault: " << family.name << " #" << nth << "\n  "
                   << ::testing::PrintToString(problems) << "\n"

@@ -1,6 +1,7 @@
 #include "tests/sweep/sweep_host.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <deque>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "plugin/docs/doc_info_list.h"
 #include "plugin/docs/metadata/metadata.h"
 #include "plugin/net/auth_caches.h"
+#include "plugin/net/local_copies.h"
 #include "plugin/res/resource_ids.h"
 #include "plugin/shell/host_entry.h"
 #include "plugin/shell/plugin_entry.h"
@@ -32,6 +34,13 @@ namespace {
 namespace dialogs = platform::dialogs;
 using platform::host::CurrentHostState;
 using platform::host::HostState;
+
+// The copy kLeaveKeptCopy leaves; a run may leave it where it was.
+constexpr char kPlantedKeptCopy[] = "Plan.pdf";
+
+bool IsPlantedKeptCopy(const std::filesystem::path& path) {
+  return path.filename() == kPlantedKeptCopy && path.parent_path().filename() == "kept";
+}
 
 constexpr std::u16string_view kKeptCopyText = u"could not be saved to the SharePoint server";
 constexpr std::u16string_view kKeptHereText = u"kept here:\r\n";
@@ -79,6 +88,8 @@ const char* StepName(StepKind kind) {
       return "run";
     case StepKind::kFilePagePlace:
       return "file page place";
+    case StepKind::kLeaveKeptCopy:
+      return "leave a kept copy";
     case StepKind::kClose:
       return "close";
   }
@@ -120,6 +131,7 @@ class SweepHost::AnsweringBackend final : public dialogs::DialogBackend {
         return click;
       case tarnwick::res::kDlgCheckIn:
       case tarnwick::res::kDlgCheckOutPromptWhenSave:
+      case tarnwick::res::kDlgKeptCopy:   // open the kept copy
       case tarnwick::res::kDlgOverwrite:  // Overwrite the server copy
         click.controlId = tarnwick::res::kIdOk;
         return click;
@@ -185,6 +197,7 @@ RunRecord SweepHost::Run(const std::vector<Step>& steps, const Fault& fault, boo
   ResetHost(record, classic, values);
   if (fault.kind == Fault::Kind::kTransport) transport_->InjectFault(fault.transport);
   if (fault.kind == Fault::Kind::kHostCall) tables_.InjectFault(fault.host);
+  if (fault.kind == Fault::Kind::kDisk) platform::system::ArmDiskFault(fault.disk);
   const std::uint64_t failedEntries = tarnwick::FailedHostEntryCount();
   treesAtStart_ = platform::host::xml::LiveTreeCount();
 
@@ -197,9 +210,15 @@ RunRecord SweepHost::Run(const std::vector<Step>& steps, const Fault& fault, boo
   }
   StopModule(record);
   tables_.ClearFault();
+  if (fault.kind == Fault::Kind::kDisk) {
+    record.faultFired = platform::system::DiskFaultFired();
+    record.faultedAt = "disk " + platform::system::DiskFaultDescription();
+    platform::system::ArmDiskFault({});
+  }
 
   record.effects = site_->Effects();
   record.missingFileRequests = site_->requestsForMissingFiles();
+  record.brokenUploads = site_->brokenUploads();
   if (fault.kind == Fault::Kind::kTransport && transport_->FaultFired()) {
     record.faultFired = true;
     const auto send = transport_->FaultedSend();
@@ -283,8 +302,13 @@ void SweepHost::TakeStep(const Step& step, RunRecord& record) {
         platform::host::Document* document = state.documents->active();
         if (document == nullptr) return;
         state.documents->EditTitle(*document, u"Edited in the sweep");
-        if (step.kind == StepKind::kEditAndSave && state.documents->Save(*document).ok)
+        if (step.kind != StepKind::kEditAndSave) break;
+        // The host tells why a save failed, as varnex does on its console.
+        if (const platform::host::DocumentResult saved = state.documents->Save(*document); saved.ok) {
           record.editsWritten = true;
+        } else {
+          record.hostNotices.push_back(saved.message);
+        }
         break;
       }
       case StepKind::kRunCommand: {
@@ -319,6 +343,9 @@ void SweepHost::TakeStep(const Step& step, RunRecord& record) {
         place.handler(place.clientData);
         break;
       }
+      case StepKind::kLeaveKeptCopy:
+        LeaveKeptCopy();
+        break;
       case StepKind::kClose:
         while (!state.documents->documents().empty())
           state.documents->Close(*state.documents->documents().back());
@@ -451,9 +478,27 @@ void SweepHost::CheckLocalCopies(RunRecord& record) {
   }
   record.leftFiles = LocalCopies();
   for (const std::filesystem::path& path : record.leftFiles) {
-    if (kept.count(path) == 0) record.problems.push_back("a local copy was left behind: " + path.string());
+    if (kept.count(path) == 0 && !IsPlantedKeptCopy(path))
+      record.problems.push_back("a local copy was left behind: " + path.string());
+    std::ifstream in(path, std::ios::binary);
+    if (!LooksLikeWholePdf(std::string(std::istreambuf_iterator<char>(in), {})))
+      record.brokenCopies.push_back(path.string());
+    in.close();
     std::filesystem::remove(path);
+    std::filesystem::remove(path.string() + ".source");
   }
+}
+
+// As a run before this one that ended with the file's edits unsent.
+void SweepHost::LeaveKeptCopy() {
+  const std::filesystem::path kept = tempRoot_ / ("tarnwick-" + std::to_string(::geteuid())) / "kept";
+  std::filesystem::create_directories(kept);
+  std::filesystem::permissions(kept.parent_path(), std::filesystem::perms::owner_all);
+  std::filesystem::permissions(kept, std::filesystem::perms::owner_all);
+  const std::filesystem::path copy = kept / kPlantedKeptCopy;
+  host_test::WriteSamplePdf(copy, "Edited before");
+  std::ofstream(copy.string() + ".source", std::ios::binary)
+      << tarnwick::EncodeSourceRecord({platform::host::Utf16(kFileAddress), tarnwick::CopyState::kEdited});
 }
 
 }  // namespace sweep

@@ -12,6 +12,7 @@
 
 #include "platform/host/function_tables.h"
 #include "platform/host/plugin_host.h"
+#include "platform/system/local_disk.h"
 #include "tests/support/scripted_transport.h"
 #include "tests/sweep/sweep_site.h"
 
@@ -32,6 +33,7 @@ enum class StepKind {
   kEditAndSave,     // change the active document and save it
   kRunCommand,      // run a ribbon element by name
   kFilePagePlace,   // choose the "SharePoint" place of a file page ("open" or "saveas")
+  kLeaveKeptCopy,   // an ended run left an edited copy of the file, kept
   kClose,           // close every open document
 };
 
@@ -59,12 +61,14 @@ struct Step {
   std::vector<BoxAnswer> answers = {};
 };
 
-// The fault a run is given: none, a transport step, or a host call.
+// The fault a run is given: none, a transport step, a host call, or a
+// call of the local disk (a write, fsync, close or rename of a file).
 struct Fault {
-  enum class Kind { kNone, kTransport, kHostCall };
+  enum class Kind { kNone, kTransport, kHostCall, kDisk };
   Kind kind = Kind::kNone;
   platform::http::TransportFault transport;
   platform::host::HostCallFault host;
+  platform::system::DiskFault disk;
 };
 
 // What one run showed and left.
@@ -80,6 +84,8 @@ struct RunRecord {
   std::vector<std::string> valueProblems;        // session values that are not the server's
   std::vector<std::filesystem::path> leftFiles;  // local copies left at the end
   std::vector<std::string> missingFileRequests;  // the site's requestsForMissingFiles()
+  std::vector<std::string> brokenUploads;        // the site's brokenUploads()
+  std::vector<std::string> brokenCopies;         // kept copies that are not whole PDFs
 };
 
 class SweepHost {
@@ -107,6 +113,7 @@ class SweepHost {
                           RunRecord& record) const;
   void CheckLocalCopies(RunRecord& record);
   std::vector<std::filesystem::path> LocalCopies() const;
+  void LeaveKeptCopy();
 
   std::filesystem::path tempRoot_;
   std::string pdf_;

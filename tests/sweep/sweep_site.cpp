@@ -233,6 +233,11 @@ void SweepSite::Serve(platform::http::ScriptedTransport& transport) {
   transport.SetResponder([this](const RecordedSend& send) { return Answer(send); });
 }
 
+bool LooksLikeWholePdf(const std::string& bytes) {
+  const std::size_t tail = std::min<std::size_t>(bytes.size(), 1024);
+  return bytes.rfind("%PDF-", 0) == 0 && bytes.find("%%EOF", bytes.size() - tail) != std::string::npos;
+}
+
 void SweepSite::SettlePendingUpload() {
   if (!pendingUpload_ || transport_ == nullptr) return;
   const RecordedSend& put = transport_->Sends()[*pendingUpload_];
@@ -240,6 +245,8 @@ void SweepSite::SettlePendingUpload() {
   // Only a whole entity replaces the file.
   if (put.streamed && put.body.size() != put.declaredLength) return;
   if (!put.received) return;
+  if (!LooksLikeWholePdf(put.body))
+    brokenUploads_.push_back("PUT " + put.path + " of " + std::to_string(put.body.size()) + " bytes");
   const std::string name = LeafOf(put.path);
   if (put.path == kFilePath) {
     pdf_ = put.body;

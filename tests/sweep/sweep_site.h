@@ -82,6 +82,9 @@ class SweepSite {
   // Requests about a file the library does not hold (properties, check-in
   // of a file whose upload never arrived), one line each.
   const std::vector<std::string>& requestsForMissingFiles() const { return requestsForMissingFiles_; }
+  // Whole entities that arrived and are not whole PDFs (no "%PDF-" header
+  // or no "%%EOF" near their end), one line each.
+  const std::vector<std::string>& brokenUploads() const { return brokenUploads_; }
 
  private:
   std::optional<platform::http::ScriptedResponse> Answer(const platform::http::RecordedSend& send);
@@ -112,6 +115,10 @@ class SweepSite {
   std::map<std::string, FileEffects> othersAtStart_;
   int nextItemId_ = 20;
   std::vector<std::string> requestsForMissingFiles_;
+  std::vector<std::string> brokenUploads_;
 };
+
+// Whether `bytes` starts as a PDF and ends with its end marker.
+bool LooksLikeWholePdf(const std::string& bytes);
 
 }  // namespace sweep

@@ -162,7 +162,8 @@ TEST_F(DownloadTest, LocalCopyGoesWithTheDownloaderUnlessKept) {
   auto dropped = NewDownloader();
   dropped->Download(kReportUrl);
   const std::string droppedPath = Utf8FromUtf16(dropped->GetLocalPath());
-  EXPECT_EQ(ReadWholeFile(dropped->GetLocalPath() + kSourceRecordSuffix), EncodeSourceRecord(kReportUrl));
+  EXPECT_EQ(ReadWholeFile(dropped->GetLocalPath() + kSourceRecordSuffix),
+            EncodeSourceRecord({kReportUrl, CopyState::kDownloaded}));
   dropped.reset();
   EXPECT_FALSE(platform::system::PathExists(droppedPath));
   EXPECT_FALSE(platform::system::PathExists(droppedPath + ".source"));

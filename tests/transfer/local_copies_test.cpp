@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/system/local_disk.h"
 #include "platform/system/process_folder.h"
 #include "tests/transfer/transfer_fixture.h"
 
@@ -15,7 +16,7 @@ namespace sys = platform::system;
 
 const char16_t kReportUrl[] = u"http://sp/sites/demo/Shared Documents/Report.pdf";
 
-TEST(SourceRecordTest, AnyUrlComesBackAndOddTextIsNoRecord) {
+TEST(SourceRecordTest, AnyUrlAndStateComeBackAndOddTextIsNoRecord) {
   const std::u16string urls[] = {
       kReportUrl,
       u"http://sp/lib/100% Plan #2.pdf",
@@ -24,9 +25,11 @@ TEST(SourceRecordTest, AnyUrlComesBackAndOddTextIsNoRecord) {
       u"",
   };
   for (const std::u16string& url : urls) {
-    const std::string text = EncodeSourceRecord(url);
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
-    EXPECT_EQ(DecodeSourceRecord(text), url) << text;
+    for (const CopyState state : {CopyState::kDownloading, CopyState::kDownloaded, CopyState::kEdited}) {
+      const std::string text = EncodeSourceRecord({url, state});
+      EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3) << text;
+      EXPECT_EQ(DecodeSourceRecord(text), (SourceRecord{url, state})) << text;
+    }
   }
   const char* const notRecords[] = {
       "",
@@ -39,6 +42,19 @@ TEST(SourceRecordTest, AnyUrlComesBackAndOddTextIsNoRecord) {
   for (const char* text : notRecords) EXPECT_EQ(DecodeSourceRecord(text), std::nullopt) << text;
 }
 
+// Records of copies made before copies had a state, and states this
+// version does not know, read as edited: such a copy is kept.
+TEST(SourceRecordTest, ARecordWithoutAKnownStateHoldsEdits) {
+  const char* const texts[] = {
+      "Tarnwick local copy\nsource http://sp/x.pdf\n",
+      "Tarnwick local copy\nsource http://sp/x.pdf\nstate uploading\n",
+      "Tarnwick local copy\nsource http://sp/x.pdf\nstate \n",
+      "Tarnwick local copy\nsource http://sp/x.pdf\nsomething else\n",
+  };
+  for (const char* text : texts)
+    EXPECT_EQ(DecodeSourceRecord(text), (SourceRecord{u"http://sp/x.pdf", CopyState::kEdited})) << text;
+}
+
 class LocalCopiesTest : public TransferTest {
  protected:
   static void WriteFile(const std::u16string& path, const std::string& bytes) {
@@ -46,12 +62,13 @@ class LocalCopiesTest : public TransferTest {
   }
   static bool Exists(const std::u16string& path) { return sys::PathExists(Utf8FromUtf16(path)); }
 
-  // A new local copy of `url` holding `bytes`.
+  // A new local copy of `url` holding `bytes`, saved by the user.
   std::u16string NewCopy(LocalCopies& copies, const std::u16string& url, const std::string& bytes) {
     std::uint32_t error = 0;
     const std::u16string path = copies.NewCopyPath(url, error);
     EXPECT_FALSE(path.empty()) << error;
     WriteFile(path, bytes);
+    EXPECT_TRUE(copies.SetCopyState(path, CopyState::kEdited));
     return path;
   }
 
@@ -62,7 +79,7 @@ TEST_F(LocalCopiesTest, KeptCopiesMoveWithTheirRecordAndAreNeverOverwritten) {
   LocalCopies& copies = LocalCopies::Process();
   const std::u16string first = NewCopy(copies, kReportUrl, "first edits");
   EXPECT_EQ(first, CopyDirectory16() + u"Report.pdf");
-  EXPECT_EQ(ReadWholeFile(first + kSourceRecordSuffix), EncodeSourceRecord(kReportUrl));
+  EXPECT_EQ(ReadWholeFile(first + kSourceRecordSuffix), EncodeSourceRecord({kReportUrl, CopyState::kEdited}));
 
   const std::u16string keptFirst = copies.Keep(first);
   EXPECT_EQ(keptFirst, KeptDirectory16() + u"Report.pdf");
@@ -127,8 +144,8 @@ TEST_F(LocalCopiesTest, WhatEndedProcessesLeftIsKeptAndRunningOnesAreLeftAlone) 
   }
   WriteFile(dead + u"lock", "");
   WriteFile(dead + u"Report.pdf", "crashed during an upload");
-  WriteFile(dead + u"Report.pdf.source", EncodeSourceRecord(kReportUrl));
-  WriteFile(dead + u"Gone.pdf.source", EncodeSourceRecord(u"http://sp/lib/Gone.pdf"));
+  WriteFile(dead + u"Report.pdf.source", EncodeSourceRecord({kReportUrl, CopyState::kEdited}));
+  WriteFile(dead + u"Gone.pdf.source", EncodeSourceRecord({u"http://sp/lib/Gone.pdf", CopyState::kEdited}));
   WriteFile(unlocked + u"Plan.pdf", "no record");
 
   std::uint32_t error = 0;
@@ -159,6 +176,67 @@ TEST_F(LocalCopiesTest, WhatEndedProcessesLeftIsKeptAndRunningOnesAreLeftAlone) 
   LocalCopies later;
   EXPECT_EQ(later.KeptCopies().size(), 3u);
   EXPECT_FALSE(sys::PathExists(runningPath));
+}
+
+// A process that ended (kill -9) mid-download or with an unedited copy left
+// nothing of the user's: those copies go without a word, and only copies a
+// save reached (or whose record predates states) are kept and listed.
+TEST_F(LocalCopiesTest, OnlyCopiesHoldingEditsOutliveTheirProcess) {
+  struct Left {
+    const char16_t* name;
+    std::string record;  // empty: no record
+    bool kept;
+  };
+  const std::string http = "http://sp/lib/";
+  const Left left[] = {
+      {u"Half.pdf", EncodeSourceRecord({u"http://sp/lib/Half.pdf", CopyState::kDownloading}), false},
+      {u"Whole.pdf", EncodeSourceRecord({u"http://sp/lib/Whole.pdf", CopyState::kDownloaded}), false},
+      {u"Edited.pdf", EncodeSourceRecord({u"http://sp/lib/Edited.pdf", CopyState::kEdited}), true},
+      {u"Old.pdf", "Tarnwick local copy\nsource http://sp/lib/Old.pdf\n", true},
+      {u"Unknown.pdf", "", true},
+  };
+  const std::u16string dead = TempDirectory16() + u"process-3-ended/";
+  std::filesystem::create_directory(Utf8FromUtf16(dead));
+  WriteFile(dead + u"lock", "");
+  for (const Left& copy : left) {
+    WriteFile(dead + copy.name, "%PDF-1.4 bytes");
+    if (!copy.record.empty()) WriteFile(dead + copy.name + kSourceRecordSuffix, copy.record);
+  }
+  // A record being replaced when the process died.
+  WriteFile(dead + u"Edited.pdf.source.new", "Tarnwick local copy\n");
+
+  LocalCopies nextStart;
+  std::vector<std::u16string> keptNames;
+  for (const KeptCopy& copy : nextStart.KeptCopies())
+    keptNames.push_back(copy.path.substr(copy.path.rfind(u'/') + 1));
+  std::sort(keptNames.begin(), keptNames.end());
+  EXPECT_EQ(keptNames, (std::vector<std::u16string>{u"Edited.pdf", u"Old.pdf", u"Unknown.pdf"}));
+  EXPECT_FALSE(Exists(dead));
+  for (const Left& copy : left) {
+    EXPECT_EQ(Exists(KeptDirectory16() + copy.name), copy.kept) << Utf8FromUtf16(copy.name);
+  }
+}
+
+TEST_F(LocalCopiesTest, AStateChangeReplacesTheRecordWhole) {
+  LocalCopies& copies = LocalCopies::Process();
+  std::uint32_t error = 0;
+  const std::u16string path = copies.NewCopyPath(kReportUrl, error);
+  ASSERT_FALSE(path.empty()) << error;
+  EXPECT_EQ(ReadWholeFile(path + kSourceRecordSuffix),
+            EncodeSourceRecord({kReportUrl, CopyState::kDownloading}));
+  for (const CopyState state : {CopyState::kDownloaded, CopyState::kEdited, CopyState::kDownloaded}) {
+    EXPECT_TRUE(copies.SetCopyState(path, state));
+    EXPECT_EQ(ReadWholeFile(path + kSourceRecordSuffix), EncodeSourceRecord({kReportUrl, state}));
+    EXPECT_FALSE(Exists(path + kSourceRecordSuffix + u".new"));
+  }
+  // A failed write of the new record leaves the old one.
+  sys::ArmDiskFault({sys::DiskStep::kRename, 1, EIO});
+  EXPECT_FALSE(copies.SetCopyState(path, CopyState::kEdited));
+  sys::ArmDiskFault({});
+  EXPECT_EQ(ReadWholeFile(path + kSourceRecordSuffix),
+            EncodeSourceRecord({kReportUrl, CopyState::kDownloaded}));
+  EXPECT_FALSE(Exists(path + kSourceRecordSuffix + u".new"));
+  copies.Discard(path);
 }
 
 }  // namespace

@@ -1,40 +1,31 @@
 // PdfFile on qpdf. qpdf reports failures by exceptions; none leaves here.
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <exception>
+#include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
-#include <system_error>
+#include <stdexcept>
 
+#include "platform/host/documents/safe_file_write.h"
 #include "platform/host/pdf_file.h"
 #include "platform/host/text_convert.h"
 
 namespace platform::host {
 namespace {
 
-// A file descriptor closed with its owner.
-class FileDescriptor {
+// qpdf's output stage into the safe write; a failed write stops qpdf.
+class SafeWritePipeline final : public Pipeline {
  public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
+  explicit SafeWritePipeline(SafeFileWrite& file) : Pipeline("safe file write", nullptr), file_(file) {}
+  void write(unsigned char const* data, size_t length) override {
+    if (!file_.Write(data, length)) throw std::runtime_error(file_.failure());
   }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
+  void finish() override {}
 
  private:
-  int fd_;
+  SafeFileWrite& file_;
 };
-
-bool SyncPath(const std::filesystem::path& path, int flags) {
-  FileDescriptor fd(::open(path.c_str(), flags | O_CLOEXEC));
-  return fd.get() >= 0 && ::fsync(fd.get()) == 0;
-}
 
 class QpdfDocument final : public PdfFile {
  public:
@@ -68,29 +59,18 @@ class QpdfDocument final : public PdfFile {
   }
 
   bool WriteTo(const std::filesystem::path& path, std::string& error) override {
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-    FileDescriptor temporary(::mkostemp(pattern.data(), O_CLOEXEC));
-    if (temporary.get() < 0) {
-      error = "cannot create a file in " + folder.string() + ": " + std::generic_category().message(errno);
-      return false;
-    }
-    const std::filesystem::path temporaryPath = pattern;
+    std::unique_ptr<SafeFileWrite> file = SafeFileWrite::Begin(path, error);
+    if (!file) return false;
     try {
-      QPDFWriter writer(*pdf_, temporaryPath.c_str());
+      SafeWritePipeline output(*file);
+      QPDFWriter writer(*pdf_);
+      writer.setOutputPipeline(&output);
       writer.write();
     } catch (const std::exception& e) {
-      error = e.what();
-      std::filesystem::remove(temporaryPath, ignored_);
+      error = file->failure().empty() ? e.what() : file->failure();
       return false;
     }
-    if (::fsync(temporary.get()) != 0 || std::rename(temporaryPath.c_str(), path.c_str()) != 0) {
-      error = "cannot write " + path.string() + ": " + std::generic_category().message(errno);
-      std::filesystem::remove(temporaryPath, ignored_);
-      return false;
-    }
-    SyncPath(folder, O_RDONLY | O_DIRECTORY);
-    return true;
+    return file->Commit(error);
   }
 
   std::size_t PageCount() const override {
@@ -103,7 +83,6 @@ class QpdfDocument final : public PdfFile {
 
  private:
   std::unique_ptr<QPDF> pdf_;
-  std::error_code ignored_;
 };
 
 }  // namespace

@@ -65,7 +65,7 @@ int PdfSaveAs(PdfDocumentView* handle, const char16_t* path) {
   if (document == nullptr || path == nullptr || *path == u'\0') return 0;
   std::string error;
   if (document->pdf->WriteTo(PathArg(path), error)) return 1;
-  CurrentHostState().Notify("cannot save " + Utf8(WideArg(path)) + ": " + error);
+  CurrentHostState().Notify("the document could not be saved: " + error);
   return 0;
 }
 
