@@ -233,6 +233,9 @@ class CSPDocInfo {
   bool GetDocsMetaInfo(std::u16string& checkoutUserOut, const std::u16string& authorPath);
   bool OpenService(std::u16string& userNameOut, const std::u16string& authorPath);
   bool DetectCheckOutOwner();
+  // Whether the last getDocsMetaInfo answer listed this document, so that
+  // its owner (or that it has none) is known.
+  bool MetaInfoListedFile() const { return metaInfoListedFile_; }
   // The decoded address followed by the question asked when another user
   // holds the check-out, naming that user when the discovery read the name.
   std::u16string CheckedOutByOtherQuestion() const;
@@ -293,6 +296,7 @@ class CSPDocInfo {
   // The last save of the local copy did not reach the server: the copy must
   // outlive the session.
   bool localCopyUnsaved = false;
+  bool metaInfoListedFile_ = false;
   // The local copy's length after the host's last save of it.
   std::optional<std::uint64_t> savedLength_;
 
@@ -301,6 +305,11 @@ class CSPDocInfo {
   bool LocalCopyIsWhole(const std::u16string& path) const;
   // The local copy's record follows what the last upload left.
   void NoteUploadOutcome();
+  // A HEAD of the file: whether the server's copy is no longer the one the
+  // local copy was downloaded as (false when that is not known).
+  bool ServerCopyChangedSinceDownload();
+  // The library's RequireCheckout setting; false when it cannot be read.
+  bool LibraryRequiresCheckOut();
   // UploadChanges without the record's bookkeeping.
   int UploadLocalCopy();
 

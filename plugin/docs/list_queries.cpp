@@ -178,9 +178,9 @@ int CSPDocInfo::UpdateItemMetadata(host::ArrayHandle fields, const std::u16strin
       SendSoapCall(webServices, kUpdateListItems, {{"listName", listId}, CamlParameter("updates", batch)},
                    WebServicePath(u"Lists.asmx"));
   if (sent && webServices.ReadSoapAnswer(ReadUpdateResult)) {
-    // The item's tags moved on by our own hand; while the file is checked
-    // out to us, nobody else's change can hide in the next ones.
-    if (checkedOut) webServices.AdoptNextFileVersion();
+    // The item's tags may have moved on by our own hand; the next look at
+    // the file adopts them while its content stayed.
+    webServices.AdoptNextFileVersion();
     return 1;
   }
   // The server's values are reloaded next time; what failed is not kept.

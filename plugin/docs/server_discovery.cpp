@@ -10,6 +10,7 @@
 #include "plugin/res/string_ids.h"
 #include "plugin/util/messages.h"
 #include "plugin/util/percent_codec.h"
+#include "plugin/util/person_names.h"
 #include "plugin/util/utf8_units.h"
 
 namespace tarnwick {
@@ -21,6 +22,10 @@ const char16_t kRpcHeaders[] =
     u"Accept: */*\r\nX-FORMS_BASED_AUTH_ACCEPTED: t\r\nCache-Control: no-cache\r\n";
 
 std::u16string FormText(const std::u16string& text) { return PercentEncode(text, true, false); }
+
+std::u16string WithoutLineBreak(const std::u16string& value) {
+  return value.substr(0, value.find_last_not_of(u"\r\n") + 1);
+}
 
 }  // namespace
 
@@ -60,6 +65,7 @@ bool CSPDocInfo::GetDocsMetaInfo(std::u16string& checkoutUserOut, const std::u16
   PostRpc(webServices, body, authorPath);
   if (std::optional<std::u16string> owner = ReadCheckedOutBy(webServices.responseText()))
     checkoutUserOut = std::move(*owner);
+  metaInfoListedFile_ = ReadListsDocument(webServices.responseText(), leafName);
   offerCheckOut = ReadCanMaybeEdit(webServices.responseText());
   return true;
 }
@@ -74,15 +80,18 @@ bool CSPDocInfo::OpenService(std::u16string& userNameOut, const std::u16string& 
 bool CSPDocInfo::DetectCheckOutOwner() {
   std::u16string authorPath, checkoutUser;
   if (!FindAuthorUrl(authorPath) || !GetDocsMetaInfo(checkoutUser, authorPath)) return false;
-  // The reader keeps the value's line break; the name shown goes without it.
-  checkOutUserName = checkoutUser.substr(0, checkoutUser.find_last_not_of(u"\r\n") + 1);
+  // The reader keeps the value's line break; the name shown goes without
+  // it, and without a claim's encoding.
+  checkoutUser = WithoutLineBreak(checkoutUser);
+  checkOutUserName = checkoutUser.empty() ? std::u16string() : AccountOfLogin(checkoutUser);
   if (checkoutUser.empty()) {
     checkOutOwner = CheckOutOwner::kNobody;
     return false;
   }
   std::u16string userName;
   if (!OpenService(userName, authorPath)) return false;
-  if (checkoutUser != userName) return true;
+  // The two answers may name the user in different forms.
+  if (!SameLogin(checkoutUser, WithoutLineBreak(userName))) return true;
   checkOutOwner = CheckOutOwner::kMe;
   return false;
 }

@@ -54,25 +54,50 @@ int CSPDocInfo::LoadVersionList(std::vector<VersionEntry>& versions, bool& keeps
   return 1;
 }
 
+bool CSPDocInfo::LibraryRequiresCheckOut() {
+  if (listId.empty()) {
+    std::u16string list, item;
+    if (!ResolveUrlSegments(list, item)) return false;
+  }
+  if (!LoadListCollection()) return false;
+  const XmlResponseHolder lists = webServices.ParseResponse();
+  std::u16string required = ReadListAttribute(lists, listId, u"RequireCheckout");
+  for (char16_t& c : required) c = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+  return required == u"true";
+}
+
 int CSPDocInfo::RestoreFileVersion(const std::u16string& label) {
   std::u16string web;
   if (!ResolveWebUrl(web)) return 0;
+  // Such a library restores only a file checked out to the user; the
+  // check-out stays for the user's check-in.
+  bool checkedOutForRestore = false;
+  if (!checkedOut && LibraryRequiresCheckOut()) {
+    if (!CheckOutDocument()) return 0;
+    SetCheckedOut(true);
+    checkedOutForRestore = true;
+  }
   {
     BusyCursor busy;
     if (!SendSoapCall(webServices, kRestoreVersion,
                       {{"fileName", WebRelativeFilePath()}, {"fileVersion", label}},
                       WebServicePath(u"Versions.asmx"))) {
-      ShowRequestFailure(webServices, res::kStrVersionsNetworkError, res::kStrVersionsServerError);
+      ShowRequestFailure(webServices, res::kStrRestoreNetworkError, res::kStrRestoreServerError);
       return 0;
     }
     if (webServices.ReadSoapAnswer(ReadVersionList, true).unreadable) {
-      ShowAnswerFailure(webServices, res::kStrVersionsUnknownError);
+      ShowAnswerFailure(webServices, res::kStrRestoreUnknownError);
       return 0;
     }
   }
   if (!RefreshLocalCopy()) return 0;
-  ShowMessageBox(FormatWithText(LoadMessage(res::kStrVersionRestored), label), {}, kMbIconInformation,
-                 nullptr);
+  std::u16string text = FormatWithText(LoadMessage(res::kStrVersionRestored), label);
+  if (checkedOutForRestore) {
+    text += u"\r\n" + LoadMessage(res::kStrRestoreLeftCheckedOut);
+    // Closing then offers the check-in.
+    changesPending = true;
+  }
+  ShowMessageBox(text, {}, kMbIconInformation, nullptr);
   return 1;
 }
 

@@ -35,19 +35,27 @@ class CDocWebServices : public CBaseWebServices {
 
   // The version of the document the local copy matches, as the server
   // tagged it: set by a completed download; the session moves it on after
-  // its own uploads. adoptNextFileVersion: a change of the session's own
-  // (a check-in) moved the server's tags on, and the next HEAD of the file
-  // gives the new ones.
+  // its own uploads. A change of the session's own may move the server's
+  // tags on, and the next HEAD of the file gives the new ones: after an
+  // upload whose answer carried no tags (the content changed by our hand)
+  // they are taken whatever they say; after a change of the item alone (a
+  // check-out, a check-in, a property update) only when they may name the
+  // same content (SameContentAfterItemChange), so that a change someone
+  // else made before ours is still seen at the next save.
+  enum class OwnChange { kNone, kItem, kContent };
   const FileVersionTags& fileVersion() const { return fileVersion_; }
-  bool adoptNextFileVersion() const { return adoptNextFileVersion_; }
-  // The local copy is now `tags` of the file; `adoptNext`: the next HEAD
-  // names the version the server moved on to.
+  bool adoptNextFileVersion() const { return ownChange_ != OwnChange::kNone; }
+  OwnChange pendingOwnChange() const { return ownChange_; }
+  // The local copy is now `tags` of the file; `adoptNext`: the server's
+  // content moved on by our hand, and the next HEAD names it.
   void SetFileVersion(const FileVersionTags& tags, bool adoptNext) {
     fileVersion_ = tags;
-    adoptNextFileVersion_ = adoptNext;
+    ownChange_ = adoptNext ? OwnChange::kContent : OwnChange::kNone;
   }
-  // A change of our own moved the server's tags on.
-  void AdoptNextFileVersion() { adoptNextFileVersion_ = true; }
+  // A change of our own moved the item's tags on (the content stayed).
+  void AdoptNextFileVersion() {
+    if (ownChange_ == OwnChange::kNone) ownChange_ = OwnChange::kItem;
+  }
   // A plain WebDAV server answers a PUT that replaced a file with 204.
   void AcceptNoContentAsTransferSuccess() { noContentIsTransferSuccess_ = true; }
 
@@ -66,7 +74,7 @@ class CDocWebServices : public CBaseWebServices {
 
  private:
   FileVersionTags fileVersion_;
-  bool adoptNextFileVersion_ = false;
+  OwnChange ownChange_ = OwnChange::kNone;
   bool noContentIsTransferSuccess_ = false;
 
   bool IsTransferSuccess(std::uint32_t status) const;

@@ -3,6 +3,10 @@
 // the next, as a type code, "|" and the value, then a line break.
 #include "plugin/net/frontpage_readers.h"
 
+#include <algorithm>
+
+#include "plugin/util/character_references.h"
+
 namespace tarnwick {
 namespace {
 
@@ -15,18 +19,16 @@ std::u16string UpToNextItem(std::u16string_view text, std::size_t from) {
   return std::u16string(text.substr(from, end == npos ? npos : end - from));
 }
 
-// The value after the "|" that follows the key at `key`; nothing when
-// there is no "|" after it.
+// The value after the "|" that follows the key at `key`, to the end of its
+// line (the last value of a list is followed by the list's closing tags),
+// its character references decoded ("TARNWICK&#92;bob"); nothing when there
+// is no "|" after it.
 std::optional<std::u16string> ValueAfterBar(std::u16string_view text, std::size_t key) {
   const std::size_t bar = text.find(u'|', key);
   if (bar == npos) return std::nullopt;
-  return UpToNextItem(text, bar + 1);
-}
-
-void ReplaceAll(std::u16string& text, std::u16string_view from, std::u16string_view to) {
-  for (std::size_t at = text.find(from); at != npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
+  std::u16string value = UpToNextItem(text, bar + 1);
+  value.erase(std::min(value.find_first_of(u"\r\n"), value.size()));
+  return DecodeCharacterReferences(value);
 }
 
 // The decimal value of the leading digits of `digits`; 0 without any.
@@ -55,6 +57,20 @@ std::optional<std::u16string> ReadCheckedOutBy(std::u16string_view text) {
   return ValueAfterBar(text, key);
 }
 
+bool ReadListsDocument(std::u16string_view text, std::u16string_view leafName) {
+  constexpr std::u16string_view kKey = u"document_name=";
+  if (leafName.empty()) return false;
+  for (std::size_t at = text.find(kKey); at != npos; at = text.find(kKey, at + 1)) {
+    std::u16string name = UpToNextItem(text, at + kKey.size());
+    name.erase(std::min(name.find_first_of(u"\r\n"), name.size()));
+    name = DecodeCharacterReferences(name);
+    if (name == leafName || (name.size() > leafName.size() && name.ends_with(leafName) &&
+                             name[name.size() - leafName.size() - 1] == u'/'))
+      return true;
+  }
+  return false;
+}
+
 std::optional<std::u16string> ReadUserName(std::u16string_view text) {
   constexpr std::u16string_view kKey = u"vti_username";
   std::size_t key = text.find(kKey);
@@ -75,9 +91,7 @@ std::u16string ReadListName(std::u16string_view text) {
   const std::size_t start = value + kValuePrefix.size();
   const std::size_t end = text.find(kItem, start);
   if (end == npos) throw FrontPageKeyMissing{};
-  std::u16string listName(text.substr(start, end - start));
-  ReplaceAll(listName, u"&#123;", u"{");
-  ReplaceAll(listName, u"&#125;", u"}");
+  std::u16string listName = DecodeCharacterReferences(text.substr(start, end - start));
   // The value ends with its line break.
   if (!listName.empty()) listName.pop_back();
   return listName;

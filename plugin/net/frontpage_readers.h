@@ -14,10 +14,15 @@ namespace tarnwick {
 // Whether the user may edit the document (vti_canmaybeedit); true when
 // the key is absent.
 bool ReadCanMaybeEdit(std::u16string_view text);
-// vti_sourcecontrolcheckedoutby, line break included; nothing without it.
+// vti_sourcecontrolcheckedoutby: the rest of its line, character references
+// decoded; nothing without it.
 std::optional<std::u16string> ReadCheckedOutBy(std::u16string_view text);
-// vti_username (not vti_usernames), line break included; nothing without it.
+// vti_username (not vti_usernames), as ReadCheckedOutBy; nothing without it.
 std::optional<std::u16string> ReadUserName(std::u16string_view text);
+// Whether a getDocsMetaInfo answer lists the document `leafName` (its
+// "document_name=" ends with it): only then does a missing
+// vti_sourcecontrolcheckedoutby mean that nobody holds it.
+bool ReadListsDocument(std::u16string_view text, std::u16string_view leafName);
 // vti_listname without its braces' escapes and line break. Raises
 // FrontPageKeyMissing (code 1001) when the key is absent.
 std::u16string ReadListName(std::u16string_view text);

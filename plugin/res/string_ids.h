@@ -242,5 +242,37 @@ inline constexpr std::uint32_t kStrLocalCopyNoEnd = 1306;
 // A download whose local copy could not be written for another reason:
 // the folder, then the error number.
 inline constexpr std::uint32_t kStrDownloadLocalWriteFailed = 1307;
+// A restore the server refused, or that did not reach it.
+inline constexpr std::uint32_t kStrRestoreServerError = 1308;
+inline constexpr std::uint32_t kStrRestoreNetworkError = 1309;
+inline constexpr std::uint32_t kStrRestoreUnknownError = 1310;
+// After kStrVersionRestored where the restore needed a check-out first.
+inline constexpr std::uint32_t kStrRestoreLeftCheckedOut = 1311;
+
+// Lines under a network error, as the ones from 1141 on: "%s" is the
+// server. The too-slow line also takes the limit: bytes a second ("%d"),
+// then seconds ("%d"); the other-name line then the certificate's names.
+inline constexpr std::uint32_t kStrReasonTooSlow = 1350;
+inline constexpr std::uint32_t kStrReasonCancelled = 1351;
+inline constexpr std::uint32_t kStrReasonCertificateForOtherName = 1352;
+inline constexpr std::uint32_t kStrReasonHeaderTooLarge = 1353;
+inline constexpr std::uint32_t kStrReasonTooManyRedirects = 1354;
+inline constexpr std::uint32_t kStrReasonRedirectRefused = 1355;
+inline constexpr std::uint32_t kStrReasonOutOfMemory = 1356;
+inline constexpr std::uint32_t kStrReasonInvalidRequest = 1357;
+inline constexpr std::uint32_t kStrReasonInvalidAddress = 1358;
+inline constexpr std::uint32_t kStrReasonSignInRefused = 1359;
+inline constexpr std::uint32_t kStrReasonResendRefused = 1360;
+inline constexpr std::uint32_t kStrReasonHeaderMissing = 1361;
+inline constexpr std::uint32_t kStrReasonInternal = 1362;
+inline constexpr std::uint32_t kStrReasonProxyFailed = 1363;
+// Told once when the user cancelled a request: an operation, a download,
+// an upload (whose changes stay in the local copy).
+inline constexpr std::uint32_t kStrRequestCancelled = 1364;
+inline constexpr std::uint32_t kStrDownloadCancelled = 1365;
+inline constexpr std::uint32_t kStrUploadCancelled = 1366;
+// The certificate question when the certificate names another server: the
+// server ("%s"), then the names the certificate is for ("%s").
+inline constexpr std::uint32_t kStrAskCertificateForOtherName = 1367;
 
 }  // namespace tarnwick::res

@@ -380,6 +380,20 @@ constexpr std::array kStrings{
     StringResource{kStrDownloadLocalWriteFailed,
                    u"The document could not be downloaded: its local copy in %s could not be written "
                    u"(error %d)."},
+    StringResource{kStrRestoreServerError,
+                   u"The version could not be restored due to a server error.\r\n"
+                   u"Please contact the server administrator.\r\nThe status code is %d."},
+    StringResource{kStrRestoreNetworkError,
+                   u"The version could not be restored due to a network error.\r\n"
+                   u"Please check your network connection or contact the server administrator.\r\n"
+                   u"The error code is %d."},
+    StringResource{kStrRestoreUnknownError,
+                   u"The version could not be restored due to an unknown error.\r\n"
+                   u"Please contact the server administrator."},
+    StringResource{kStrRestoreLeftCheckedOut,
+                   u"The library restores versions only of documents checked out to you, so the "
+                   u"document was checked out for the restore. It stays checked out: check it in to "
+                   u"publish the restored version."},
     StringResource{kStrLocalCopyUnreadable, u"it cannot be read"},
     StringResource{kStrLocalCopyLengthChanged, u"its length is not what was saved"},
     StringResource{kStrLocalCopyEmpty, u"it is empty"},

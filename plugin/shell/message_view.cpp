@@ -43,8 +43,11 @@ void OnOpenLocalCopy(CSPDocInfo* session) {
       session->BindHostDocument(document);
       // The address as requested: a decoded one would not name the same
       // file when opened again ("#", "%").
-      CurrentLocation::Process().Record(session->GetRequestUrl());
-      RecentFileStore::Process().Add(session->GetRequestUrl(), false);
+      // A version looked at is no document to come back to.
+      if (session->GetReadOnlyVersion().empty()) {
+        CurrentLocation::Process().Record(session->GetRequestUrl());
+        RecentFileStore::Process().Add(session->GetRequestUrl(), false);
+      }
     } else {
       session->MarkDiscardOnRegister();
       DocInfoList::Process().Remove(session);

@@ -9,6 +9,7 @@
 #include "plugin/res/resource_ids.h"
 #include "plugin/res/string_ids.h"
 #include "plugin/util/messages.h"
+#include "plugin/util/person_names.h"
 
 namespace tarnwick {
 namespace {
@@ -53,7 +54,9 @@ void CEditPropUserGroupDlg::FillResults() {
   for (std::size_t i = 0; i < property_.members.size(); ++i) {
     const PrincipalInfo& person = property_.members[i];
     const int row = list->InsertItem(list->GetItemCount(), person.displayName);
-    const std::u16string* cells[] = {&person.accountName, &person.email, &person.department, &person.title,
+    // People read the account, not a claim's encoding of it.
+    const std::u16string account = AccountOfLogin(person.accountName);
+    const std::u16string* cells[] = {&account, &person.email, &person.department, &person.title,
                                      &person.principalType};
     for (int column = 0; column < 5; ++column) list->SetItemText(row, column + 1, *cells[column]);
     list->SetItemData(row, i);

@@ -122,6 +122,49 @@ std::u16string DateDisplayText(const std::u16string& value, bool dateOnly) {
   return text;
 }
 
+namespace {
+
+// "M/D/YYYY h:mm[:ss] AM|PM" or "M/D/YYYY H:mm[:ss]", as the ISO form
+// SplitDateValue takes.
+std::optional<std::u16string> IsoFormOfLocaleDate(const std::u16string& value) {
+  std::u16string text = value;
+  bool afternoon = false;
+  bool twelveHour = false;
+  for (const std::u16string_view mark : {u" AM", u" PM", u" am", u" pm"}) {
+    if (text.size() > mark.size() && text.compare(text.size() - mark.size(), mark.size(), mark) == 0) {
+      afternoon = mark[1] == u'P' || mark[1] == u'p';
+      twelveHour = true;
+      text.erase(text.size() - mark.size());
+      break;
+    }
+  }
+  const std::size_t space = text.find(u' ');
+  const auto date = NumbersBetween(std::u16string_view(text).substr(0, space), u"/");
+  if (!date || date->size() != 3) return std::nullopt;
+  std::vector<int> time = {0, 0, 0};
+  if (space != npos) {
+    const auto parts = NumbersBetween(std::u16string_view(text).substr(space + 1), u":");
+    if (!parts || parts->size() < 2 || parts->size() > 3) return std::nullopt;
+    for (std::size_t i = 0; i < parts->size(); ++i) time[i] = (*parts)[i];
+  }
+  if (twelveHour) {
+    if (time[0] < 1 || time[0] > 12) return std::nullopt;
+    time[0] = time[0] % 12 + (afternoon ? 12 : 0);
+  }
+  auto two = [](int n) { return TwoDigits(n); };
+  return Decimal((*date)[2]) + u"-" + two((*date)[0]) + u"-" + two((*date)[1]) + u" " + two(time[0]) + u":" +
+         two(time[1]) + u":" + two(time[2]);
+}
+
+}  // namespace
+
+std::u16string VersionDateText(const std::u16string& value) {
+  if (SplitDateValue(value)) return DateDisplayText(value, false);
+  const std::optional<std::u16string> iso = IsoFormOfLocaleDate(value);
+  if (iso && SplitDateValue(*iso)) return DateDisplayText(*iso, false);
+  return value;
+}
+
 std::u16string TimesHundredText(const std::u16string& text) {
   if (const std::size_t e = text.find(u'E'); e != npos) {
     const long exponent = std::strtol(Utf8FromUtf16(text.substr(e + 1)).c_str(), nullptr, 10);

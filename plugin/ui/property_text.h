@@ -35,6 +35,12 @@ std::optional<PropertyMoment> SplitDateValue(const std::u16string& value);
 // as it is.
 std::u16string DateDisplayText(const std::u16string& value, bool dateOnly);
 
+// A version's date in any form a server writes it: ISO ("2024-05-06T10:11:00Z",
+// "2024-05-06 10:11:00") or the server's en-US locale ("5/6/2024 10:11 AM",
+// "5/6/2024 22:11"), shown as DateDisplayText shows a date and time. A value
+// in neither form is shown as it is.
+std::u16string VersionDateText(const std::u16string& value);
+
 // A number text multiplied by 100 as text: "5E-01" -> "5E1", "0.25" ->
 // "25.000000", "7" -> "700".
 std::u16string TimesHundredText(const std::u16string& text);

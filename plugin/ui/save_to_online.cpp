@@ -111,14 +111,32 @@ bool WriteActiveDocument(const std::u16string& targetUrl, LocalFile& file) {
   return true;
 }
 
+// Whether the server holds the new file checked out to the user, as a
+// library that requires check-out does with every new file; others leave
+// it checked in, and a check-in would only be refused. When the server
+// cannot be asked, the check-in is tried: it says what went wrong.
+bool HeldCheckedOutByMe(CSPDocInfo& session) {
+  bool heldByAnother = false;
+  try {
+    heldByAnother = session.DetectCheckOutOwner();
+  } catch (const RequestFailure&) {
+    return true;
+  }
+  // Held under a name not read as the user's: the check-in tells.
+  if (heldByAnother) return true;
+  // Nobody holds it only where the answer named the file.
+  return session.GetCheckOutOwner() == CheckOutOwner::kMe || !session.MetaInfoListedFile();
+}
+
 // The file is on the server; its properties (and a new file's first
-// check-in) are written after it.
+// check-in, where the server holds it checked out) are written after it.
 bool CompleteUploadedFile(CSPDocInfo& session, const SaveAsChoice& choice) {
   const bool propertiesKnown = choice.overwrite || session.LoadItemIdentity();
   // Without its id the update could name no item.
   if (!propertiesKnown || session.GetItemId().empty()) return false;
   if (!session.UpdateItemMetadata()) return false;
-  return choice.overwrite || session.CheckInDocument(CheckInType::kMinor, u"", true);
+  if (choice.overwrite || !HeldCheckedOutByMe(session)) return true;
+  return session.CheckInDocument(CheckInType::kMinor, u"", true);
 }
 
 enum class UploadResult { kNotUploaded, kUploaded, kIncomplete };

@@ -4,7 +4,9 @@
 #include "plugin/res/module_instance.h"
 #include "plugin/res/resource_ids.h"
 #include "plugin/res/string_ids.h"
+#include "plugin/ui/property_text.h"
 #include "plugin/util/messages.h"
+#include "plugin/util/person_names.h"
 
 namespace tarnwick {
 namespace {
@@ -41,8 +43,8 @@ bool CVersionHistoryDlg::OnInitDialog() {
     const int row =
         list->InsertItem(static_cast<int>(i), version.label + (version.current ? currentMark : u""));
     list->SetItemData(row, i);
-    list->SetItemText(row, 1, version.modified);
-    list->SetItemText(row, 2, version.modifiedBy);
+    list->SetItemText(row, 1, VersionDateText(version.modified));
+    list->SetItemText(row, 2, AccountOfLogin(version.modifiedBy));
     list->SetItemText(row, 3, version.size);
     list->SetItemText(row, 4, version.comment);
   }

@@ -234,7 +234,10 @@ class BrowseTest(RoadTest):
         after_put = [r for r in log if r.method == "PUT"]
         self.assertEqual([r.path for r in after_put], [saved], log)
         tail = names(log[log.index(after_put[0]):])
-        self.assertEqual(tail[:4], ["PUT", "GetListItems", "UpdateListItems", "CheckInFile"], log)
+        # Between the properties and the check-in the server is asked
+        # whether it holds the new file checked out.
+        self.assertEqual(tail[:7], ["PUT", "GetListItems", "UpdateListItems", "GET", "getDocsMetaInfo",
+                                    "open service", "CheckInFile"], log)
         update = [r for r in log if r.name == "UpdateListItems"][0]
         self.assertIn("DC-7", update.body)
         checkin = [r for r in log if r.name == "CheckInFile"][0]

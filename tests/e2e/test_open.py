@@ -88,7 +88,9 @@ class SaveWithoutCheckOutTest(RoadTest):
         self.assertIn('1 button "Check Out and Save" default focused', transcript.dialog_block(1036))
         self.assertTrue(any(line.startswith("saved ") for line in transcript.lines), transcript)
         after = self.ops()[5:]
-        self.assertEqual(after[0], "CheckOutFile", after)
+        # A look at the file first: a change someone made since the
+        # download must not hide behind the check-out's new tags.
+        self.assertEqual(after[:2], ["HEAD", "CheckOutFile"], after)
         self.assertIn("PUT", after)
         self.assertLess(after.index("CheckOutFile"), after.index("PUT"))
 

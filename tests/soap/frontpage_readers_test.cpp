@@ -15,8 +15,8 @@ class FrontPageReaderTest : public SoapEngineTest {
 
 TEST_F(FrontPageReaderTest, DocsMetaInfoGivesOwnerEditRightAndList) {
   const std::u16string page = Page("get_docs_meta_info.html");
-  // The value runs to the next item, line break included.
-  EXPECT_EQ(ReadCheckedOutBy(page), u"CONTOSO\\ben\n");
+  // The value is the rest of its line.
+  EXPECT_EQ(ReadCheckedOutBy(page), u"CONTOSO\\ben");
   EXPECT_TRUE(ReadCanMaybeEdit(page));
   EXPECT_EQ(ReadListName(page), u"{6F2B1A7C-90D3-4C1E-8E55-3A6D2C9B0F41}");
 }
@@ -42,7 +42,26 @@ TEST_F(FrontPageReaderTest, MissingKeysGiveNothing) {
 }
 
 TEST_F(FrontPageReaderTest, UserNameSkipsTheLongerKey) {
-  EXPECT_EQ(ReadUserName(Page("open_service.html")), u"CONTOSO\\ben\n");
+  EXPECT_EQ(ReadUserName(Page("open_service.html")), u"CONTOSO\\ben");
+}
+
+// Servers escape characters of values as references, and the last value of
+// a list is followed by the list's closing tags on lines of their own.
+TEST_F(FrontPageReaderTest, ValuesAreOneLineWithTheirReferencesDecoded) {
+  struct Case {
+    const char16_t* text;
+    const char16_t* owner;
+  };
+  const Case cases[] = {
+      {u"<li>vti_sourcecontrolcheckedoutby\n<li>SR|TARNWICK&#92;bob\n<li>vti_x\n", u"TARNWICK\\bob"},
+      {u"<li>vti_sourcecontrolcheckedoutby\n<li>SR|TARNWICK\\bob\n</ul>\n</ul>\n</body>\n", u"TARNWICK\\bob"},
+      {u"<li>vti_sourcecontrolcheckedoutby\n<li>SR|i:0#.w&#124;tarnwick&#x5c;bob\r\n",
+       u"i:0#.w|tarnwick\\bob"},
+      {u"<li>vti_sourcecontrolcheckedoutby\n<li>SR|a&amp;b &#0; &#xD800; &#12\n", u"a&b &#0; &#xD800; &#12"},
+      {u"<li>vti_sourcecontrolcheckedoutby\n<li>SR|", u""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReadCheckedOutBy(c.text), c.owner) << Utf8FromUtf16(c.text);
+  EXPECT_EQ(ReadUserName(u"<li>vti_username\n<li>SR|TARNWICK&#92;alice\n</ul>\n"), u"TARNWICK\\alice");
 }
 
 TEST_F(FrontPageReaderTest, ListNameRaisesWhenKeyPrefixOrEndIsMissing) {

@@ -14,6 +14,25 @@ namespace {
 
 std::string Narrow(const std::u16string& text) { return Utf8FromUtf16(text); }
 
+// Servers write a version's date in ISO form or in their locale's; both
+// show alike.
+TEST(PropertyCells, VersionDatesShowAlikeInEitherForm) {
+  const std::pair<const char16_t*, const char16_t*> cases[] = {
+      {u"2024-05-06T10:11:00Z", u"05/06/2024 10:11 AM"},
+      {u"2024-05-06 22:11:05", u"05/06/2024 10:11 PM"},
+      {u"5/6/2024 10:11 AM", u"05/06/2024 10:11 AM"},
+      {u"5/6/2024 12:05 AM", u"05/06/2024 12:05 AM"},
+      {u"12/31/2024 12:59 PM", u"12/31/2024 12:59 PM"},
+      {u"5/6/2024 22:11", u"05/06/2024 10:11 PM"},
+      {u"5/6/2024 13:11 PM", u"5/6/2024 13:11 PM"},  // no such hour
+      {u"2/30/2024 10:11 AM", u"2/30/2024 10:11 AM"},
+      {u"yesterday", u"yesterday"},
+      {u"", u""},
+  };
+  for (const auto& [value, shown] : cases)
+    EXPECT_EQ(Narrow(VersionDateText(value)), Narrow(shown)) << Narrow(value);
+}
+
 TEST(PropertyCells, DatesShowTheirRealYearAndClock) {
   struct Case {
     const char16_t* value;
