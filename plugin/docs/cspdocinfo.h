@@ -19,6 +19,8 @@
 
 namespace tarnwick {
 
+enum class OverwriteChoice : int;
+
 class CSPHttpDownloaderEx;
 class CMainView;
 class CMetadataStateCtrler;
@@ -325,10 +327,18 @@ class CSPDocInfo {
   // Puts the local copy next to the server's version as "NAME (LOGIN's
   // changes).pdf" (numbered while that name is taken), leaves the server's
   // version alone and says where each is. 1 on success.
-  int KeepBothVersions();
-  // The name the user's version gets, or empty (a message shown) when no
-  // free name could be found.
-  std::u16string FreeNameForMyVersion();
+  // `name`: the one the question showed; found anew when empty. Afterwards
+  // the session is the new file's.
+  int KeepBothVersions(std::u16string name);
+  // The name the user's version gets, or empty when no free name could be
+  // found (with a message unless `quiet`).
+  std::u16string FreeNameForMyVersion(bool quiet);
+  // The question about a server copy someone else changed, naming the file
+  // Keep Both would make.
+  OverwriteChoice AskAboutServerChange(std::u16string& keepBothName);
+  // The session follows the user's version saved as `name` next to the
+  // original in the same folder.
+  void FollowFileSavedAs(const std::u16string& name);
   int OfferCheckOutAtOpen();
   // Before a download: offers a kept copy of the document when there is
   // one. Nothing when the download is to go on, else StartOpen's result.

@@ -4,8 +4,11 @@
 #include "plugin/docs/progress_calculators.h"
 #include "plugin/docs/soap_call.h"
 #include "plugin/net/http_uploader.h"
+#include "plugin/net/local_copies.h"
 #include "plugin/net/request_failure.h"
 #include "plugin/res/string_ids.h"
+#include "plugin/shell/recent_file_store.h"
+#include "plugin/ui/overwrite_dlg.h"
 #include "plugin/util/messages.h"
 #include "plugin/util/percent_codec.h"
 
@@ -38,7 +41,12 @@ std::u16string Decimal(int number) {
 
 }  // namespace
 
-std::u16string CSPDocInfo::FreeNameForMyVersion() {
+OverwriteChoice CSPDocInfo::AskAboutServerChange(std::u16string& keepBothName) {
+  keepBothName = FreeNameForMyVersion(true);
+  return AskOverwriteServerVersion(leafName, keepBothName, host::HostApp::GetMainWindow());
+}
+
+std::u16string CSPDocInfo::FreeNameForMyVersion(bool quiet) {
   std::u16string login;
   try {
     std::u16string authorPath;
@@ -48,6 +56,7 @@ std::u16string CSPDocInfo::FreeNameForMyVersion() {
   }
   const std::u16string who = ShortLogin(login);
   if (who.empty()) {
+    if (quiet) return {};
     if (webServices.lastError() != 0 || webServices.httpStatus() != 0) {
       ShowRequestFailure(webServices, res::kStrUploadNetworkError, res::kStrUploadServerError);
     } else {
@@ -68,16 +77,20 @@ std::u16string CSPDocInfo::FreeNameForMyVersion() {
       continue;
     }
     if (webServices.lastError() == 0 && webServices.httpStatus() == kStatusNotFound) return name;
-    ShowRequestFailure(webServices, res::kStrUploadNetworkError, res::kStrUploadServerError);
+    if (!quiet) ShowRequestFailure(webServices, res::kStrUploadNetworkError, res::kStrUploadServerError);
     return {};
   }
-  ShowError(res::kStrKeepBothFailed);
+  if (!quiet) ShowError(res::kStrKeepBothFailed);
   return {};
 }
 
-int CSPDocInfo::KeepBothVersions() {
-  const std::u16string name = FreeNameForMyVersion();
+int CSPDocInfo::KeepBothVersions(std::u16string name) {
+  if (name.empty()) name = FreeNameForMyVersion(false);
+  // A check-out of the original that carried none of the user's uploads
+  // is given back once the session follows the new file.
+  const bool releaseOriginal = checkedOut && !changesPending && !IsWebDav();
   std::uint64_t uploaded = 0;
+  FileVersionTags uploadedVersion;
   if (!name.empty() && LocalCopyIsWhole(GetLocalPath())) {
     // The session stays with the document and its other version: what it
     // knows of the server copy must not move to the new file.
@@ -87,6 +100,7 @@ int CSPDocInfo::KeepBothVersions() {
     CHttpUploader uploader(folderPath + PercentEncode(name, false, true), GetLocalPath(), &webServices,
                            ProgressBarObserver());
     uploaded = uploader.Upload();
+    uploadedVersion = webServices.answerVersion();
     webServices.SetFileVersion(known, adopt);
   }
   if (uploaded == 0) {
@@ -95,12 +109,43 @@ int CSPDocInfo::KeepBothVersions() {
   }
   localCopyUnsaved = false;
   NoteUploadOutcome();
+  const FileVersionTags mineOnServer = uploadedVersion;
   std::u16string mine = fileUrl;
   if (mine.ends_with(leafName)) mine.replace(mine.size() - leafName.size(), leafName.size(), name);
   std::u16string text = FormatWithText(LoadMessage(res::kStrBothVersionsKept), leafName);
   text = FormatWithText(FormatWithText(text, fileUrl), mine);
+  if (releaseOriginal) DiscardCheckOut();
+  FollowFileSavedAs(name);
+  serverFileSize = uploaded;
+  webServices.SetFileVersion(mineOnServer, mineOnServer.Empty());
   ShowMessageBox(text, {}, kMbIconInformation, nullptr);
   return 1;
+}
+
+void CSPDocInfo::FollowFileSavedAs(const std::u16string& name) {
+  const std::size_t query = requestUrl.find(u'?');
+  const std::size_t slash = requestUrl.rfind(u'/', query);
+  if (slash == std::u16string::npos) return;
+  requestUrl = requestUrl.substr(0, slash + 1) + PercentEncode(name, false, true);
+  fileUrl = DecodedDocumentUrl(requestUrl);
+  leafName = name;
+  webServices.SetSubject(fileUrl);
+  // Its item is another one, with values of its own.
+  ReleaseMetadata();
+  itemId.clear();
+  urlItemId.clear();
+  // A library that requires check-out holds the new file checked out to
+  // its author; any other leaves it checked in.
+  bool heldByAnother = false;
+  try {
+    heldByAnother = DetectCheckOutOwner();
+  } catch (const RequestFailure&) {
+    heldByAnother = false;
+  }
+  checkedOut = !heldByAnother && checkOutOwner == CheckOutOwner::kMe;
+  changesPending = checkedOut;
+  LocalCopies::Process().SetCopySource(GetLocalPath(), requestUrl);
+  RecentFileStore::Process().Add(requestUrl, false);
 }
 
 }  // namespace tarnwick

@@ -256,6 +256,16 @@ std::u16string LocalCopies::NewCopyPath(const std::u16string& url, std::uint32_t
   return path;
 }
 
+bool LocalCopies::SetCopySource(const std::u16string& path, const std::u16string& url) {
+  if (path.empty()) return false;
+  const std::string copy = Utf8FromUtf16(path);
+  std::optional<SourceRecord> record = ReadRecord(copy);
+  if (!record) return false;
+  if (record->url == url) return true;
+  record->url = url;
+  return ReplaceRecord(copy, *record);
+}
+
 bool LocalCopies::SetCopyState(const std::u16string& path, CopyState state) {
   if (path.empty()) return false;
   const std::string copy = Utf8FromUtf16(path);

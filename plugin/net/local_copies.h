@@ -73,6 +73,9 @@ class LocalCopies {
   // whole (written aside, then renamed), so a crash leaves the old state or
   // the new one. False when it could not be written: the old state stays.
   bool SetCopyState(const std::u16string& path, CopyState state);
+  // Records that the copy at `path` now belongs to the document at `url`
+  // (the user's version saved under a name of its own), as SetCopyState.
+  bool SetCopySource(const std::u16string& path, const std::u16string& url);
   // Removes a local copy and its record.
   void Discard(const std::u16string& path);
   // Moves a local copy and its record into the kept folder and returns

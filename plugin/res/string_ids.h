@@ -248,6 +248,8 @@ inline constexpr std::uint32_t kStrRestoreNetworkError = 1309;
 inline constexpr std::uint32_t kStrRestoreUnknownError = 1310;
 // After kStrVersionRestored where the restore needed a check-out first.
 inline constexpr std::uint32_t kStrRestoreLeftCheckedOut = 1311;
+// kStrOverwriteChoices with the name Keep Both makes ("%s").
+inline constexpr std::uint32_t kStrOverwriteChoicesNamed = 1312;
 
 // Lines under a network error, as the ones from 1141 on: "%s" is the
 // server. The too-slow line also takes the limit: bytes a second ("%d"),

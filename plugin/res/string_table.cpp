@@ -380,6 +380,10 @@ constexpr std::array kStrings{
     StringResource{kStrDownloadLocalWriteFailed,
                    u"The document could not be downloaded: its local copy in %s could not be written "
                    u"(error %d)."},
+    StringResource{kStrOverwriteChoicesNamed,
+                   u"Overwrite replaces the server's version with yours.\r\n"
+                   u"Keep Both saves yours next to it as \u201c%s\u201d.\r\n"
+                   u"Don't Save keeps the server's version; yours stays unsaved in a local copy."},
     StringResource{kStrRestoreServerError,
                    u"The version could not be restored due to a server error.\r\n"
                    u"Please contact the server administrator.\r\nThe status code is %d."},

@@ -19,8 +19,11 @@ std::u16string HostCaption() {
 
 }  // namespace
 
-COverwriteDlg::COverwriteDlg(std::u16string fileName, platform::dialogs::WindowId parent)
-    : Dialog(res::kDlgOverwrite, res::ModuleInstance(), parent), fileName_(std::move(fileName)) {}
+COverwriteDlg::COverwriteDlg(std::u16string fileName, std::u16string keepBothName,
+                             platform::dialogs::WindowId parent)
+    : Dialog(res::kDlgOverwrite, res::ModuleInstance(), parent),
+      fileName_(std::move(fileName)),
+      keepBothName_(std::move(keepBothName)) {}
 
 bool COverwriteDlg::OnInitDialog() {
   Dialog::OnInitDialog();
@@ -29,7 +32,10 @@ bool COverwriteDlg::OnInitDialog() {
   // The texts come from the string table, so that a translation of 1013
   // reaches the dialog too.
   SetDlgItemText(ids::kQuestionLabel, LoadMessage(res::kStrAskOverwriteServerVersion));
-  SetDlgItemText(ids::kChoicesLabel, LoadMessage(res::kStrOverwriteChoices));
+  SetDlgItemText(ids::kChoicesLabel,
+                 keepBothName_.empty()
+                     ? LoadMessage(res::kStrOverwriteChoices)
+                     : FormatWithText(LoadMessage(res::kStrOverwriteChoicesNamed), keepBothName_));
   SetDlgItemText(ids::kFileNameEdit, fileName_);
   return true;
 }
@@ -49,8 +55,9 @@ bool COverwriteDlg::OnCommand(const platform::dialogs::ControlEvent& event) {
   return Dialog::OnCommand(event);
 }
 
-OverwriteChoice AskOverwriteServerVersion(const std::u16string& fileName, host::WindowHandle owner) {
-  COverwriteDlg dialog(fileName, reinterpret_cast<platform::dialogs::WindowId>(owner));
+OverwriteChoice AskOverwriteServerVersion(const std::u16string& fileName, const std::u16string& keepBothName,
+                                          host::WindowHandle owner) {
+  COverwriteDlg dialog(fileName, keepBothName, reinterpret_cast<platform::dialogs::WindowId>(owner));
   if (dialog.DoModal() != platform::dialogs::kIdOk) return OverwriteChoice::kDontSave;
   return dialog.choice;
 }

@@ -10,11 +10,12 @@
 
 namespace tarnwick {
 
-enum class OverwriteChoice { kOverwrite, kKeepBoth, kDontSave };
+enum class OverwriteChoice : int { kOverwrite, kKeepBoth, kDontSave };
 
 class COverwriteDlg : public platform::dialogs::Dialog {
  public:
-  COverwriteDlg(std::u16string fileName, platform::dialogs::WindowId parent);
+  // `keepBothName`: the file Keep Both makes; empty when not known yet.
+  COverwriteDlg(std::u16string fileName, std::u16string keepBothName, platform::dialogs::WindowId parent);
 
   OverwriteChoice choice = OverwriteChoice::kDontSave;
 
@@ -26,10 +27,13 @@ class COverwriteDlg : public platform::dialogs::Dialog {
 
  private:
   std::u16string fileName_;
+  std::u16string keepBothName_;
 };
 
-// Asks about the document `fileName`. Cancel, Esc, the close box and the
-// end of input all answer kDontSave: nothing is uploaded unasked.
-OverwriteChoice AskOverwriteServerVersion(const std::u16string& fileName, host::WindowHandle owner);
+// Asks about the document `fileName`, naming the file Keep Both would make
+// (`keepBothName`, when known). Cancel, Esc, the close box and the end of
+// input all answer kDontSave: nothing is uploaded unasked.
+OverwriteChoice AskOverwriteServerVersion(const std::u16string& fileName, const std::u16string& keepBothName,
+                                          host::WindowHandle owner);
 
 }  // namespace tarnwick

@@ -19,7 +19,9 @@ class WindowedOverwriteQuestionTest(WindowsTest):
         # button, the answers after it; the server's copy then holds ours,
         # and our version lies next to it
         cases = [(OVERWRITE, ["close", "no"], True, False),
-                 (KEEP_BOTH, ["ok", "close", "no"], False, True),
+                 # the document is then the new file, not checked out:
+                 # closing asks nothing
+                 (KEEP_BOTH, ["ok", "close"], False, True),
                  (DONT_SAVE, ["close", "ok"], False, False)]
         for button, after, ours_on_server, mine_next_to_it in cases:
             with self.subTest(button=button):
