@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/browser/devtools_pipe.h"
+#include "platform/browser/devtools_reading.h"
 #include "platform/browser/page_scripts.h"
 
 namespace platform::browser {
@@ -57,11 +58,6 @@ std::vector<std::string> ChromiumArguments(const std::string& profile, bool head
   return argv;
 }
 
-std::string TextOf(const Json& object, const char* key) {
-  auto found = object.find(key);
-  return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
-
 class ChromiumPage final : public BrowserPage {
  public:
   ChromiumPage(std::unique_ptr<DevToolsPipe> pipe, std::string profile, bool headless)
@@ -77,13 +73,8 @@ class ChromiumPage final : public BrowserPage {
   bool Attach() {
     const auto deadline = DevToolsPipe::Clock::now() + kStartLimit;
     while (DevToolsPipe::Clock::now() < deadline && pipe_->alive()) {
-      if (auto targets = pipe_->Call("Target.getTargets", Json::object(), {}, kStartLimit)) {
-        for (const Json& target : (*targets)["targetInfos"]) {
-          if (TextOf(target, "type") != "page") continue;
-          targetId_ = TextOf(target, "targetId");
-          break;
-        }
-      }
+      if (auto targets = pipe_->Call("Target.getTargets", Json::object(), {}, kStartLimit))
+        targetId_ = FirstPageTarget(*targets);
       if (!targetId_.empty()) break;
       pipe_->NextEvent(milliseconds(100));
     }
@@ -134,25 +125,9 @@ class ChromiumPage final : public BrowserPage {
   }
 
   std::vector<PageControl> Controls() override {
-    std::vector<PageControl> controls;
     auto listed = Evaluate(scripts::ListControls());
-    if (!listed) return controls;
-    Json items = Json::parse(*listed, nullptr, false);
-    if (!items.is_array()) return controls;
-    for (const Json& item : items) {
-      if (!item.is_object()) continue;
-      PageControl control;
-      const std::string kind = TextOf(item, "kind");
-      control.kind = kind == "button" ? PageControl::Kind::kButton
-                     : kind == "text" ? PageControl::Kind::kText
-                                      : PageControl::Kind::kInput;
-      control.type = TextOf(item, "type");
-      control.name = TextOf(item, "name");
-      control.value = control.type == "password" ? std::string() : TextOf(item, "value");
-      control.label = TextOf(item, "label");
-      controls.push_back(std::move(control));
-    }
-    return controls;
+    if (!listed) return {};
+    return ControlsOfListing(*listed);
   }
 
   std::string FillInput(std::size_t number, std::string_view text) override {
@@ -172,10 +147,9 @@ class ChromiumPage final : public BrowserPage {
     if (!located) return "the page did not answer";
     if (*located == "none") return "the page has no item " + std::to_string(number);
     if (*located == "input") return "item " + std::to_string(number) + " is an input";
-    Json centre = Json::parse(*located, nullptr, false);
-    if (!centre.is_object() || !centre["x"].is_number() || !centre["y"].is_number())
-      return "the button has no place";
-    const double x = centre["x"].get<double>(), y = centre["y"].get<double>();
+    const std::optional<ButtonCentre> centre = ButtonCentreOf(*located);
+    if (!centre) return "the button has no place";
+    const double x = centre->x, y = centre->y;
     for (const char* type : {"mouseMoved", "mousePressed", "mouseReleased"}) {
       Json event = {{"type", type},     {"x", x},       {"y", y},
                     {"button", "left"}, {"buttons", 1}, {"clickCount", 1}};
@@ -190,14 +164,8 @@ class ChromiumPage final : public BrowserPage {
   std::optional<std::string> ReadCookies(std::string_view schemeAndAuthority) override {
     auto answer =
         pipe_->Call("Network.getCookies", {{"urls", {std::string(schemeAndAuthority) + "/"}}}, session_);
-    if (!answer || !(*answer)["cookies"].is_array()) return std::nullopt;
-    std::string text;
-    for (const Json& cookie : (*answer)["cookies"]) {
-      if (!text.empty()) text += "; ";
-      text += TextOf(cookie, "name") + "=" + TextOf(cookie, "value");
-    }
-    if (text.empty()) return std::nullopt;
-    return text;
+    if (!answer) return std::nullopt;
+    return CookieHeaderOf(*answer);
   }
 
  private:
@@ -205,9 +173,7 @@ class ChromiumPage final : public BrowserPage {
     auto answer =
         pipe_->Call("Runtime.evaluate", {{"expression", script}, {"returnByValue", true}}, session_);
     if (!answer) return std::nullopt;
-    const Json& result = (*answer)["result"];
-    if (!result.is_object() || !result.contains("value") || !result["value"].is_string()) return std::nullopt;
-    return result["value"].get<std::string>();
+    return EvaluatedText(*answer);
   }
 
   std::string PressKey(const char* key, const char* code, int keyCode, const char* text = nullptr) {
@@ -227,32 +193,28 @@ class ChromiumPage final : public BrowserPage {
   }
 
   void Handle(const Json& event, std::vector<PageEvent>& events) {
-    const std::string method = TextOf(event, "method");
-    const Json params = event.value("params", Json::object());
-    const bool mine = TextOf(event, "sessionId") == session_;
-    if (method == "Target.detachedFromTarget" || method == "Target.targetDestroyed") {
-      if (TextOf(params, "sessionId") == session_ || TextOf(params, "targetId") == targetId_) Close(events);
-      return;
-    }
-    if (!mine) return;
-    if (method == "Inspector.detached") {
-      Close(events);
-    } else if (method == "Page.frameStartedLoading" || method == "Page.frameStartedNavigating") {
-      if (TextOf(params, "frameId") == targetId_) loading_ = true;
-    } else if (method == "Page.frameStoppedLoading") {
-      if (TextOf(params, "frameId") == targetId_) loading_ = false;
-    } else if (method == "Page.frameNavigated") {
-      const Json frame = params.value("frame", Json::object());
-      const bool topLevel = !frame.contains("parentId");
-      events.push_back(
-          {PageEvent::Kind::kNavigated, topLevel, TextOf(frame, "url") + TextOf(frame, "urlFragment")});
-    } else if (method == "Page.navigatedWithinDocument") {
-      events.push_back(
-          {PageEvent::Kind::kNavigated, TextOf(params, "frameId") == targetId_, TextOf(params, "url")});
-    } else if (method == "Page.javascriptDialogOpening") {
-      // Nobody can answer a page's own box here; an alert is acknowledged,
-      // any other box declined.
-      pipe_->Call("Page.handleJavaScriptDialog", {{"accept", TextOf(params, "type") == "alert"}}, session_);
+    using Kind = PageEventMeaning::Kind;
+    const PageEventMeaning meaning = ReadPageEvent(event, session_, targetId_);
+    switch (meaning.kind) {
+      case Kind::kNone:
+        break;
+      case Kind::kClosed:
+        Close(events);
+        break;
+      case Kind::kLoading:
+        loading_ = true;
+        break;
+      case Kind::kLoaded:
+        loading_ = false;
+        break;
+      case Kind::kNavigated:
+        events.push_back({PageEvent::Kind::kNavigated, meaning.topLevel, meaning.url});
+        break;
+      case Kind::kDialog:
+        // Nobody can answer a page's own box here; an alert is acknowledged,
+        // any other box declined.
+        pipe_->Call("Page.handleJavaScriptDialog", {{"accept", meaning.acceptDialog}}, session_);
+        break;
     }
   }
 

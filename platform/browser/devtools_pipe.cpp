@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <thread>
 
+#include "platform/browser/devtools_reading.h"
+
 extern char** environ;
 
 namespace platform::browser {
@@ -113,8 +115,7 @@ std::optional<DevToolsPipe::Json> DevToolsPipe::Call(std::string_view method, co
     if (answer != answers_.end()) {
       Json reply = std::move(answer->second);
       answers_.erase(answer);
-      if (reply.contains("error") || !reply.contains("result")) return std::nullopt;
-      return std::move(reply["result"]);
+      return AnswerResult(std::move(reply));
     }
     if (Clock::now() >= deadline) return std::nullopt;
     ReadUntil(deadline, true);
@@ -156,20 +157,6 @@ bool DevToolsPipe::ReadUntil(Clock::time_point deadline, bool untilMessage) {
   return false;
 }
 
-void DevToolsPipe::TakeMessages() {
-  std::size_t end;
-  while ((end = pending_.find('\0')) != std::string::npos) {
-    Json message =
-        Json::parse(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(end), nullptr, false);
-    pending_.erase(0, end + 1);
-    if (message.is_discarded() || !message.is_object()) continue;
-    if (message.contains("id") && message["id"].is_number_integer()) {
-      const int id = message["id"].get<int>();
-      answers_[id] = std::move(message);
-    } else if (message.contains("method")) {
-      events_.push_back(std::move(message));
-    }
-  }
-}
+void DevToolsPipe::TakeMessages() { TakeDevToolsMessages(pending_, answers_, events_); }
 
 }  // namespace platform::browser

@@ -42,7 +42,8 @@ void ForEachHeaderLine(std::string_view raw, Visit visit) {
   }
 }
 
-// Splits a header value at commas outside quoted strings.
+}  // namespace
+
 std::vector<std::string_view> SplitOutsideQuotes(std::string_view value) {
   std::vector<std::string_view> pieces;
   bool quoted = false;
@@ -59,8 +60,6 @@ std::vector<std::string_view> SplitOutsideQuotes(std::string_view value) {
   pieces.push_back(value.substr(start));
   return pieces;
 }
-
-}  // namespace
 
 bool SplitHeaderBlock(std::string_view block, std::vector<std::string>& lines) {
   std::vector<std::string> found;

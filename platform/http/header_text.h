@@ -30,6 +30,11 @@ std::optional<std::string> FindHeaderValue(std::string_view rawHeaders, std::str
 // large for 64 bits.
 std::optional<std::uint64_t> ParseContentLength(std::string_view value);
 
+// Splits a header value at the commas outside quoted strings (a backslash
+// in quotes escapes the next character). The pieces are views of `value`,
+// untrimmed; joined again with commas they give `value` back.
+std::vector<std::string_view> SplitOutsideQuotes(std::string_view value);
+
 struct AuthOffer {
   std::uint32_t supported = 0;  // kAuthScheme bits
   std::uint32_t first = 0;      // the first scheme offered

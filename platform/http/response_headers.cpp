@@ -15,6 +15,8 @@ bool MayBeFollowed(std::uint32_t status) { return IsRedirect(status) || status =
 }  // namespace
 
 std::uint32_t StatusOfBlock(std::string_view block) {
+  // A header line such as "X-Note: 407 later" is no status line.
+  if (!block.starts_with("HTTP/")) return 0;
   std::size_t space = block.find(' ');
   if (space == std::string_view::npos || space + 4 > block.size()) return 0;
   std::uint32_t status = 0;
@@ -58,6 +60,9 @@ void ResponseHeaders::OnBody() {
 ResponseHeaders::Event ResponseHeaders::EndOfBlock() {
   std::string block = std::move(block_);
   block_.clear();
+  // After the final answer only its trailers come (chunked entities): they
+  // answer nothing and offer nothing.
+  if (state_ == State::kFinal) return Event::kNone;
   std::uint32_t status = StatusOfBlock(block);
   if (status == 407) offeredProxySchemes_ = ParseAuthOffer(block, "Proxy-Authenticate").supported;
   if (state_ != State::kAwaiting) {

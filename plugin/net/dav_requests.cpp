@@ -33,7 +33,8 @@ std::u16string TimeoutLine(std::uint32_t seconds) {
   return u"Timeout: Second-" + Utf16FromUtf8(std::to_string(seconds)) + u"\r\n";
 }
 
-// "Second-600" -> 600; "Infinite" or anything else -> 0.
+}  // namespace
+
 std::uint32_t TimeoutSeconds(std::u16string_view text) {
   constexpr std::u16string_view kPrefix = u"Second-";
   if (text.substr(0, kPrefix.size()) != kPrefix) return 0;
@@ -45,6 +46,8 @@ std::uint32_t TimeoutSeconds(std::u16string_view text) {
   }
   return static_cast<std::uint32_t>(seconds);
 }
+
+namespace {
 
 std::u16string Trimmed(const std::u16string& text) {
   const std::size_t first = text.find_first_not_of(u" \t\r\n");

@@ -20,6 +20,10 @@ struct DavLock {
   std::uint32_t timeoutSeconds = 0;  // 0: infinite or not said
 };
 
+// The seconds of a Timeout value: "Second-600" -> 600, more than 32 bits
+// -> 0xffffffff; "Infinite" or anything else -> 0.
+std::uint32_t TimeoutSeconds(std::u16string_view text);
+
 // Whether a DAV header ("1,2", "1, 2, access-control") offers class 2 (locks).
 bool OffersDavLocks(std::u16string_view davHeader);
 

@@ -32,7 +32,8 @@ std::int64_t DaysFromCivil(std::int64_t year, unsigned month, unsigned day) {
   return era * 146097 + dayOfEra - 719468;
 }
 
-// "Sun, 06 Nov 1994 08:49:37 GMT" as seconds since 1970.
+}  // namespace
+
 std::optional<std::int64_t> ParseImfFixdate(std::string_view text) {
   static constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -56,6 +57,8 @@ std::optional<std::int64_t> ParseImfFixdate(std::string_view text) {
   return DaysFromCivil(*year, month, static_cast<unsigned>(*day)) * 86400 + *hour * 3600 + *minute * 60 +
          *second;
 }
+
+namespace {
 
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);

@@ -207,6 +207,13 @@ const SequenceCase kCases[] = {
      .state = State::kFinal,
      .finalHeaders = kOk,
      .finalStatus = 200},
+    {.name = "TrailersLeaveTheOfferedSchemes",
+     .steps = {kProxyChallenge, kTunnel, kSend, kOk, kBody, "Checksum: 407 abc\r\n\r\n",
+               "HTTP/1.1 407 x\r\nProxy-Authenticate: NTLM\r\n\r\n"},
+     .state = State::kFinal,
+     .finalHeaders = kOk,
+     .finalStatus = 200,
+     .proxySchemes = kAuthSchemeBasic},
     {.name = "OfferedSchemesOutliveTheTransfer",
      .steps = {kProxyChallenge, kTunnel, kSend, kChallenge, kBegin},
      .state = State::kConnecting,
@@ -264,6 +271,7 @@ TEST(StatusLines, GiveTheirThreeDigitCode) {
   EXPECT_EQ(StatusOfBlock("HTTP/1.1 20"), 0u);
   EXPECT_EQ(StatusOfBlock("HTTP/1.1 2x0 OK\r\n"), 0u);
   EXPECT_EQ(StatusOfBlock("garbage"), 0u);
+  EXPECT_EQ(StatusOfBlock("Checksum: 407 abc\r\n"), 0u);  // a trailer, no status line
 }
 
 }  // namespace
