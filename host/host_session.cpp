@@ -30,7 +30,10 @@ void HostSession::Configure(const HostOptions& options) {
 
   const std::string settingsDir = options.settingsDir.empty() ? DefaultSettingsDir() : options.settingsDir;
   std::string error;
-  state_.settings = platform::host::OpenSqliteSettings(settingsDir, error);
+  // The store outlives this session; the host's notices go where this
+  // session's own reports do.
+  state_.settings = platform::host::OpenSqliteSettings(
+      settingsDir, error, [&state = state_](const std::string& text) { state.Notify(text); });
   if (!state_.settings) console_.WriteLine("varnex: settings unavailable: " + error);
 
   platform::host::PublishPluginManagerTable(state_);

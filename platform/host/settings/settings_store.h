@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,9 +43,23 @@ class SettingsStore {
   virtual std::optional<std::string> SectionNameAt(std::string_view section, std::int32_t index) = 0;
 };
 
+// Where the store tells the user about trouble it lives with: a damaged
+// database it moved aside, the first write it could not commit. Empty:
+// nobody is told.
+using SettingsReport = std::function<void(const std::string& text)>;
+
 // The settings database "settings.db" in `directory` (created when
-// missing). Null with `error` set when it cannot be opened or is not a
-// settings database; an unreadable file is left as it is.
-std::unique_ptr<SettingsStore> OpenSqliteSettings(const std::filesystem::path& directory, std::string& error);
+// missing). Null with `error` set when it cannot be opened or is not an
+// SQLite database at all; an unreadable file, or another kind of file, is
+// left as it is.
+//
+// A damaged database (SQLite's quick check finds a fault, or its pages
+// cannot be read) is moved aside to "settings.db.damaged-DATE" with its
+// journal, and the store starts empty; `report` is told once, naming the
+// file and where it went. The first write of the store that cannot commit
+// is told to `report` too, with the file and why ("the disk is full"); the
+// later ones only answer false.
+std::unique_ptr<SettingsStore> OpenSqliteSettings(const std::filesystem::path& directory, std::string& error,
+                                                  SettingsReport report = {});
 
 }  // namespace platform::host

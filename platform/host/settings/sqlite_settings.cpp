@@ -2,7 +2,9 @@
 // IMMEDIATE transaction committed with synchronous=FULL, so a write that
 // returned survives the process being killed, and a second host on the same
 // directory waits for the lock instead of interleaving half a write. Every
-// statement is prepared with bound parameters.
+// statement is prepared with bound parameters. The file goes through the
+// disk-fault layer of fault_vfs.cpp; a damaged one found at opening is moved
+// aside (damaged_database.h) rather than failing every later write.
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -16,13 +18,22 @@
 #include <utility>
 #include <vector>
 
+#include "platform/host/settings/damaged_database.h"
+#include "platform/host/settings/fault_vfs.h"
+#include "platform/host/settings/settings_folder_lock.h"
 #include "platform/host/settings/settings_store.h"
+#include "platform/system/clock.h"
 
 namespace platform::host {
 namespace {
 
 constexpr int kBusyTimeoutMs = 10000;
 constexpr std::int64_t kRootSection = 0;
+
+struct CloseConnection {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using Connection = std::unique_ptr<sqlite3, CloseConnection>;
 
 const char* const kSchema =
     "CREATE TABLE IF NOT EXISTS sections ("
@@ -167,11 +178,12 @@ std::vector<std::string_view> SectionLevels(std::string_view section) {
 
 class SqliteSettings final : public SettingsStore {
  public:
-  explicit SqliteSettings(sqlite3* db) : db_(db), statements_(db) {}
-  ~SqliteSettings() override {
-    statements_.Clear();
-    sqlite3_close_v2(db_);
-  }
+  SqliteSettings(Connection db, std::string file, SettingsReport report)
+      : connection_(std::move(db)),
+        db_(connection_.get()),
+        file_(std::move(file)),
+        report_(std::move(report)) {}
+  ~SqliteSettings() override { statements_.Clear(); }
   SqliteSettings(const SqliteSettings&) = delete;
   SqliteSettings& operator=(const SqliteSettings&) = delete;
 
@@ -229,10 +241,26 @@ class SqliteSettings final : public SettingsStore {
  private:
   template <typename Body>
   bool InWriteTransaction(Body body) {
-    if (!Statement(statements_, "BEGIN IMMEDIATE").Run()) return false;
+    if (!Statement(statements_, "BEGIN IMMEDIATE").Run()) {
+      ReportFailedWrite();
+      return false;
+    }
     if (body() && Statement(statements_, "COMMIT").Run()) return true;
+    ReportFailedWrite();  // before the rollback replaces the error
     Statement(statements_, "ROLLBACK").Run();
     return false;
+  }
+
+  // Callers of the host's settings functions cannot tell a lost write from
+  // a kept one, so the user hears of the first; one report is enough to
+  // know that settings are not being kept.
+  void ReportFailedWrite() {
+    if (reported_ || !report_) return;
+    reported_ = true;
+    const std::string reason =
+        sqlite3_errcode(db_) == SQLITE_FULL ? std::string("the disk is full") : sqlite3_errmsg(db_);
+    report_("a setting could not be saved in " + file_ + ": " + reason +
+            " (later failures of this run are not reported)");
   }
 
   std::optional<std::int64_t> FindSection(std::string_view section) {
@@ -274,8 +302,12 @@ class SqliteSettings final : public SettingsStore {
     return name.Text(0);
   }
 
+  Connection connection_;
   sqlite3* db_;
-  StatementCache statements_;
+  StatementCache statements_{db_};
+  std::string file_;
+  SettingsReport report_;
+  bool reported_ = false;
 };
 
 std::string Describe(sqlite3* db, const std::string& what) {
@@ -285,19 +317,22 @@ std::string Describe(sqlite3* db, const std::string& what) {
 // journal_mode answers the mode in force: anything but "wal" means the
 // durability promises cannot be kept. Switching takes a lock the busy
 // timeout does not wait for, so a host starting beside another retries.
-bool SwitchToWal(sqlite3* db, std::string& error) {
+bool SwitchToWal(sqlite3* db, std::string& error, int& code) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
   for (;;) {
     Statement wal(db, "PRAGMA journal_mode = WAL");
     const int step = wal.Step();
     if (step == SQLITE_ROW) {
       if (wal.Text(0) == "wal") return true;
+      code = SQLITE_ERROR;
       error = "cannot use write-ahead logging";
       return false;
     }
-    const int code = sqlite3_errcode(db);
-    if ((code != SQLITE_BUSY && code != SQLITE_LOCKED) || std::chrono::steady_clock::now() >= deadline) {
-      error = code == SQLITE_NOTADB ? "not a settings database" : sqlite3_errmsg(db);
+    code = sqlite3_extended_errcode(db);
+    const int primary = code & 0xff;
+    if ((primary != SQLITE_BUSY && primary != SQLITE_LOCKED) ||
+        std::chrono::steady_clock::now() >= deadline) {
+      error = primary == SQLITE_NOTADB ? "not a settings database" : sqlite3_errmsg(db);
       return false;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -332,37 +367,92 @@ void MakePrivateFiles(const std::filesystem::path& file) {
   }
 }
 
+// Why a database could not be used. `damaged`: the file holds a broken
+// SQLite database, which may be moved aside.
+struct OpenFailure {
+  bool damaged = false;
+  std::string error;    // what the user is told when the store is unavailable
+  std::string finding;  // what is broken, in SQLite's words
+};
+
+// Gives up on the database open on `db`. A damaged one is closed without
+// the checkpoint that would write its journal into it, so that it moves
+// aside as it was found.
+void Refuse(sqlite3* db, const std::filesystem::path& file, int code, std::string error, std::string finding,
+            OpenFailure& failure) {
+  failure.damaged = IsDamageCode(code) && LooksLikeSqlite(file);
+  failure.error = std::move(error);
+  failure.finding = std::move(finding);
+  if (failure.damaged) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
+bool Exec(sqlite3* db, const char* sql) {
+  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// Opens `file` in WAL mode, checked and with the schema in place.
+Connection OpenDatabase(const std::filesystem::path& file, OpenFailure& failure) {
+  MakePrivateFiles(file);
+  sqlite3* opened = nullptr;
+  int code =
+      sqlite3_open_v2(file.c_str(), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, FaultVfsName());
+  Connection db(opened);
+  if (code != SQLITE_OK) {
+    failure = {false, Describe(db.get(), "cannot open " + file.string()), {}};
+    return nullptr;
+  }
+  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+  std::string problem;
+  if (!SwitchToWal(db.get(), problem, code)) {
+    Refuse(db.get(), file, code, file.string() + ": " + problem, sqlite3_errmsg(db.get()), failure);
+    return nullptr;
+  }
+  if (std::optional<std::string> finding = QuickCheckFinding(db.get(), code)) {
+    Refuse(db.get(), file, code, file.string() + ": " + *finding, *finding, failure);
+    return nullptr;
+  }
+  if (!Exec(db.get(), "PRAGMA synchronous = FULL") || !Exec(db.get(), "BEGIN IMMEDIATE") ||
+      !Exec(db.get(), kSchema) || !Exec(db.get(), "COMMIT")) {
+    code = sqlite3_extended_errcode(db.get());
+    std::string finding = sqlite3_errmsg(db.get());
+    Exec(db.get(), "ROLLBACK");
+    Refuse(db.get(), file, code, "cannot prepare " + file.string() + ": " + finding, finding, failure);
+    return nullptr;
+  }
+  return db;
+}
+
+std::string DamageNotice(const std::filesystem::path& file, const std::filesystem::path& moved,
+                         const std::string& finding) {
+  return "the settings file " + file.string() + " was damaged (" + finding + "); it was moved to " +
+         moved.string() + " and the settings start empty";
+}
+
 }  // namespace
 
-std::unique_ptr<SettingsStore> OpenSqliteSettings(const std::filesystem::path& directory,
-                                                  std::string& error) {
+std::unique_ptr<SettingsStore> OpenSqliteSettings(const std::filesystem::path& directory, std::string& error,
+                                                  SettingsReport report) {
   MakePrivateFolders(directory);
+  const SettingsFolderLock lock(directory, kBusyTimeoutMs);
   const std::filesystem::path file = directory / "settings.db";
-  MakePrivateFiles(file);
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-    error = Describe(db, "cannot open " + file.string());
-    sqlite3_close_v2(db);
+  OpenFailure failure;
+  Connection db = OpenDatabase(file, failure);
+  if (!db && failure.damaged) {
+    std::string moveError;
+    const std::optional<std::filesystem::path> moved =
+        MoveDamagedAside(file, platform::system::SecondsSinceEpoch(), moveError);
+    if (!moved) {
+      error = file.string() + " is damaged (" + failure.finding + ") and cannot be moved aside: " + moveError;
+      return nullptr;
+    }
+    if (report) report(DamageNotice(file, *moved, failure.finding));
+    db = OpenDatabase(file, failure);
+  }
+  if (!db) {
+    error = failure.error;
     return nullptr;
   }
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
-  auto store = std::make_unique<SqliteSettings>(db);
-  if (!SwitchToWal(db, error)) {
-    error = file.string() + ": " + error;
-    return nullptr;
-  }
-  if (sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK ||
-      sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    error = Describe(db, "cannot prepare " + file.string());
-    return nullptr;
-  }
-  if (sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK ||
-      sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    error = Describe(db, "cannot prepare " + file.string());
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    return nullptr;
-  }
-  return store;
+  return std::make_unique<SqliteSettings>(std::move(db), file.string(), std::move(report));
 }
 
 }  // namespace platform::host
