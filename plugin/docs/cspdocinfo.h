@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "plugin/docs/document_choices.h"
+#include "plugin/net/content_digest.h"
 #include "plugin/net/doc_web_services.h"
 #include "plugin/net/web_service_records.h"
 #include "plugin/shell/host_api.h"
@@ -299,6 +300,9 @@ class CSPDocInfo {
   // outlive the session.
   bool localCopyUnsaved = false;
   bool metaInfoListedFile_ = false;
+  // The content the server held when the local copy was downloaded, or
+  // that the session's last upload put there; nothing when not known.
+  std::optional<ContentDigest> serverContent_;
   // The local copy's length after the host's last save of it.
   std::optional<std::uint64_t> savedLength_;
 
@@ -310,6 +314,17 @@ class CSPDocInfo {
   // A HEAD of the file: whether the server's copy is no longer the one the
   // local copy was downloaded as (false when that is not known).
   bool ServerCopyChangedSinceDownload();
+  // Whether someone else changed the content of the server's copy, which a
+  // HEAD just found at `size` with the tags `current`. The tags decide where
+  // they can; a tag that moved while the date and the size stayed (a change
+  // of the item alone, or a save of the same size within the same second)
+  // is settled by the content: the server's copy is read and its digest
+  // compared with serverContent_. The same content is adopted under its new
+  // tags.
+  bool ServerContentChanged(std::uint64_t size, const FileVersionTags& current);
+  // The digest of the server's copy, read whole; nothing when it could not
+  // be read. The known version of the file stays as it was.
+  std::optional<ContentDigest> DigestOfServerCopy();
   // The library's RequireCheckout setting; false when it cannot be read.
   bool LibraryRequiresCheckOut();
   // UploadChanges without the record's bookkeeping.

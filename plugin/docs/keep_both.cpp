@@ -11,6 +11,7 @@
 #include "plugin/ui/overwrite_dlg.h"
 #include "plugin/util/messages.h"
 #include "plugin/util/percent_codec.h"
+#include "plugin/util/utf8_units.h"
 
 namespace tarnwick {
 namespace {
@@ -117,6 +118,7 @@ int CSPDocInfo::KeepBothVersions(std::u16string name) {
   if (releaseOriginal) DiscardCheckOut();
   FollowFileSavedAs(name);
   serverFileSize = uploaded;
+  serverContent_ = DigestOfFile(Utf8FromUtf16(GetLocalPath()));
   webServices.SetFileVersion(mineOnServer, mineOnServer.Empty());
   ShowMessageBox(text, {}, kMbIconInformation, nullptr);
   return 1;

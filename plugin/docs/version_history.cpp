@@ -110,7 +110,8 @@ int CSPDocInfo::RefreshLocalCopy() {
     fresh.Download(requestUrl);
   } catch (const DownloadAborted&) {
     ShowDownloadError(fresh.fileError != 0 ? fresh.fileError : webServices.lastError(),
-                      fresh.fileError != 0 ? 0 : webServices.httpStatus());
+                      fresh.fileError != 0 ? 0 : webServices.httpStatus(),
+                      fresh.fileError != 0 ? std::u16string() : webServices.FailureInWords());
     return 0;
   }
   if (const std::uint32_t error = CopyContents(fresh.GetLocalPath(), localPath)) {
@@ -118,6 +119,7 @@ int CSPDocInfo::RefreshLocalCopy() {
     return 0;
   }
   serverFileSize = fresh.bytesReceived;
+  serverContent_ = fresh.digest;
   if (hostDocument != nullptr) host::HostDoc::Reload(hostDocument);
   return 1;
 }

@@ -85,6 +85,7 @@ bool CSPHttpDownloaderEx::Begin(std::uint64_t length) {
   bytesReceived = 0;
   fileError = 0;
   expectedLength = length;
+  digest = ContentDigest{};
   meter_.reset();
   meter_ = progress_.StartMeter(ProgressKind::kDownload, length);
   // A second answer into this object replaces the first local copy.
@@ -113,6 +114,7 @@ bool CSPHttpDownloaderEx::Write(const std::uint8_t* data, std::size_t count) {
     return false;
   }
   bytesReceived += count;
+  digest.Add(data, count);
   if (meter_) meter_->Step(count);
   return true;
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "plugin/net/content_digest.h"
 #include "plugin/net/progress_meter.h"
 #include "plugin/net/transfer_streams.h"
 #include "plugin/shell/host_api.h"
@@ -103,6 +104,8 @@ class CSPHttpDownloaderEx : private DownloadSink, public CHttpDownloader {
 
   std::int32_t state = kDownloadCreated;
   std::uint64_t expectedLength = 0;  // the Content-Length of the answer, 0 when it had none
+  // Of the bytes stored, for telling later whether the server still holds them.
+  ContentDigest digest;
   DownloadNotifyWindow* notifyWindow = nullptr;
 
  private:
