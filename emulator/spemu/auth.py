@@ -19,6 +19,8 @@ CHALLENGE_SCHEMES = ("negotiate", "ntlm", "digest", "basic")
 EXCLUSIVE_SCHEMES = ("anonymous", "forms")
 LOGIN_PATH = "/_login/default.aspx"
 LANDING_PATH = "/_layouts/Error.aspx"
+# Where the browser comes back from a sign-in elsewhere, with its code.
+TRUST_PATH = "/_trust/"
 SESSION_COOKIE = "FedAuth"
 NONCE_LIFETIME = 300
 
@@ -275,6 +277,43 @@ class Authenticator:
     def is_login_request(self, request):
         return request.path.lower() == LOGIN_PATH.lower()
 
+    def is_trust_request(self, request):
+        return request.path.lower() == TRUST_PATH.rstrip("/")
+
+    def login_elsewhere(self, request, provider):
+        """The sign-in page of a site that signs in elsewhere: the browser
+        goes on to the identity provider, the return address kept."""
+        query = dict(parse_qsl(request.query))
+        state = _local_path(query.get("ReturnUrl", LANDING_PATH))
+        response = Response(302, b"", "text/html; charset=utf-8")
+        response.add_header("Location", provider.authorize_url(
+            request.base_url + TRUST_PATH, state))
+        return response
+
+    def trust_return(self, request, provider):
+        """The browser back from the identity provider: its code, redeemed
+        there, opens a session here; nothing else does."""
+        query = dict(parse_qsl(request.query))
+        login = provider.redeem(query.get("code", ""),
+                                request.base_url + TRUST_PATH)
+        if login is None:
+            return html_page(403, "403 FORBIDDEN", "The sign-in could not "
+                             "be completed. Sign in again.")
+        return self._signed_in(request, login, _local_path(
+            query.get("state", LANDING_PATH)))
+
+    def _signed_in(self, request, login, return_url):
+        """A new session: its HttpOnly cookie, and on to the return
+        address."""
+        token = secrets.token_urlsafe(24)
+        with self._lock:
+            self._sessions[token] = login
+        response = Response(302, b"", "text/html; charset=utf-8")
+        response.add_header("Location", request.base_url + return_url)
+        response.add_header("Set-Cookie", "%s=%s; path=/; HttpOnly"
+                            % (SESSION_COOKIE, token))
+        return response
+
     def login_page(self, request):
         """GET shows the form; POST checks it, sets the HttpOnly session
         cookie and sends the browser to the return address."""
@@ -286,15 +325,7 @@ class Authenticator:
             if account and hmac.compare_digest(
                     account.password.encode(),
                     form.get("password", "").encode()):
-                token = secrets.token_urlsafe(24)
-                with self._lock:
-                    self._sessions[token] = account.login
-                response = Response(302, b"", "text/html; charset=utf-8")
-                response.add_header("Location",
-                                    request.base_url + return_url)
-                response.add_header("Set-Cookie", "%s=%s; path=/; HttpOnly"
-                                    % (SESSION_COOKIE, token))
-                return response
+                return self._signed_in(request, account.login, return_url)
             return self._login_form(return_url, "The user name or password "
                                     "is incorrect.")
         return self._login_form(_local_path(query.get("ReturnUrl",

@@ -8,7 +8,7 @@ import threading
 import time
 
 from . import accounts as accounts_module
-from . import auth, faults, seed
+from . import auth, faults, idp, profiles, seed
 from .server import VERSIONS, Farm, Server
 from .store import Store
 
@@ -54,6 +54,16 @@ def parse_args(argv):
                         help="fault rule, e.g. op=CheckInFile,status=500")
     parser.add_argument("--sp-version", choices=sorted(VERSIONS),
                         default="2013")
+    parser.add_argument("--profile", action="append", default=[],
+                        metavar="NAME[,NAME...]",
+                        help="behaviour profiles to switch on (repeatable; "
+                        "default classic): " + ", ".join(profiles.NAMES))
+    parser.add_argument("--idp-host", default=idp.DEFAULT_HOST,
+                        help="address of the identity provider of "
+                        "sign-in-elsewhere")
+    parser.add_argument("--idp-port", type=int, metavar="N",
+                        help="its port (default: the site's port when free "
+                        "on that address, else any free one)")
     return parser.parse_args(argv)
 
 
@@ -85,6 +95,7 @@ def main(argv=None):
     try:
         schemes = auth.parse_schemes(args.auth) if args.auth else None
         rules = [faults.parse_option(text) for text in args.fault]
+        chosen = profiles.parse(",".join(args.profile))
     except ValueError as error:
         raise SystemExit(str(error))
     store = Store(os.path.join(args.state, "emulator.sqlite"))
@@ -97,11 +108,18 @@ def main(argv=None):
         store.add_web("", "Home")
     accounts = _load_accounts(args)
     farm = Farm(store, accounts, schemes, args.keytab, args.sp_version,
-                args.log)
+                args.log, args.idp_host, args.idp_port)
     farm.threshold = max(0, args.threshold)
     for fields in rules:
         farm.faults.add(fields)
     server = Server(farm, args.host, args.port)
+    farm.site_port = server.server_address[1]
+    try:
+        farm.set_profiles(chosen)
+    except OSError as error:
+        server.server_close()
+        raise SystemExit("the identity provider cannot listen on %s: %s"
+                         % (args.idp_host, error))
     print(server.base_url, flush=True)
 
     def stop(signum, frame):
@@ -115,6 +133,7 @@ def main(argv=None):
         server.serve_forever(poll_interval=0.2)
     finally:
         server.server_close()
+        farm.idp.stop()
         farm.log.close()
         store.close()
     return 0

@@ -7,6 +7,7 @@ a SOAP fault or a per-method error code."""
 
 import json
 
+from .profiles import STRICT_RESTORE, TAGS_FOLLOW_ITEM, Profiles
 from .store import now_iso, parent_of
 
 OFF, MAJOR, MINOR = 0, 1, 2
@@ -18,6 +19,10 @@ NOT_CHECKED_OUT = "0x8007009e"
 ACCESS_DENIED = "0x80070005"
 FIELD_NOT_INSTALLED = "0x81020014"
 UNEXPECTED = "0x80020005"
+
+_NOT_CHECKED_OUT_FOR_CHANGE = ('The file "%s" is not checked out. You must '
+                               'first check out this document before '
+                               'making changes.')
 
 # Columns every document item answers for; UpdateListItems names them to
 # identify the item and they are not stored as values.
@@ -49,6 +54,20 @@ def checked_out_version(item):
     return item["major"], item["minor"] + 1
 
 
+def file_modified(item, profiles):
+    """The file's time as Last-Modified gives it. With tags-follow-item
+    only new bytes move it (`content_modified`, empty until the bytes
+    first change after creation); otherwise every change of the item."""
+    if TAGS_FOLLOW_ITEM in profiles:
+        return item["content_modified"] or item["modified"]
+    return item["modified"]
+
+
+def _content_time_kept(item):
+    """The columns that keep the file's time while `modified` moves."""
+    return {"content_modified": item["content_modified"] or item["modified"]}
+
+
 def is_check_out_owner(item, user):
     return bool(item["checkout_user"]) and _same_user(item["checkout_user"],
                                                       user)
@@ -69,8 +88,20 @@ def _next_version(item, versioning, major):
 class DocumentRules:
     """State changes of documents, on top of a Store."""
 
-    def __init__(self, store):
+    def __init__(self, store, profiles=None):
         self.store = store
+        self.profiles = profiles if profiles is not None else Profiles()
+
+    def _new_tag(self, item):
+        """Columns for a change that leaves the bytes alone: a new ETag
+        only where the server tags every change of the item."""
+        if TAGS_FOLLOW_ITEM in self.profiles:
+            return {"etag_no": item["etag_no"] + 1}
+        return {}
+
+    def _held_by(self, item):
+        return 'The file "%s" is checked out for editing by %s.' % (
+            item["path"], self.profiles.person(item["checkout_user"]))
 
     # -- reading --------------------------------------------------------
     def content_for(self, item, user):
@@ -123,13 +154,12 @@ class DocumentRules:
     def _overwrite(self, list_row, item, content, user):
         owner = item["checkout_user"]
         if owner and not _same_user(owner, user):
-            raise DocError('The file "%s" is checked out for editing by '
-                           '%s.' % (item["path"], owner),
-                           ALREADY_CHECKED_OUT, http=409)
+            raise DocError(self._held_by(item), ALREADY_CHECKED_OUT,
+                           http=409)
         stamp = now_iso()
         if owner:
             self.store.update_item(item["id"], draft=content, modified=stamp,
-                                   editor=user,
+                                   content_modified=stamp, editor=user,
                                    etag_no=item["etag_no"] + 1)
             return
         if list_row["require_checkout"]:
@@ -139,7 +169,8 @@ class DocumentRules:
         if list_row["versioning"] != OFF:
             self.store.add_version(item, self._comment_of(item))
         self.store.update_item(item["id"], content=content, modified=stamp,
-                               editor=user, major=major, minor=minor,
+                               content_modified=stamp, editor=user,
+                               major=major, minor=minor,
                                etag_no=item["etag_no"] + 1)
 
     # -- check-out ------------------------------------------------------
@@ -148,11 +179,10 @@ class DocumentRules:
         if owner:
             if _same_user(owner, user):
                 return True
-            raise DocError('The file "%s" is checked out for editing by '
-                           '%s.' % (item["path"], owner),
-                           ALREADY_CHECKED_OUT)
+            raise DocError(self._held_by(item), ALREADY_CHECKED_OUT)
         self.store.update_item(item["id"], checkout_user=user,
-                               checkout_time=now_iso(), draft=None)
+                               checkout_time=now_iso(), draft=None,
+                               **self._new_tag(item))
         return True
 
     def undo_check_out(self, item, user):
@@ -165,7 +195,8 @@ class DocumentRules:
                            "no checked in version of the document. Please "
                            "delete this document instead.")
         self.store.update_item(item["id"], checkout_user=None,
-                               checkout_time=None, draft=None)
+                               checkout_time=None, draft=None,
+                               **self._new_tag(item))
         return True
 
     def check_in(self, item, user, checkin_type, comment):
@@ -174,9 +205,7 @@ class DocumentRules:
             raise DocError('The file "%s" is not checked out.'
                            % item["path"], NOT_CHECKED_OUT)
         if not _same_user(owner, user):
-            raise DocError('The file "%s" is checked out for editing by '
-                           '%s.' % (item["path"], owner),
-                           ALREADY_CHECKED_OUT)
+            raise DocError(self._held_by(item), ALREADY_CHECKED_OUT)
         if checkin_type not in (MINOR_CHECKIN, MAJOR_CHECKIN,
                                 OVERWRITE_CHECKIN):
             raise DocError("Value does not fall within the expected range.")
@@ -189,6 +218,10 @@ class DocumentRules:
         versioning = list_row["versioning"]
         content = item["draft"] if item["draft"] is not None \
             else item["content"]
+        stamp = now_iso()
+        # The bytes change only when the check-out uploaded some.
+        file_time = _content_time_kept(item) if item["draft"] is None \
+            else {"content_modified": stamp}
         with self.store.transaction():
             if checkin_type == OVERWRITE_CHECKIN:
                 if not item["checked_in_once"]:
@@ -206,17 +239,20 @@ class DocumentRules:
             self.store.update_item(
                 item["id"], content=content, draft=None, checkout_user=None,
                 checkout_time=None, major=major, minor=minor,
-                checked_in_once=1, modified=now_iso(), editor=user,
-                etag_no=item["etag_no"] + 1)
+                checked_in_once=1, modified=stamp, editor=user,
+                etag_no=item["etag_no"] + 1, **file_time)
             self._remember_comment(item["id"], comment)
         return True
 
     def restore_version(self, item, label, user):
         owner = item["checkout_user"]
         if owner and not _same_user(owner, user):
-            raise DocError('The file "%s" is checked out for editing by '
-                           '%s.' % (item["path"], owner),
-                           ALREADY_CHECKED_OUT)
+            raise DocError(self._held_by(item), ALREADY_CHECKED_OUT)
+        list_row = self.store.list_by_id(item["list_id"])
+        if STRICT_RESTORE in self.profiles and \
+                list_row["require_checkout"] and not owner:
+            raise DocError(_NOT_CHECKED_OUT_FOR_CHANGE % item["path"],
+                           ACCESS_DENIED)
         old = None
         for version in self.store.versions_of(item["id"]):
             if "%d.%d" % (version["major"], version["minor"]) == label:
@@ -227,16 +263,16 @@ class DocumentRules:
         stamp = now_iso()
         if owner:
             self.store.update_item(item["id"], draft=old["content"],
-                                   modified=stamp, editor=user,
-                                   etag_no=item["etag_no"] + 1)
+                                   modified=stamp, content_modified=stamp,
+                                   editor=user, etag_no=item["etag_no"] + 1)
             return
-        list_row = self.store.list_by_id(item["list_id"])
         with self.store.transaction():
             self.store.add_version(item, self._comment_of(item))
             major, minor = _next_version(item, list_row["versioning"], False)
             self.store.update_item(item["id"], content=old["content"],
-                                   modified=stamp, editor=user, major=major,
-                                   minor=minor, etag_no=item["etag_no"] + 1)
+                                   modified=stamp, content_modified=stamp,
+                                   editor=user, major=major, minor=minor,
+                                   etag_no=item["etag_no"] + 1)
             self._remember_comment(item["id"],
                                    "Restored from version %s." % label)
 
@@ -263,15 +299,12 @@ class DocumentRules:
         """Apply {internal name: text}; DocError names the first bad one."""
         owner = item["checkout_user"]
         if owner and not _same_user(owner, user):
-            raise DocError('The file "%s" is checked out for editing by '
-                           '%s.' % (item["path"], owner),
-                           ALREADY_CHECKED_OUT)
+            raise DocError(self._held_by(item), ALREADY_CHECKED_OUT)
         list_row = self.store.list_by_id(item["list_id"])
         if list_row["require_checkout"] and not item["is_folder"] and \
                 list_row["base_type"] == 1 and not owner:
-            raise DocError("The file \"%s\" is not checked out. You must "
-                           "first check out this document before making "
-                           "changes." % item["path"], ACCESS_DENIED)
+            raise DocError(_NOT_CHECKED_OUT_FOR_CHANGE % item["path"],
+                           ACCESS_DENIED)
         fields = {row["name"]: row for row in
                   self.store.fields_of(item["list_id"])}
         values = json.loads(item["vals"] or "{}")
@@ -289,7 +322,8 @@ class DocumentRules:
             values[name] = self._normalise(field, text)
             self._link_taxonomy(fields, field, values)
         self.store.update_item(item["id"], vals=values, modified=now_iso(),
-                               editor=user)
+                               editor=user, **_content_time_kept(item),
+                               **self._new_tag(item))
 
     def _normalise(self, field, text):
         kind = field["type"]
@@ -315,7 +349,8 @@ class DocumentRules:
         for ident, text in pairs:
             principal = None
             if ident == "-1" and text:
-                principal = self.store.ensure_user(text)
+                principal = self.store.ensure_user(
+                    self.profiles.login_from(text))
             elif ident.isdigit():
                 principal = self.store.principal_by_id(int(ident))
             if principal is None:

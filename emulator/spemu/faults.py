@@ -146,5 +146,6 @@ def touch(store, path):
     from .store import now_iso
     item = store.item_by_path(path)
     if item is not None and not item["is_folder"]:
+        stamp = now_iso()
         store.update_item(item["id"], etag_no=item["etag_no"] + 1,
-                          modified=now_iso())
+                          modified=stamp, content_modified=stamp)

@@ -7,7 +7,8 @@ import json
 import time
 from urllib.parse import parse_qsl
 
-from .docstate import version_label
+from .docstate import file_modified, version_label
+from .profiles import ESCAPED_BACKSLASH
 from .urlparams import absolute_url_paths, first_found
 from .wire import Response
 
@@ -30,11 +31,12 @@ def vti_inf_page(fp_version):
             "</title></head><body></body></html>\n" % fp_version)
 
 
-def escape_value(text):
+def escape_value(text, backslash=False):
     """Metadata values are HTML-escaped; braces travel as character
-    references."""
-    return html.escape(text, quote=False).replace("{", "&#123;") \
+    references, and so do backslashes on servers that escape them."""
+    text = html.escape(text, quote=False).replace("{", "&#123;") \
         .replace("}", "&#125;")
+    return text.replace("\\", "&#92;") if backslash else text
 
 
 def parse_vector(text):
@@ -67,8 +69,9 @@ def _rpc_time(iso):
 class MetaDict:
     """An ordered list of metadata keys with typed values."""
 
-    def __init__(self):
+    def __init__(self, backslash=False):
         self.entries = []
+        self.backslash = backslash
 
     def add(self, key, type_code, value):
         self.entries.append((key, type_code, value))
@@ -78,7 +81,8 @@ class MetaDict:
         lines.append("<ul>")
         for key, type_code, value in self.entries:
             lines.append("<li>" + key)
-            lines.append("<li>%s|%s" % (type_code, escape_value(value)))
+            lines.append("<li>%s|%s" % (type_code, escape_value(
+                value, self.backslash)))
         lines.append("</ul>")
 
 
@@ -113,6 +117,15 @@ class AuthorScript:
                           "</head>", "<body>"] + lines +
                          ["</body>", "</html>", ""])
         return Response(200, body, RPC_CONTENT_TYPE)
+
+    def _backslash(self):
+        return ESCAPED_BACKSLASH in self.farm.profiles
+
+    def _meta(self):
+        return MetaDict(self._backslash())
+
+    def _escape(self, text):
+        return escape_value(text, self._backslash())
 
     def _method_line(self, name):
         return "<p>method=%s:%s" % (name, self.farm.build_version)
@@ -158,32 +171,34 @@ class AuthorScript:
         lines = [self._method_line("getDocsMetaInfo"), "<p>document_list=",
                  "<ul>"]
         for url, meta in documents:
-            lines += ["<ul>", "<li>document_name=" + escape_value(url)]
+            lines += ["<ul>", "<li>document_name=" + self._escape(url)]
             meta.render(lines)
             lines.append("</ul>")
         lines += ["</ul>", "<p>urldirs=", "<ul>"]
         for url, meta in folders:
-            lines += ["<ul>", "<li>url=" + escape_value(url)]
+            lines += ["<ul>", "<li>url=" + self._escape(url)]
             meta.render(lines)
             lines.append("</ul>")
         lines.append("</ul>")
         if failed:
             lines += ["<p>failedUrls=", "<ul>"]
-            lines += ["<li>" + escape_value(url) for url in failed]
+            lines += ["<li>" + self._escape(url) for url in failed]
             lines.append("</ul>")
         return lines
 
     def _file_meta(self, item, user):
-        meta = MetaDict()
+        meta = self._meta()
         meta.add("vti_timecreated", "TR", _rpc_time(item["created"]))
-        meta.add("vti_author", "SR", item["author"] or "")
-        meta.add("vti_modifiedby", "SR", item["editor"] or "")
-        meta.add("vti_timelastmodified", "TR", _rpc_time(item["modified"]))
+        person = self.farm.profiles.person
+        meta.add("vti_author", "SR", person(item["author"] or ""))
+        meta.add("vti_modifiedby", "SR", person(item["editor"] or ""))
+        meta.add("vti_timelastmodified", "TR", _rpc_time(
+            file_modified(item, self.farm.profiles)))
         size = len(self.farm.rules.content_for(item, user) or b"")
         meta.add("vti_filesize", "IR", str(size))
         if item["checkout_user"]:
             meta.add("vti_sourcecontrolcheckedoutby", "SR",
-                     item["checkout_user"])
+                     person(item["checkout_user"]))
             meta.add("vti_sourcecontroltimecheckedout", "TR",
                      _rpc_time(item["checkout_time"] or item["modified"]))
             meta.add("vti_sourcecontrollockexpires", "TR",
@@ -208,7 +223,7 @@ class AuthorScript:
         return bool(account and account.readonly)
 
     def _folder_meta(self, list_row, item):
-        meta = MetaDict()
+        meta = self._meta()
         stamp = item["modified"] if item is not None else list_row["created"]
         meta.add("vti_timecreated", "TR", _rpc_time(stamp))
         meta.add("vti_timelastmodified", "TR", _rpc_time(stamp))
@@ -230,17 +245,18 @@ class AuthorScript:
         return meta
 
     def _web_meta(self):
-        meta = MetaDict()
+        meta = self._meta()
         meta.add("vti_isbrowsable", "BR", "true")
         meta.add("vti_hassubdirs", "BR", "true")
         return meta
 
     def _open_service(self, request, web):
-        meta = MetaDict()
+        meta = self._meta()
         meta.add("vti_casesensitiveurls", "IX", "0")
         meta.add("vti_longfilenames", "IX", "1")
         meta.add("vti_welcomenames", "VX", "default.aspx index.html")
-        meta.add("vti_username", "SR", request.user or "")
+        meta.add("vti_username", "SR",
+                 self.farm.profiles.person(request.user or ""))
         meta.add("vti_servertz", "SX", "-0000")
         meta.add("vti_sourcecontrolsystem", "SR", "lw")
         meta.add("vti_sourcecontrolversion", "SR", "V1")
@@ -248,7 +264,7 @@ class AuthorScript:
         meta.add("vti_defaultlanguage", "SR", "en-us")
         meta.add("vti_title", "SR", web["title"])
         lines = [self._method_line("open service"), "<p>service=", "<ul>",
-                 "<li>service_name=" + escape_value(web["path"] or "/")]
+                 "<li>service_name=" + self._escape(web["path"] or "/")]
         meta.render(lines)
         lines.append("</ul>")
         return lines

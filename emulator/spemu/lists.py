@@ -6,7 +6,8 @@ import json
 from .urlparams import absolute_url_paths, first_found
 
 from . import caml, schema, xmltree
-from .docstate import DocError
+from .docstate import DocError, file_modified
+from .profiles import UTC_BY_DEFAULT
 from .soap import SoapFault
 
 LIST_MISSING = ("List does not exist.\n\nThe page you selected contains a "
@@ -263,7 +264,8 @@ class ListsService:
     def _item_rows(self, request, list_row, options, items=None):
         folder = list_row["root_path"]
         scope = ""
-        utc = False
+        # Servers differ in what a query that does not say gets.
+        utc = UTC_BY_DEFAULT in self.farm.profiles
         if options is not None:
             folder_text = xmltree.inner_text(xmltree.child(options, "Folder"))
             if folder_text.strip():
@@ -271,8 +273,10 @@ class ListsService:
             attributes = xmltree.child(options, "ViewAttributes")
             if attributes is not None:
                 scope = attributes.get("Scope", "")
-            utc = xmltree.inner_text(xmltree.child(
-                options, "DateInUtc")).strip().upper() == "TRUE"
+            asked = xmltree.inner_text(xmltree.child(
+                options, "DateInUtc")).strip().upper()
+            if asked:
+                utc = asked == "TRUE"
         types = {f["name"]: f["type"] for f in
                  self.store.fields_of(list_row["id"])}
         types.update({"ID": "Counter", "Author": "User", "Editor": "User",
@@ -309,7 +313,9 @@ class ListsService:
                                                          "Person")
             rows.append({key: value for key, value in {
                 "ID": str(principal["id"]), "ContentType": kind,
-                "Title": principal["display"], "Name": principal["login"],
+                "Title": principal["display"],
+                "Name": self.farm.profiles.person(principal["login"],
+                                                  principal["kind"]),
                 "EMail": principal["email"] or "",
                 "Department": principal["department"] or "",
                 "JobTitle": principal["title"] or "",
@@ -375,7 +381,8 @@ class ListsService:
                     (request.user or "").lower():
                 raise DocError('The file "%s" is checked out for editing '
                                'by %s.' % (item["path"],
-                                           item["checkout_user"]),
+                                           self.farm.profiles.person(
+                                               item["checkout_user"])),
                                "0x81020036")
             self.store.delete_item(item["id"])
             return None
@@ -416,7 +423,8 @@ class ListsService:
                 stamp = email.utils.parsedate_to_datetime(modified)
             except (TypeError, ValueError):
                 stamp = None
-            if stamp is not None and schema.sp_date(item["modified"]) != \
+            known = file_modified(item, self.farm.profiles)
+            if stamp is not None and schema.sp_date(known) != \
                     stamp.strftime("%Y-%m-%d %H:%M:%S"):
                 raise SoapFault("The file has been modified since the "
                                 "given time.")

@@ -15,8 +15,9 @@ import uuid
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import unquote
 
-from . import auth, faults, fpse, soap
+from . import auth, faults, fpse, profiles, soap
 from .docstate import DocumentRules
+from .idp import IdentityProvider
 from .lists import ListsService
 from .services import (PeopleService, SiteDataService, TaxonomyService,
                        VersionsService, WebsService)
@@ -56,7 +57,9 @@ class RequestLog:
         headers = [[name, _redact_header(name, value)]
                    for name, value in request.header_pairs]
         body = request.body[:LOG_BODY_LIMIT]
-        if request.path.lower() == auth.LOGIN_PATH.lower():
+        origin = request.origin
+        if origin == "idp" or \
+                request.path.lower() == auth.LOGIN_PATH.lower():
             body = _redact_password(body)
         record = {"time": time.strftime("%Y-%m-%dT%H:%M:%S",
                                         time.gmtime()),
@@ -64,6 +67,10 @@ class RequestLog:
                   "path": request.raw_path, "headers": headers,
                   "status": response.status, "user": request.user,
                   "operation": request.operation,
+                  # Which server answered: the site or the identity
+                  # provider; and the names of the cookies that came.
+                  "origin": origin,
+                  "cookie_names": _cookie_names(request.header("Cookie")),
                   # Which connection carried it, and when it was answered
                   # (seconds, monotonic), for the road's cost in bench/road.
                   "port": getattr(request, "client_port", None),
@@ -89,7 +96,20 @@ def _redact_header(name, value):
     if name.lower() in ("authorization", "proxy-authorization") and \
             value.lower().startswith("basic "):
         return "Basic <redacted>"
+    if name.lower() == "cookie":
+        # Session cookies are credentials: their names only.
+        return "; ".join(cookie + "=<redacted>"
+                         for cookie in _cookie_names(value))
     return value
+
+
+def _cookie_names(header):
+    names = []
+    for part in (header or "").split(";"):
+        name = part.strip().partition("=")[0].strip()
+        if name:
+            names.append(name)
+    return names
 
 
 def _redact_password(body):
@@ -102,9 +122,11 @@ class Farm:
     """Everything the handlers share."""
 
     def __init__(self, store, accounts, auth_override=None, keytab=None,
-                 sp_version="2013", log_path=None):
+                 sp_version="2013", log_path=None, idp_host=None,
+                 idp_port=None):
         self.store = store
-        self.rules = DocumentRules(store)
+        self.profiles = profiles.Profiles()
+        self.rules = DocumentRules(store, self.profiles)
         self.accounts = accounts
         self.authenticator = auth.Authenticator(accounts, keytab)
         self.auth_override = auth_override
@@ -113,6 +135,9 @@ class Farm:
         self.threshold = 0
         self.fp_version, self.build_version = VERSIONS[sp_version]
         self.log = RequestLog(log_path)
+        self.idp = IdentityProvider(accounts, self.log, idp_host, idp_port)
+        # The site's own port, which the identity provider returns to.
+        self.site_port = None
         self.webdav = WebDav(self)
         self.author = fpse.AuthorScript(self)
         self.services = {"lists": ListsService(self),
@@ -121,6 +146,18 @@ class Farm:
                          "versions": VersionsService(self),
                          "people": PeopleService(self),
                          "taxonomy": TaxonomyService(self)}
+
+    def set_profiles(self, names):
+        """Switch to these profiles (ValueError for an unknown name); the
+        identity provider starts listening when first needed (OSError
+        when it cannot)."""
+        chosen = profiles.parse(names)
+        if profiles.SIGN_IN_ELSEWHERE in chosen:
+            self.idp.start(self.site_port)
+        self.profiles.replace(chosen)
+
+    def describe_profiles(self):
+        return {"profiles": self.profiles.names(), "idp": self.idp.base_url}
 
     def schemes_for(self, path):
         if self.auth_override:
@@ -262,9 +299,31 @@ class Control:
                 return _json(200, {"items": self.farm.threshold})
             if name == "save" and request.method == "POST":
                 return self._save_as_user(payload)
+            if name == "rename" and request.method == "POST":
+                return self._rename(payload)
+            if name == "profile":
+                return self._profile(request, payload)
         except (ValueError, TypeError, KeyError) as error:
             return _json(400, {"error": str(error)})
         return _json(404, {"error": "unknown control " + name})
+
+    def _profile(self, request, payload):
+        """GET: the profiles on and the identity provider's address;
+        POST {"profiles": [names]}: switch to those."""
+        if request.method == "POST":
+            try:
+                self.farm.set_profiles(payload["profiles"])
+            except OSError as error:
+                return _json(500, {"error": "the identity provider cannot "
+                                   "listen: %s" % error})
+        elif request.method != "GET":
+            return _json(405, {"error": "GET or POST"})
+        return _json(200, self.farm.describe_profiles())
+
+    def _login(self, text):
+        """A login a test names, in any form the server accepts."""
+        login = self.farm.profiles.login_from(text)
+        return self.farm.store.ensure_user(login)["login"]
 
     def _checkout(self, payload):
         """Set or clear the check-out owner of a file:
@@ -274,14 +333,34 @@ class Control:
         if item is None or item["is_folder"]:
             return _json(404, {"error": "no such file"})
         user = payload.get("user")
+        if user:
+            user = self._login(user)
+        tag = {"etag_no": item["etag_no"] + 1} \
+            if profiles.TAGS_FOLLOW_ITEM in self.farm.profiles else {}
         store.update_item(item["id"], checkout_user=user,
                           checkout_time=time.strftime(
                               "%Y-%m-%dT%H:%M:%SZ", time.gmtime())
-                          if user else None, draft=None)
-        if user:
-            store.ensure_user(user)
+                          if user else None, draft=None, **tag)
         return _json(200, {"path": item["path"], "user": user})
 
+
+    def _rename(self, payload):
+        """Gives a file a new name in its folder, past the name rules:
+        {"path": server-relative path, "name": new name}. Stands for a
+        broken or hostile server that lists names SharePoint refuses
+        (control characters, say)."""
+        store = self.farm.store
+        item = store.item_by_path(payload["path"].rstrip("/"))
+        leaf = payload["name"]
+        if item is None or item["is_folder"]:
+            return _json(404, {"error": "no such file"})
+        if not leaf or "/" in leaf:
+            return _json(400, {"error": "a name within the folder"})
+        path = item["parent"] + "/" + leaf
+        if store.item_by_path(path) is not None:
+            return _json(409, {"error": "the name is taken"})
+        store.update_item(item["id"], path=path, leaf=leaf)
+        return _json(200, {"path": path})
 
     def _save_as_user(self, payload):
         """Another user's save of a file: {"path": server-relative path,
@@ -295,8 +374,7 @@ class Control:
         item = store.item_by_path(payload["path"].rstrip("/"))
         if item is None or item["is_folder"]:
             return _json(404, {"error": "no such file"})
-        user = payload["user"]
-        store.ensure_user(user)
+        user = self._login(payload["user"])
         content = base64.b64decode(payload["content"])
         try:
             rules.check_out(item, user)
@@ -326,6 +404,11 @@ class Handler(BaseHTTPRequestHandler):
 
     def log_message(self, format, *args):
         pass
+
+    def send_header(self, keyword, value):
+        if profiles.LOWERCASE_HEADERS in self.farm.profiles:
+            keyword = keyword.lower()
+        super().send_header(keyword, value)
 
     def setup(self):
         super().setup()
@@ -413,9 +496,10 @@ class Handler(BaseHTTPRequestHandler):
         authenticator = farm.authenticator
         try:
             schemes = farm.schemes_for(request.path)
-            if schemes == ("forms",) and \
-                    authenticator.is_login_request(request):
-                return authenticator.login_page(request)
+            if schemes == ("forms",):
+                signin = self._forms_sign_in(request)
+                if signin is not None:
+                    return signin
             outcome = authenticator.check(self.connection_state, request,
                                           schemes)
             if outcome.refusal is not None:
@@ -440,6 +524,20 @@ class Handler(BaseHTTPRequestHandler):
             traceback.print_exc(file=sys.stderr)
             return html_page(500, "500 INTERNAL SERVER ERROR",
                              "The server failed to answer.")
+
+    def _forms_sign_in(self, request):
+        """The answer of a sign-in page of this site; None for any other
+        request."""
+        authenticator = self.farm.authenticator
+        if profiles.SIGN_IN_ELSEWHERE in self.farm.profiles:
+            if authenticator.is_trust_request(request):
+                return authenticator.trust_return(request, self.farm.idp)
+            if authenticator.is_login_request(request):
+                return authenticator.login_elsewhere(request, self.farm.idp)
+            return None
+        if authenticator.is_login_request(request):
+            return authenticator.login_page(request)
+        return None
 
     def _fault_answer(self, request, rule):
         if rule.body is not None:

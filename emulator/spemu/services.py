@@ -2,10 +2,12 @@
 taxonomyclientservice.asmx."""
 
 import json
+import time
 from urllib.parse import quote
 
 from .docstate import (DocError, checked_out_version, is_check_out_owner,
                        version_label)
+from .profiles import LOCALE_DATES
 from .soap import SoapFault
 from .urlparams import absolute_url_paths, first_found
 from .xmltree import Element
@@ -23,6 +25,16 @@ def _path_of_url(text, lookup):
     scheme, authority, candidates = found
     path, _ = first_found(candidates, lookup)
     return "%s://%s" % (scheme.lower(), authority), path
+
+
+def locale_date(iso):
+    """2024-05-06T22:11:12Z -> 5/6/2024 10:11 PM, as an en-US server
+    writes a date: month first, a 12-hour clock, no seconds."""
+    stamp = time.strptime(iso, "%Y-%m-%dT%H:%M:%SZ")
+    hour = stamp.tm_hour % 12 or 12
+    return "%d/%d/%d %d:%02d %s" % (stamp.tm_mon, stamp.tm_mday,
+                                    stamp.tm_year, hour, stamp.tm_min,
+                                    "AM" if stamp.tm_hour < 12 else "PM")
 
 
 def _comment(item):
@@ -84,6 +96,7 @@ class VersionsService:
     def __init__(self, farm):
         self.store = farm.store
         self.rules = farm.rules
+        self.profiles = farm.profiles
 
     def GetVersions(self, request, soap_request, web, answer):
         item = self._file(soap_request, web)
@@ -165,10 +178,14 @@ class VersionsService:
 
     def _result(self, label, url, created, author, size, comment):
         principal = self.store.principal_by_login(author or "")
-        stamp = created.replace("T", " ").replace("Z", "")
+        if LOCALE_DATES in self.profiles:
+            stamp = locale_date(created)
+        else:
+            stamp = created.replace("T", " ").replace("Z", "")
         return Element("result", {
             "version": label, "url": url, "created": stamp,
-            "createdRaw": created, "createdBy": author or "",
+            "createdRaw": created,
+            "createdBy": self.profiles.person(author or ""),
             "createdByName": principal["display"] if principal else "",
             "size": str(size), "comments": comment})
 
@@ -176,6 +193,7 @@ class VersionsService:
 class PeopleService:
     def __init__(self, farm):
         self.store = farm.store
+        self.profiles = farm.profiles
 
     def SearchPrincipals(self, request, soap_request, web, answer):
         text = soap_request.text("searchText").strip().lower()
@@ -191,7 +209,9 @@ class PeopleService:
             kind = principal["kind"]
             if "All" not in wanted and kind not in wanted:
                 continue
-            haystack = " ".join([principal["login"], principal["display"],
+            account = self.profiles.person(principal["login"], kind)
+            haystack = " ".join([principal["login"], account,
+                                 principal["display"],
                                  principal["email"] or ""]).lower()
             if text and text not in haystack:
                 continue
@@ -199,7 +219,7 @@ class PeopleService:
                 break
             count += 1
             info = result.add("PrincipalInfo")
-            info.add("AccountName", text=principal["login"])
+            info.add("AccountName", text=account)
             info.add("UserInfoID", text=str(principal["id"]))
             info.add("DisplayName", text=principal["display"])
             info.add("Email", text=principal["email"] or "")

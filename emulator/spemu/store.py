@@ -30,7 +30,7 @@ CREATE TABLE IF NOT EXISTS items(
   guid TEXT, created TEXT, modified TEXT, author TEXT, editor TEXT,
   content BLOB, draft BLOB, checkout_user TEXT, checkout_time TEXT,
   major INTEGER, minor INTEGER, checked_in_once INTEGER,
-  etag_no INTEGER DEFAULT 1, vals TEXT);
+  etag_no INTEGER DEFAULT 1, vals TEXT, content_modified TEXT);
 CREATE TABLE IF NOT EXISTS versions(
   id INTEGER PRIMARY KEY, item_id INTEGER, major INTEGER, minor INTEGER,
   content BLOB, created TEXT, author TEXT, comment TEXT);
@@ -73,6 +73,15 @@ class Store:
         self.db.row_factory = sqlite3.Row
         self.db.execute("PRAGMA journal_mode=WAL")
         self.db.executescript(SCHEMA)
+        self._add_missing_columns()
+
+    def _add_missing_columns(self):
+        """A state kept from before a column existed gets it, empty."""
+        present = {row["name"] for row in
+                   self.db.execute("PRAGMA table_info(items)")}
+        if "content_modified" not in present:
+            self.db.execute("ALTER TABLE items ADD COLUMN content_modified "
+                            "TEXT")
 
     def close(self):
         with self.lock:

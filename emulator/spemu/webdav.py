@@ -6,7 +6,8 @@ import mimetypes
 import re
 import time
 
-from .docstate import DocError
+from .docstate import DocError, file_modified
+from .profiles import ETAGS_STRIPPED, WEAK_ETAGS
 from .wire import Response, html_page
 from .xmltree import Element, document_bytes
 
@@ -48,12 +49,16 @@ def etag_of(item):
     return '"{%s},%d"' % (item["guid"], item["etag_no"])
 
 
-def add_version_tags(response, item):
-    """ETag and Last-Modified of a file, as GET, HEAD and PUT answer."""
+def add_version_tags(response, item, profiles):
+    """ETag and Last-Modified of a file, as GET, HEAD and PUT answer; a
+    compressing front end weakens the tag or drops it."""
     if item is None or item["is_folder"]:
         return
-    response.add_header("ETag", etag_of(item))
-    response.add_header("Last-Modified", http_date(item["modified"]))
+    if ETAGS_STRIPPED not in profiles:
+        weak = "W/" if WEAK_ETAGS in profiles else ""
+        response.add_header("ETag", weak + etag_of(item))
+    response.add_header("Last-Modified",
+                        http_date(file_modified(item, profiles)))
 
 
 def content_type_of(name):
@@ -90,7 +95,8 @@ class WebDav:
             kind = "folder" if item["is_folder"] else "file"
             return Resource(kind, path, item["leaf"], item=item,
                             list_row=list_row, created=item["created"],
-                            modified=item["modified"],
+                            modified=file_modified(item,
+                                                   self.farm.profiles),
                             attributes=ATTR_FOLDER if item["is_folder"]
                             else ATTR_FILE)
         if list_row is not None and path == list_row["root_path"] + "/Forms":
@@ -200,7 +206,7 @@ class WebDav:
         item = resource.item
         body = self.farm.rules.content_for(item, request.user) or b""
         response = Response(200, body, content_type_of(item["leaf"]))
-        add_version_tags(response, item)
+        add_version_tags(response, item, self.farm.profiles)
         response.add_header("Accept-Ranges", "bytes")
         return response
 
@@ -234,7 +240,8 @@ class WebDav:
             return html_page(error.http, "%d %s" % (error.http, reason),
                              html.escape(error.message))
         response = Response(201 if created else 200, b"")
-        add_version_tags(response, self.store.item_by_path(request.path))
+        add_version_tags(response, self.store.item_by_path(request.path),
+                         self.farm.profiles)
         return response
 
     def _matches(self, path, condition):
@@ -245,7 +252,11 @@ class WebDav:
         if condition == "*":
             return True
         # The tags hold commas themselves: take the quoted strings.
-        return etag_of(item) in re.findall(r'"[^"]*"', condition)
+        tags = re.findall(r'(W/)?("[^"]*")', condition)
+        if WEAK_ETAGS in self.farm.profiles:
+            # If-Match compares strongly: a weak tag never matches.
+            tags = [tag for tag in tags if not tag[0]]
+        return etag_of(item) in [quoted for _, quoted in tags]
 
     def propfind(self, request):
         depth = request.header("Depth", "infinity").strip().lower()

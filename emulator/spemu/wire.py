@@ -19,6 +19,8 @@ class Request:
         self.base_url = base_url
         self.user = None
         self.operation = None
+        # Which server took it: the site, or its identity provider.
+        self.origin = "site"
 
     def header(self, name, default=""):
         return self.headers.get(name, default)

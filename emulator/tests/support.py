@@ -32,9 +32,10 @@ class Emulator:
             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         self.base = self.process.stdout.readline().strip()
         if not self.base.startswith("http://"):
+            # It has ended (stdout closed): its last words, then clean up.
+            error = self.process.stderr.read()
             self.stop()
-            raise RuntimeError("emulator did not start: " +
-                               self.process.stderr.read())
+            raise RuntimeError("emulator did not start: " + error)
         parts = urlsplit(self.base)
         self.host, self.port = parts.hostname, parts.port
 

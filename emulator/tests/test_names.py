@@ -2,6 +2,7 @@
 they are, decoded exactly once; odd request targets are logged as sent."""
 
 import time
+from unittest.mock import ANY
 from urllib.parse import quote
 from xml.etree import ElementTree
 
@@ -76,6 +77,23 @@ class NamesTest(EmulatorTestCase):
         for name in ("a%5Cb.pdf", "a%3Ab.pdf", "a%00b.pdf", "a%7Cb.pdf"):
             with self.subTest(name=name):
                 self.assertEqual(self.emulator.request("PUT", quote(DOCS) + "/" + name, b"%PDF")[0], 400)
+
+    def test_rename_control_lists_a_name_sharepoint_refuses(self):
+        status, _, _ = self.emulator.request("PUT", quote(DOCS + "/Plain.pdf"), b"%PDF-1.4 plain")
+        self.assertEqual(status, 201)
+        hostile = "Evil \x1b]0;x\x07\u202e.pdf"
+        status, answer = self.emulator.control("POST", "rename", {"path": DOCS + "/Plain.pdf", "name": hostile})
+        self.assertEqual((status, answer), (200, {"path": DOCS + "/" + hostile}))
+        self.assertEqual(self.emulator.request("GET", quote(DOCS + "/" + hostile)), (200, ANY, b"%PDF-1.4 plain"))
+        self.assertEqual(self.emulator.request("GET", quote(DOCS + "/Plain.pdf"))[0], 404)
+        # The listing carries the name as stored: raw in the display name.
+        status, _, body = self.emulator.request("PROPFIND", quote(DOCS), headers={"Depth": "1"})
+        self.assertIn(hostile.encode(), body)
+        for payload, refused in (({"path": DOCS + "/Nothing.pdf", "name": "x.pdf"}, 404),
+                                 ({"path": DOCS + "/Report.pdf", "name": "a/b.pdf"}, 400),
+                                 ({"path": DOCS + "/Report.pdf", "name": hostile}, 409)):
+            with self.subTest(payload=payload):
+                self.assertEqual(self.emulator.control("POST", "rename", payload)[0], refused)
 
 
 if __name__ == "__main__":
