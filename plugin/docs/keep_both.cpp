@@ -87,9 +87,6 @@ std::u16string CSPDocInfo::FreeNameForMyVersion(bool quiet) {
 
 int CSPDocInfo::KeepBothVersions(std::u16string name) {
   if (name.empty()) name = FreeNameForMyVersion(false);
-  // A check-out of the original that carried none of the user's uploads
-  // is given back once the session follows the new file.
-  const bool releaseOriginal = checkedOut && !changesPending && !IsWebDav();
   std::uint64_t uploaded = 0;
   FileVersionTags uploadedVersion;
   if (!name.empty() && LocalCopyIsWhole(GetLocalPath())) {
@@ -115,7 +112,6 @@ int CSPDocInfo::KeepBothVersions(std::u16string name) {
   if (mine.ends_with(leafName)) mine.replace(mine.size() - leafName.size(), leafName.size(), name);
   std::u16string text = FormatWithText(LoadMessage(res::kStrBothVersionsKept), leafName);
   text = FormatWithText(FormatWithText(text, fileUrl), mine);
-  if (releaseOriginal) DiscardCheckOut();
   FollowFileSavedAs(name);
   serverFileSize = uploaded;
   serverContent_ = DigestOfFile(Utf8FromUtf16(GetLocalPath()));
@@ -144,7 +140,10 @@ void CSPDocInfo::FollowFileSavedAs(const std::u16string& name) {
   } catch (const RequestFailure&) {
     heldByAnother = false;
   }
+  const bool wasCheckedOut = checkedOut;
   checkedOut = !heldByAnother && checkOutOwner == CheckOutOwner::kMe;
+  // The user edits it as they edited the original: checked out.
+  if (wasCheckedOut && !checkedOut && !heldByAnother && CheckOutDocument()) checkedOut = true;
   changesPending = checkedOut;
   LocalCopies::Process().SetCopySource(GetLocalPath(), requestUrl);
   RecentFileStore::Process().Add(requestUrl, false);

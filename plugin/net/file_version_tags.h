@@ -9,7 +9,11 @@ namespace tarnwick {
 struct FileVersionTags {
   std::u16string etag;
   std::u16string lastModified;
+  // The answer's Date: no part of the version, but when it is the second
+  // of Last-Modified, another save within that second keeps the date.
+  std::u16string served = {};
   bool Empty() const { return etag.empty() && lastModified.empty(); }
+  bool ServedInTheSecondItWasMade() const { return !lastModified.empty() && served == lastModified; }
 };
 
 // Whether the server's copy is another than the one the local copy is,
