@@ -6,6 +6,7 @@
 #include "host/commands.h"
 #include "host/document_closing.h"
 #include "host/message_pump_hook.h"
+#include "host/transfer_cancel.h"
 #include "platform/dialogs/console_signals.h"
 #include "platform/dialogs/nearest_word.h"
 
@@ -63,6 +64,7 @@ void HelpCommand(HostSession& session, std::string_view) {
   console.WriteLine("  dblclick ID [ROW], key ID enter|esc, focus ID");
   console.WriteLine("in a message box: yes, no, ok or cancel, as offered");
   console.WriteLine("Ctrl-C at the prompt quits as quit does; a second Ctrl-C ends at once");
+  console.WriteLine("Ctrl-C during a transfer cancels it and comes back to the prompt");
 }
 
 std::string_view Trim(std::string_view text) {
@@ -123,6 +125,8 @@ CommandOutcome RunCommand(HostSession& session, std::string_view line) {
 int RunCommandLoop(HostSession& session) {
   platform::dialogs::Console& console = session.console();
   for (;;) {
+    // A cancelled operation (the start's open too) is over once back here.
+    EndCancelledOperation();
     std::string line;
     const platform::dialogs::ReadResult read = console.ReadCommandLine("varnex> ", line);
     if (read == platform::dialogs::ReadResult::kEnded) break;
@@ -138,6 +142,7 @@ int RunCommandLoop(HostSession& session) {
     PumpPostedMessages();
   }
   // The end of input or a request to end: nothing can be asked any more.
+  EndCancelledOperation();
   CloseAllDocuments(session);
   session.Quit();
   console.WriteLine("bye");

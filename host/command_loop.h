@@ -30,7 +30,9 @@
 //
 // At the end of input, and after a second Ctrl-C, SIGTERM or SIGHUP, the
 // documents are closed without questions (unsaved changes are reported as
-// lost) and the run ends. A first Ctrl-C at the prompt is a quit. An
+// lost) and the run ends. A first Ctrl-C at the prompt is a quit; during a
+// transfer it cancels the transfer and the operation comes back to the
+// prompt (SIGTERM and SIGHUP cancel it too, then end the run). An
 // unknown command is refused with the nearest command named.
 #pragma once
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/dialogs/dialog_backend.h"
+#include "platform/dialogs/visible_text.h"
 #include "platform/host/text_convert.h"
 
 namespace varnex {
@@ -99,6 +100,9 @@ std::string TransferName(const platform::host::HostState& state) {
   return {};
 }
 
+// On a terminal the running bar says how to stop the transfer.
+constexpr const char* kCancelHint = "  (Ctrl-C cancels)";
+
 std::string BarCaption(const ProgressBar& bar, const std::string& name) {
   std::string caption = Utf8(bar.text);
   if (!name.empty() && caption.find(name) == std::string::npos)
@@ -184,9 +188,11 @@ void ConsolePresenters::ShowProgress(const platform::host::HostState& state, con
   const int tenths = ProgressTenths(bar);
   const std::string caption = BarCaption(bar, entry->second.name);
   if (terminal_) {
+    // Drawn in place, past the console's own escaping.
     std::string line = "\r[" + std::string(static_cast<std::size_t>(tenths) * 2, '#') +
                        std::string(static_cast<std::size_t>(10 - tenths) * 2, ' ') + "] " +
-                       std::to_string(tenths * 10) + "% " + caption + "\x1b[K";
+                       std::to_string(tenths * 10) + "% " + platform::dialogs::VisibleText(caption) +
+                       kCancelHint + "\x1b[K";
     console_.output() << line;
     console_.output().flush();
     progress_->terminalLineOpen = true;

@@ -12,6 +12,7 @@
 #include "host/console_presenters.h"
 #include "host/host_options.h"
 #include "host/host_session.h"
+#include "host/transfer_cancel.h"
 #include "host/window/windowed_ui.h"
 #include "platform/credentials/credential_prompt.h"
 #include "platform/dialogs/backend_credential_prompt.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   }
   UseEnvironmentCharacters();
   platform::dialogs::InstallConsoleSignalHandlers();
+  varnex::InstallTransferCancel();
 
   platform::dialogs::Console& console = platform::dialogs::Console::Process();
   std::unique_ptr<varnex::window::WindowedUi> windows;

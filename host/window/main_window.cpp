@@ -9,6 +9,8 @@
 
 #include "host/window/document_status.h"
 #include "host/window/pdf_view.h"
+#include "host/window/transfer_cancel_button.h"
+#include "platform/dialogs/visible_text.h"
 #include "platform/host/text_convert.h"
 
 namespace varnex::window {
@@ -16,6 +18,18 @@ namespace {
 
 QString Text(const std::u16string& text) {
   return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A server's text shown in the window, control characters replaced.
+QString Shown(const std::string& utf8) {
+  return Text(platform::dialogs::ShownText(platform::host::Utf16(utf8)));
+}
+
+// A window title, its control characters taken out.
+QString TitleOf(const QString& caption) {
+  const std::u16string_view units(reinterpret_cast<const char16_t*>(caption.utf16()),
+                                  static_cast<std::size_t>(caption.size()));
+  return Text(platform::dialogs::TitleText(units));
 }
 
 }  // namespace
@@ -46,6 +60,8 @@ MainWindow::MainWindow(platform::host::HostState& state, CommandSink sink)
   progress_->hide();
   statusBar()->addWidget(status_, 1);
   statusBar()->addPermanentWidget(progress_);
+  cancel_ = new TransferCancelButton(this);
+  statusBar()->addPermanentWidget(cancel_);
   connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
     if (!updatingTabs_ && index >= 0) sink_("activate " + std::to_string(index + 1));
   });
@@ -63,11 +79,10 @@ void MainWindow::Refresh() {
   while (tabs_->count() > static_cast<int>(documents.size())) tabs_->removeTab(tabs_->count() - 1);
   for (std::size_t i = 0; i < documents.size(); ++i) {
     const auto& document = *documents[i];
-    const QString label =
-        QString::fromStdString(document.path.filename().string()) + (document.modified ? " *" : "");
+    const QString label = Shown(document.path.filename().string()) + (document.modified ? " *" : "");
     if (static_cast<int>(i) >= tabs_->count()) tabs_->addTab(label);
     tabs_->setTabText(static_cast<int>(i), label);
-    tabs_->setTabToolTip(static_cast<int>(i), QString::fromStdString(document.path.string()));
+    tabs_->setTabToolTip(static_cast<int>(i), Shown(document.path.string()));
     if (&document == active) tabs_->setCurrentIndex(static_cast<int>(i));
   }
   updatingTabs_ = false;
@@ -82,11 +97,11 @@ void MainWindow::Refresh() {
     const QString name =
         title.empty() ? QString::fromStdString(active->path.filename().string()) : Text(title);
     caption = name + (active->modified ? " *" : "") + " - " + caption;
-    status_->setText(QString::fromStdString(StatusLine(StatusOf(state_, *active))));
+    status_->setText(Shown(StatusLine(StatusOf(state_, *active))));
   } else {
     status_->setText(QStringLiteral("No document open"));
   }
-  setWindowTitle(caption);
+  setWindowTitle(TitleOf(caption));
 }
 
 namespace {
@@ -157,12 +172,16 @@ void MainWindow::ShowPageArea(bool shown) {
 void MainWindow::ShowProgress(int percent, const QString& text) {
   if (percent < 0) {
     progress_->hide();
+    cancel_->hide();
     return;
   }
   progress_->setValue(percent);
   progress_->setFormat(text.isEmpty() ? QStringLiteral("%p%") : text + QStringLiteral(" %p%"));
   progress_->show();
+  cancel_->show();
 }
+
+void MainWindow::KeepAliveDuringTransfers() { cancel_->InstallWaitHook(); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   // The host ends the run; it closes the window when it is done.

@@ -19,6 +19,7 @@ class QTabBar;
 namespace varnex::window {
 
 class PdfView;
+class TransferCancelButton;
 
 class MainWindow final : public QMainWindow, public platform::dialogs::qt::PageHost {
  public:
@@ -31,8 +32,12 @@ class MainWindow final : public QMainWindow, public platform::dialogs::qt::PageH
   // The next Refresh reads the active document's file again (a reload).
   void MarkReload() { rereadNext_ = true; }
 
-  // A transfer's progress in the status line (`percent` < 0 hides it).
+  // A transfer's progress in the status line with its Cancel button
+  // (`percent` < 0 hides both).
   void ShowProgress(int percent, const QString& text);
+  // The request layer's waits keep this window alive, and its Cancel
+  // button pressable, from now on.
+  void KeepAliveDuringTransfers();
 
   // The file page's site pages are drawn in place of the document.
   QWidget* PageArea() override { return pageArea_; }
@@ -56,6 +61,7 @@ class MainWindow final : public QMainWindow, public platform::dialogs::qt::PageH
   QWidget* pageArea_;
   QLabel* status_;
   QProgressBar* progress_;
+  TransferCancelButton* cancel_;
   const platform::host::Document* shown_ = nullptr;
   bool updatingTabs_ = false;
   bool rereadNext_ = false;

@@ -109,6 +109,7 @@ void WindowedUi::ShowMainWindow(platform::host::HostState& state) {
     dropClosedPages();
     window_->Refresh();
   });
+  window_->KeepAliveDuringTransfers();
   window_->show();
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/dialogs/console_signals.h"
 #include "platform/dialogs/line_editor.h"
+#include "platform/dialogs/visible_text.h"
 
 namespace platform::dialogs {
 namespace {
@@ -56,15 +57,16 @@ void Console::Configure(std::istream* input, std::ostream* output, bool interact
   pending_.clear();
 }
 
+// Every line may carry server texts: their controls are written visibly.
 void Console::WriteLine(std::string_view line) {
-  *output_ << line << '\n';
+  *output_ << VisibleText(line) << '\n';
   output_->flush();
 }
 
 void Console::WriteError(std::string_view line) {
   ++failures_;
   output_->flush();
-  *errors_ << line << '\n';
+  *errors_ << VisibleText(line) << '\n';
   errors_->flush();
 }
 
@@ -97,7 +99,8 @@ std::optional<std::string> Console::ReadSecret(std::string_view prompt) {
   return ReadUntilLine(prompt, true);
 }
 
-ReadResult Console::ReadRaw(std::string_view prompt, bool secret, std::string& line) {
+ReadResult Console::ReadRaw(std::string_view rawPrompt, bool secret, std::string& line) {
+  const std::string prompt = VisibleText(rawPrompt);
   for (;;) {
     if (beforeRead_) beforeRead_();
     if (inputEnded()) {

@@ -41,11 +41,12 @@ class Console {
   // True when input and output are a terminal session.
   bool interactive() const { return interactive_; }
 
-  // One line of transcript, flushed.
+  // One line of transcript, flushed. Control characters in it, line
+  // breaks too, are written as escapes (visible_text.h).
   void WriteLine(std::string_view line);
 
   // A refusal or an error: one line on the error stream, after the
-  // transcript so far. Counted as a failure.
+  // transcript so far, escaped as WriteLine does. Counted as a failure.
   void WriteError(std::string_view line);
 
   // Something failed that was shown elsewhere (an error message box).
@@ -74,7 +75,7 @@ class Console {
   std::ostream& output() { return *output_; }
 
  private:
-  ReadResult ReadRaw(std::string_view prompt, bool secret, std::string& line);
+  ReadResult ReadRaw(std::string_view rawPrompt, bool secret, std::string& line);
   std::optional<std::string> ReadUntilLine(std::string_view prompt, bool secret);
   ReadResult ReadStandardInput(std::string& line);
 

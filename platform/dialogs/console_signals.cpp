@@ -11,11 +11,14 @@
 namespace platform::dialogs {
 namespace {
 
-static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs lock-free counters");
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool (*)(int)>::is_always_lock_free,
+              "the signal handler needs lock-free counters");
 
 std::atomic<int> interruptsUnsettled{0};
 std::atomic<int> interruptsUnreported{0};
 std::atomic<int> endSignal{0};
+std::atomic<SignalInterceptor> interceptor{nullptr};
+std::atomic<int> readsWaiting{0};
 int wakeRead = -1;
 int wakeWrite = -1;
 
@@ -29,8 +32,11 @@ void Wake() {
 // Only async-signal-safe work: atomics and write().
 void OnSignal(int signal) {
   const int savedErrno = errno;
+  const SignalInterceptor intercept = interceptor.load();
+  // A read that waits is what a Ctrl-C interrupts, whatever else is under way.
+  const bool taken = intercept != nullptr && readsWaiting.load() == 0 && intercept(signal);
   if (signal == SIGINT) {
-    interruptsUnreported.fetch_add(1);
+    if (!taken) interruptsUnreported.fetch_add(1);
     if (interruptsUnsettled.fetch_add(1) >= 1) endSignal.store(SIGINT);
   } else {
     endSignal.store(signal);
@@ -56,6 +62,8 @@ void InstallConsoleSignalHandlers() {
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
+void SetSignalInterceptor(SignalInterceptor hook) { interceptor.store(hook); }
+
 int ConsoleWakeFd() { return wakeRead; }
 
 void DrainConsoleWakes() {
@@ -71,7 +79,9 @@ bool WaitForInputOrSignal(int fd) {
   for (;;) {
     if (ConsoleSignalPending()) return false;
     pollfd waits[2] = {{fd, POLLIN, 0}, {wakeRead, POLLIN, 0}};
+    readsWaiting.fetch_add(1);
     const int ready = ::poll(waits, wakeRead >= 0 ? 2 : 1, -1);
+    readsWaiting.fetch_sub(1);
     if (ready < 0) {
       if (errno == EINTR) continue;
       return true;  // the read that follows reports the error

@@ -8,6 +8,12 @@
 // SIGHUP asks the process to end: from then on every read answers the end
 // of input, so dialogs and message boxes decline and the command loop
 // stops.
+//
+// A signal can mean something else while the process is busy: the host
+// installs an interceptor that sees every signal first, unless a read waits
+// (a transfer it cancels). A first Ctrl-C the interceptor took interrupts no
+// read; a second one still ends the process, and SIGTERM and SIGHUP end it
+// as ever.
 #pragma once
 
 namespace platform::dialogs {
@@ -15,6 +21,13 @@ namespace platform::dialogs {
 // Installs the handlers for SIGINT, SIGTERM and SIGHUP; later calls do
 // nothing.
 void InstallConsoleSignalHandlers();
+
+// Runs in the signal handler, before the console counts the signal; true
+// when it took the signal for its own purpose. Must be async-signal-safe.
+using SignalInterceptor = bool (*)(int signal);
+
+// Sets the interceptor (null: none).
+void SetSignalInterceptor(SignalInterceptor interceptor);
 
 // The pipe's end to wait on (readable after a signal); -1 before the
 // handlers are installed.

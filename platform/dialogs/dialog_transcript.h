@@ -17,7 +17,9 @@
 // lists, combos and trees, by one line per row (tree rows indented by
 // depth). Only visible controls are drawn; after a change a hidden
 // control is drawn as "ID hidden". Line breaks in quoted texts are written
-// \n. A message box or prompt text starts on its bracketed line; each
+// \n. Other control characters of any line (a server's file name with an
+// ESC in it, say) are written \e, \a, \xHH or \uXXXX as the console writes
+// them (visible_text.h). A message box or prompt text starts on its bracketed line; each
 // further line of it follows indented by two spaces, so that a script
 // matches a box by its first line.
 // A web page's form (a kBrowser control) is drawn as its items numbered

@@ -35,9 +35,9 @@ void AppendUtf16(std::u16string& out, char32_t code) {
   out += static_cast<char16_t>(0xDC00 | (code & 0x3FF));
 }
 
-// Decodes one sequence at `text[i]`, advancing `i`; malformed input gives
-// the replacement character and skips one byte.
-char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
+}  // namespace
+
+std::optional<char32_t> DecodeUtf8At(std::string_view text, std::size_t& i) {
   const auto lead = static_cast<unsigned char>(text[i++]);
   if (lead < 0x80) return lead;
   int extra = 0;
@@ -50,21 +50,19 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
   } else if ((lead & 0xF8) == 0xF0) {
     extra = 3, code = lead & 0x07, minimum = 0x10000;
   } else {
-    return kReplacement;
+    return std::nullopt;
   }
   const std::size_t start = i;
   for (int k = 0; k < extra; ++k) {
     if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
       i = start;
-      return kReplacement;
+      return std::nullopt;
     }
     code = (code << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
   }
-  if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return kReplacement;
+  if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
   return code;
 }
-
-}  // namespace
 
 std::string Utf8FromUtf16(std::u16string_view text) {
   std::string out;
@@ -87,7 +85,7 @@ std::u16string Utf16FromUtf8(std::string_view text) {
   std::u16string out;
   out.reserve(text.size());
   std::size_t i = 0;
-  while (i < text.size()) AppendUtf16(out, DecodeUtf8(text, i));
+  while (i < text.size()) AppendUtf16(out, DecodeUtf8At(text, i).value_or(kReplacement));
   return out;
 }
 

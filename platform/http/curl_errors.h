@@ -4,6 +4,7 @@
 #include <curl/curl.h>
 
 #include <cstdint>
+#include <string_view>
 
 namespace platform::http {
 
@@ -11,9 +12,19 @@ namespace platform::http {
 // results with no closer match.
 std::uint32_t ErrorFromCurl(CURLcode code);
 
-// Sets the layer's error for a failed transfer of `easy`: the number from
-// ErrorFromCurl and, where the system's error tells more (a refused
-// connection, a name the proxy could not resolve), a finer reason.
-void SetTransferFailure(CURLcode code, CURL* easy);
+// How a transfer ended, as far as its failure's reason needs it.
+struct TransferFailure {
+  CURLcode code = CURLE_OK;
+  CURL* easy = nullptr;        // for the system's error and the peer's certificate
+  bool tooSlow = false;        // ended by the low-speed limit
+  bool inHeaders = false;      // the final answer's headers were not complete
+  std::string_view errorText;  // libcurl's error buffer
+};
+
+// Sets the layer's error for a failed transfer: the number from
+// ErrorFromCurl and, where the transfer tells more (a refused connection,
+// a proxy that failed, a server too slow, a certificate for another name,
+// a header too large), a finer reason.
+void SetTransferFailure(const TransferFailure& failure);
 
 }  // namespace platform::http

@@ -1,12 +1,14 @@
 #include "platform/http/curl_request.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/credentials/target_information.h"
 #include "platform/http/curl_errors.h"
 #include "platform/http/header_text.h"
 #include "platform/http/proxy_choice.h"
+#include "platform/http/request_cancellation.h"
 
 namespace platform::http {
 namespace {
@@ -38,6 +40,15 @@ std::string RequestUrl(const std::string& host, std::uint16_t port, std::string_
   return url;
 }
 
+// The authorities OpenSSL programs trust through the environment; libcurl
+// does not read these settings itself.
+void ApplyTrustedAuthorities(CURL* easy) {
+  const char* bundle = std::getenv("SSL_CERT_FILE");
+  const char* folder = std::getenv("SSL_CERT_DIR");
+  if (bundle != nullptr && *bundle != '\0') curl_easy_setopt(easy, CURLOPT_CAINFO, bundle);
+  if (folder != nullptr && *folder != '\0') curl_easy_setopt(easy, CURLOPT_CAPATH, folder);
+}
+
 TransferEnd EndOf(CURLcode result) {
   switch (result) {
     case CURLE_OK:
@@ -63,7 +74,7 @@ CurlConnectionState::~CurlConnectionState() {
 CurlRequest::CurlRequest(std::shared_ptr<CurlConnectionState> connection, std::string verb,
                          const std::string& objectPath, bool secure)
     : connection_(std::move(connection)),
-      transfer_(connection_->multi),
+      transfer_(connection_->multi, connection_->settings.timeouts),
       verb_(std::move(verb)),
       url_(RequestUrl(connection_->host, connection_->port, objectPath, secure)),
       secure_(secure),
@@ -266,6 +277,11 @@ bool CurlRequest::StartTransfer() {
     SetLastError(kErrorNotEnoughMemory);
     return false;
   }
+  if (RequestCancellation::Requested()) {
+    // Nothing goes out while a cancel stands, not even a connection.
+    SetLastError(kErrorOperationCancelled);
+    return false;
+  }
   if (transfer_.Running() && headers_.HaveFinal()) {
     // Read what is left of the last answer so that its connection (and an
     // NTLM handshake bound to it) stays usable for this send.
@@ -330,6 +346,9 @@ void CurlRequest::ApplyOptions() {
       (securityFlags_ & kSecurityIgnoreUnknownCa) && (securityFlags_ & kSecurityIgnoreCertDateInvalid);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, skipChain ? 0L : 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, (securityFlags_ & kSecurityIgnoreCertCnInvalid) ? 0L : 2L);
+  // The certificate's names, for a failure that must say which server it is for.
+  curl_easy_setopt(easy, CURLOPT_CERTINFO, secure_ ? 1L : 0L);
+  ApplyTrustedAuthorities(easy);
 
   ApplyMethod();
   RebuildHeaderList();
@@ -406,7 +425,13 @@ bool CurlRequest::SendOutcome() {
 }
 
 bool CurlRequest::FailWithTransferError() {
-  SetTransferFailure(transfer_.result(), transfer_.easy());
+  TransferFailure failure;
+  failure.code = transfer_.result();
+  failure.easy = transfer_.easy();
+  failure.tooSlow = transfer_.EndedTooSlow();
+  failure.inHeaders = transfer_.RequestWentOut() && !headers_.HaveFinal();
+  failure.errorText = transfer_.ErrorText();
+  SetTransferFailure(failure);
   return false;
 }
 
@@ -435,6 +460,7 @@ size_t CurlRequest::OnHeader(char* data, size_t size, size_t count, void* self) 
   auto* request = static_cast<CurlRequest*>(self);
   size_t length = size * count;
   request->transfer_.NoteActivity();
+  request->transfer_.NoteBytes(length);
   if (request->headers_.OnHeaderLine(std::string_view(data, length)) ==
       ResponseHeaders::Event::kServerChallenge) {
     credentials::TargetInformationStore::Process().RecordChallenge(
@@ -447,6 +473,7 @@ size_t CurlRequest::OnBody(char* data, size_t size, size_t count, void* self) {
   auto* request = static_cast<CurlRequest*>(self);
   size_t length = size * count;
   request->transfer_.NoteActivity();
+  request->transfer_.NoteBytes(length);
   if (request->transfer_.state() == CurlTransfer::State::kDraining) {
     request->discarded_ += length;
     return request->discarded_ > kDrainLimitBytes ? 0 : length;
@@ -469,6 +496,7 @@ size_t CurlRequest::OnRead(char* data, size_t size, size_t count, void* self) {
     size_t copied = std::min(capacity, left);
     std::memcpy(data, request->body_.data() + request->bodyOffset_, copied);
     request->bodyOffset_ += copied;
+    request->transfer_.NoteBytes(copied);
     return copied;
   }
   if (request->upload_.Empty()) {
@@ -478,6 +506,7 @@ size_t CurlRequest::OnRead(char* data, size_t size, size_t count, void* self) {
   }
   size_t copied = request->upload_.Take(data, capacity);
   request->streamedOut_ += copied;
+  request->transfer_.NoteBytes(copied);
   return copied;
 }
 

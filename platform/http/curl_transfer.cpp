@@ -2,7 +2,8 @@
 
 namespace platform::http {
 
-CurlTransfer::CurlTransfer(CURLM* multi) : multi_(multi), easy_(curl_easy_init()) {}
+CurlTransfer::CurlTransfer(CURLM* multi, const Timeouts& timeouts)
+    : multi_(multi), easy_(curl_easy_init()), speed_(timeouts.lowSpeedBytes, timeouts.lowSpeedSeconds) {}
 
 CurlTransfer::~CurlTransfer() {
   Leave();
@@ -15,6 +16,10 @@ void CurlTransfer::Reset() {
   result_ = CURLE_OK;
   pausedMask_ = 0;
   progressDown_ = progressUp_ = 0;
+  speed_.Restart();
+  tooSlow_ = false;
+  requestWentOut_ = false;
+  errorText_[0] = '\0';
 }
 
 bool CurlTransfer::Start() {
@@ -22,12 +27,15 @@ bool CurlTransfer::Start() {
   curl_easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::OnProgress);
   curl_easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
   curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorText_.data());
   if (curl_multi_add_handle(multi_, easy_) != CURLM_OK) return false;
   state_ = State::kConnecting;
+  underWay_ = std::make_unique<TransferInProgress>();
   return true;
 }
 
 void CurlTransfer::OnConnected() {
+  requestWentOut_ = true;
   if (state_ == State::kConnecting) state_ = State::kConnected;
 }
 
@@ -41,6 +49,27 @@ void CurlTransfer::StartDraining() {
   if (Running()) state_ = State::kDraining;
 }
 
+bool CurlTransfer::KeepGoing(Clock::time_point& lastTurn) {
+  if (RequestCancellation::Requested()) {
+    End(CURLE_ABORTED_BY_CALLBACK);
+    return false;
+  }
+  const Clock::time_point now = Clock::now();
+  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - lastTurn);
+  // Whole milliseconds only: the rest counts with the next turn.
+  lastTurn += elapsed;
+  if (Connected() && speed_.Advance(elapsed)) {
+    tooSlow_ = true;
+    End(CURLE_OPERATION_TIMEDOUT);
+    return false;
+  }
+  if (now - lastWaitHook_ >= kWaitHookEvery) {
+    lastWaitHook_ = now;
+    RunTransferWaitHook();
+  }
+  return true;
+}
+
 void CurlTransfer::End(CURLcode result) {
   Leave();
   state_ = State::kDone;
@@ -50,6 +79,7 @@ void CurlTransfer::End(CURLcode result) {
 
 void CurlTransfer::Leave() {
   if (Running()) curl_multi_remove_handle(multi_, easy_);
+  underWay_.reset();
 }
 
 void CurlTransfer::CollectFinished(CURLM* multi) {

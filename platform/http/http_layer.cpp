@@ -9,6 +9,7 @@ namespace {
 
 thread_local std::uint32_t lastError = 0;
 thread_local FailureReason lastReason = FailureReason::kUnknown;
+thread_local std::string lastDetail;
 
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);
@@ -32,6 +33,16 @@ int MillisecondsSetting(const char* name, int fallback) {
   return static_cast<int>(value);
 }
 
+// A count the environment may set to 0; `fallback` when unset or not a number.
+long CountSetting(const char* name, long fallback, long most) {
+  std::string text = Environment(name);
+  if (text.empty()) return fallback;
+  char* end = nullptr;
+  long value = std::strtol(text.c_str(), &end, 10);
+  if (end == text.c_str() || *end != '\0' || value < 0 || value > most) return fallback;
+  return value;
+}
+
 std::unique_ptr<HttpTransport>& ReplacedTransport() {
   static std::unique_ptr<HttpTransport> transport;
   return transport;
@@ -43,27 +54,51 @@ std::uint32_t LastError() { return lastError; }
 
 void SetLastError(std::uint32_t error) { SetLastFailure(error, ReasonForError(error)); }
 
-void SetLastFailure(std::uint32_t error, FailureReason reason) {
+void SetLastFailure(std::uint32_t error, FailureReason reason, std::string detail) {
   lastError = error;
   lastReason = reason;
+  lastDetail = std::move(detail);
 }
 
 FailureReason LastFailureReason() { return lastReason; }
 
+const std::string& LastFailureDetail() { return lastDetail; }
+
 FailureReason ReasonForError(std::uint32_t error) {
   switch (error) {
-    case kErrorNameNotResolved:
-      return FailureReason::kNameNotResolved;
-    case kErrorCannotConnect:
-      return FailureReason::kUnreachable;
+    case kErrorNotEnoughMemory:
+      return FailureReason::kOutOfMemory;
+    case kErrorInvalidParameter:
+    case kErrorIncorrectHandleState:
+      return FailureReason::kInvalidRequest;
     case kErrorTimeout:
       return FailureReason::kTimedOut;
-    case kErrorSecureFailure:
-      return FailureReason::kCertificateNotTrusted;
+    case kErrorInternal:
+      return FailureReason::kInternal;
+    case kErrorInvalidUrl:
+      return FailureReason::kInvalidAddress;
+    case kErrorNameNotResolved:
+      return FailureReason::kNameNotResolved;
+    case kErrorLoginFailure:
+      return FailureReason::kSignInRefused;
+    case kErrorOperationCancelled:
+      return FailureReason::kCancelled;
+    case kErrorCannotConnect:
+      return FailureReason::kUnreachable;
     case kErrorConnectionAborted:
       return FailureReason::kConnectionBroken;
+    case kErrorResendRequest:
+      return FailureReason::kResendRefused;
+    case kErrorHeaderNotFound:
+      return FailureReason::kHeaderMissing;
     case kErrorInvalidServerResponse:
       return FailureReason::kInvalidAnswer;
+    case kErrorRedirectFailed:
+      return FailureReason::kTooManyRedirects;
+    case kErrorSecureFailure:
+      return FailureReason::kCertificateNotTrusted;
+    case kErrorHeaderSizeOverflow:
+      return FailureReason::kHeaderTooLarge;
     case kErrorAnswerTooLarge:
       return FailureReason::kAnswerTooLarge;
     default:
@@ -98,6 +133,10 @@ Timeouts DefaultTimeouts() {
   timeouts.connectMs = MillisecondsSetting("TARNWICK_HTTP_CONNECT_TIMEOUT_MS", timeouts.connectMs);
   timeouts.sendMs = MillisecondsSetting("TARNWICK_HTTP_SEND_TIMEOUT_MS", timeouts.sendMs);
   timeouts.receiveMs = MillisecondsSetting("TARNWICK_HTTP_RECEIVE_TIMEOUT_MS", timeouts.receiveMs);
+  timeouts.lowSpeedBytes = static_cast<std::uint32_t>(
+      CountSetting("TARNWICK_HTTP_LOW_SPEED_BYTES", timeouts.lowSpeedBytes, 1L << 30));
+  timeouts.lowSpeedSeconds =
+      static_cast<int>(CountSetting("TARNWICK_HTTP_LOW_SPEED_SECONDS", timeouts.lowSpeedSeconds, 24L * 3600));
   return timeouts;
 }
 

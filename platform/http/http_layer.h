@@ -7,11 +7,18 @@
 // number that keeps the classic numbers (12002 time-out, 12029 cannot
 // connect, ...). A successful call leaves LastError() as it was.
 //
+// A call that waits on the network ends early with 12017 when the host
+// cancels (request_cancellation.h), and fails at once while the cancel
+// stands. Secure requests trust the system's authorities; the OpenSSL
+// settings SSL_CERT_FILE (a bundle) and SSL_CERT_DIR (a hashed folder)
+// each replace the system's own when the environment holds them.
+//
 // Backends: CreateCurlTransport() for the real network, ScriptedTransport
 // (tests/support/scripted_transport.h, linked by tests only) for unit tests.
 // Code above this layer only ever sees the interfaces below.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -37,13 +44,38 @@ inline constexpr std::uint32_t kErrorHeaderNotFound = 12150;
 inline constexpr std::uint32_t kErrorInvalidServerResponse = 12152;
 inline constexpr std::uint32_t kErrorRedirectFailed = 12156;
 inline constexpr std::uint32_t kErrorSecureFailure = 12175;
+// A header of the answer too large to be read.
+inline constexpr std::uint32_t kErrorHeaderSizeOverflow = 12182;
 // An answer larger than the caller is willing to hold (WinHTTP's number for
 // an answer past its own size limit).
 inline constexpr std::uint32_t kErrorAnswerTooLarge = 12184;
 
+// Every number LastError() can hold after a call of this layer.
+inline constexpr std::array kErrorNumbers = {
+    kErrorNotEnoughMemory,
+    kErrorInvalidParameter,
+    kErrorTimeout,
+    kErrorInternal,
+    kErrorInvalidUrl,
+    kErrorNameNotResolved,
+    kErrorLoginFailure,
+    kErrorOperationCancelled,
+    kErrorIncorrectHandleState,
+    kErrorCannotConnect,
+    kErrorConnectionAborted,
+    kErrorResendRequest,
+    kErrorHeaderNotFound,
+    kErrorInvalidServerResponse,
+    kErrorRedirectFailed,
+    kErrorSecureFailure,
+    kErrorHeaderSizeOverflow,
+    kErrorAnswerTooLarge,
+};
+
 // What went wrong, finer than the error number and in terms a user can be
 // told: 12029 covers both a refused connection and an unreachable host, and
-// a download that ended early keeps 12029 too.
+// a download that ended early keeps 12029 too. Every error number has one
+// (ReasonForError); only numbers from outside the layer have none.
 enum class FailureReason : std::uint32_t {
   kUnknown = 0,
   kNameNotResolved,
@@ -54,6 +86,20 @@ enum class FailureReason : std::uint32_t {
   kConnectionBroken,
   kInvalidAnswer,
   kAnswerTooLarge,
+  kTooSlow,                  // 12002: under the low-speed limit (Timeouts)
+  kCancelled,                // 12017: RequestCancellation
+  kCertificateForOtherName,  // 12175: LastFailureDetail() names the certificate's names
+  kHeaderTooLarge,           // 12182
+  kTooManyRedirects,         // 12156: a redirect loop
+  kRedirectRefused,          // 12156: to a scheme not followed (https to http)
+  kOutOfMemory,              // 8
+  kInvalidRequest,           // 87, 12019: the caller's mistake, nothing was sent
+  kInvalidAddress,           // 12005
+  kSignInRefused,            // 12015
+  kResendRefused,            // 12032: the entity was needed again
+  kHeaderMissing,            // 12150
+  kInternal,                 // 12004
+  kProxyFailed,              // 12007, 12029: the proxy, not the server
 };
 
 // Authentication scheme bits, as offered by a 401/407 and as passed to
@@ -88,11 +134,17 @@ std::uint32_t LastError();
 void SetLastError(std::uint32_t error);
 
 // Sets LastError() and LastFailureReason() together, for a failure whose
-// number alone does not tell the reason.
-void SetLastFailure(std::uint32_t error, FailureReason reason);
+// number alone does not tell the reason; `detail` is what LastFailureDetail()
+// gives.
+void SetLastFailure(std::uint32_t error, FailureReason reason, std::string detail = {});
 
 // The reason of the last failed call on this thread; kUnknown when none.
 FailureReason LastFailureReason();
+
+// What the last failure names beside its reason, in UTF-8, from the peer:
+// for kCertificateForOtherName the names the certificate is for, joined by
+// ", ". Empty for the other reasons.
+const std::string& LastFailureDetail();
 
 // The reason an error number stands for when nothing finer is known.
 FailureReason ReasonForError(std::uint32_t error);
@@ -114,16 +166,23 @@ ProxySettings CurrentUserProxySettings();
 
 // Time-outs in milliseconds. Connect covers name resolution, the TCP and TLS
 // handshakes and a proxy tunnel; send and receive are the longest wait for
-// progress while the request is written or the answer read.
+// progress while the request is written or the answer read. Progress alone
+// is not enough: a request that moves fewer than lowSpeedBytes a second on
+// average over lowSpeedSeconds once connected (its header lines count)
+// fails with 12002 and reason kTooSlow; 0 in either switches that off.
 struct Timeouts {
   int connectMs = 60000;
   int sendMs = 30000;
   int receiveMs = 30000;
+  std::uint32_t lowSpeedBytes = 1024;
+  int lowSpeedSeconds = 60;
 };
 
 // The defaults above, each replaced by the environment setting
-// TARNWICK_HTTP_CONNECT_TIMEOUT_MS, TARNWICK_HTTP_SEND_TIMEOUT_MS or
-// TARNWICK_HTTP_RECEIVE_TIMEOUT_MS when that holds a positive number.
+// TARNWICK_HTTP_CONNECT_TIMEOUT_MS, TARNWICK_HTTP_SEND_TIMEOUT_MS,
+// TARNWICK_HTTP_RECEIVE_TIMEOUT_MS, TARNWICK_HTTP_LOW_SPEED_BYTES or
+// TARNWICK_HTTP_LOW_SPEED_SECONDS when that holds a number (positive for
+// the time-outs; 0 switches the low-speed limit off).
 Timeouts DefaultTimeouts();
 
 // The most bytes of one answer that is held in memory (web-service, RPC and

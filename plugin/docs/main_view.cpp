@@ -1,7 +1,9 @@
 #include "plugin/docs/main_view.h"
 
+#include "platform/http/http_layer.h"
 #include "platform/system/temp_directory.h"
 #include "plugin/net/local_copies.h"
+#include "plugin/net/request_delegate.h"
 #include "plugin/res/string_ids.h"
 #include "plugin/util/messages.h"
 #include "plugin/util/utf8_units.h"
@@ -16,7 +18,14 @@ bool IsLocalFileError(std::uint32_t errorCode) { return errorCode != 0 && errorC
 }  // namespace
 
 void ShowDownloadError(std::uint32_t errorCode, std::uint32_t httpStatus, const std::u16string& failureLine) {
-  if (errorCode == platform::system::kErrorUnsafeFolder) {
+  if (errorCode == platform::http::kErrorOperationCancelled) {
+    // Told as every cancelled request is: once, as cancelled.
+    FailureNotice notice;
+    notice.kind = FailureKind::kNetworkError;
+    notice.messageId = res::kStrDownloadNetworkError;
+    notice.code = errorCode;
+    ProcessRequestDelegate().TellFailure(notice);
+  } else if (errorCode == platform::system::kErrorUnsafeFolder) {
     // A number would only hide what the user can mend: the folder.
     ShowMessageBox(
         FormatWithText(LoadMessage(res::kStrLocalFolderUnsafe), LocalCopies::Process().UnsafeFolder()), {},

@@ -71,6 +71,7 @@ std::unique_ptr<http::HttpRequest> CBaseWebServices::StartRequest(const std::u16
   formsSignInOffered_ = false;
   serverBusy_ = {};
   failureReason_ = http::FailureReason::kUnknown;
+  failureDetail_.clear();
   answerVersion_ = {};
   answerUnreadable_ = false;
   onlyUnusableSignIn_ = false;
@@ -90,6 +91,7 @@ void CBaseWebServices::TakeTransportFailure(std::uint32_t fallbackError) {
   const std::uint32_t error = http::LastError();
   lastError_ = error != 0 ? error : fallbackError;
   failureReason_ = error != 0 ? http::LastFailureReason() : http::ReasonForError(fallbackError);
+  failureDetail_ = error != 0 ? Utf16FromUtf8(http::LastFailureDetail()) : std::u16string();
 }
 
 bool CBaseWebServices::WaitOutBusyServer(http::HttpRequest& request, BusyServerRetries& retries) {
@@ -112,6 +114,7 @@ void CBaseWebServices::RecordAnswerVersion(http::HttpRequest& request) {
   answerVersion_ = {};
   if (request.QueryHeader("ETag", value)) answerVersion_.etag = Utf16FromUtf8(value);
   if (request.QueryHeader("Last-Modified", value)) answerVersion_.lastModified = Utf16FromUtf8(value);
+  if (request.QueryHeader("Date", value)) answerVersion_.served = Utf16FromUtf8(value);
   answerDavClasses_.clear();
   answerLockToken_.clear();
   if (request.QueryHeader("DAV", value)) answerDavClasses_ = Utf16FromUtf8(value);

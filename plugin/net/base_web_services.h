@@ -180,6 +180,9 @@ class CBaseWebServices {
   std::uint32_t lastError() const { return lastError_; }
   // Why lastError happened, in terms a user can be told.
   platform::http::FailureReason failureReason() const { return failureReason_; }
+  // What the reason names beside the server (the names of a certificate for
+  // another server), as the peer gave it; empty for most reasons.
+  const std::u16string& failureDetail() const { return failureDetail_; }
   // The last request was given up on a busy server: how often it was sent
   // and how long it waited in all (sends 0: it was not).
   struct BusyOutcome {
@@ -195,7 +198,10 @@ class CBaseWebServices {
   // For tests that set up a failed request.
   void SetLastErrorForTesting(std::uint32_t error) { lastError_ = error; }
   void SetHttpStatusForTesting(std::uint32_t status) { httpStatus_ = status; }
-  void SetFailureReasonForTesting(platform::http::FailureReason reason) { failureReason_ = reason; }
+  void SetFailureReasonForTesting(platform::http::FailureReason reason, std::u16string detail = {}) {
+    failureReason_ = reason;
+    failureDetail_ = std::move(detail);
+  }
 
   // --- The target ---------------------------------------------------------
   // What SetTarget stored: the host name, the authority (host and port as
@@ -296,6 +302,7 @@ class CBaseWebServices {
   std::uint32_t httpStatus_ = 0;
   std::uint32_t lastError_ = 0;
   platform::http::FailureReason failureReason_ = platform::http::FailureReason::kUnknown;
+  std::u16string failureDetail_;
   BusyOutcome serverBusy_;
 
   std::u16string host_;

@@ -22,11 +22,13 @@ constexpr std::uint32_t kErrorReadFault = 30;
 // The sink could not store the entity.
 std::uint32_t SinkError(const DownloadSink& sink) { return sink.Error() != 0 ? sink.Error() : 29; }
 
-// A failed read of the entity: a time-out keeps its number, anything else
-// means the entity ended early.
+// A failed read of the entity: a time-out (a silent or too slow server)
+// and a cancel keep the layer's failure, anything else means the entity
+// ended early.
 std::uint32_t IncompleteBodyError() {
   const std::uint32_t error = http::LastError();
-  return error == http::kErrorTimeout ? error : http::kErrorCannotConnect;
+  return error == http::kErrorTimeout || error == http::kErrorOperationCancelled ? error
+                                                                                 : http::kErrorCannotConnect;
 }
 
 // 12029 for an entity that ended early does not mean the server was never
@@ -112,6 +114,7 @@ bool CDocWebServices::ReadIntoSink(http::HttpRequest& request, DownloadSink& sin
   NoteContentLength(lengthKnown ? length : 0);
 
   std::uint32_t failure = 0;
+  http::FailureReason layerReason = http::FailureReason::kUnknown;  // kept from the layer
   std::uint64_t received = 0;
   if (!sink.Begin(contentLength())) {
     failure = SinkError(sink);
@@ -121,6 +124,8 @@ bool CDocWebServices::ReadIntoSink(http::HttpRequest& request, DownloadSink& sin
       std::size_t got = 0;
       if (!request.ReadData(block.data(), block.size(), got)) {
         failure = IncompleteBodyError();
+        // A time-out keeps whether the server was silent or too slow.
+        if (failure != http::kErrorCannotConnect) layerReason = http::LastFailureReason();
         break;
       }
       if (got == 0) break;
@@ -134,7 +139,10 @@ bool CDocWebServices::ReadIntoSink(http::HttpRequest& request, DownloadSink& sin
   if (failure == 0 && lengthKnown && received != contentLength()) failure = http::kErrorCannotConnect;
   // The sink's last write-out fails a download that came whole.
   if (!sink.Finish(failure == 0) && failure == 0) failure = SinkError(sink);
-  if (failure != 0) http::SetLastFailure(failure, ReasonOfDownloadFailure(failure));
+  if (failure != 0)
+    http::SetLastFailure(failure, layerReason != http::FailureReason::kUnknown
+                                      ? layerReason
+                                      : ReasonOfDownloadFailure(failure));
   // The local copy is this version of the file.
   if (failure == 0) {
     SetFileVersion(answerVersion(), false);

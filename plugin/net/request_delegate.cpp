@@ -26,6 +26,11 @@ std::unique_ptr<RequestDelegate>& InstalledDelegate() {
 
 void RequestDelegate::WaitForBusyServer(std::int64_t seconds) { platform::system::SleepFor(seconds * 1000); }
 
+bool RequestDelegate::ConfirmCertificateForOtherServer(const std::u16string& authority,
+                                                       const std::u16string&) {
+  return ConfirmUntrustedCertificate(authority);
+}
+
 FailureNotice MessageNotice(std::uint32_t messageId, host::WindowHandle owner) {
   FailureNotice notice;
   notice.kind = FailureKind::kMessage;

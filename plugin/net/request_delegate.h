@@ -65,6 +65,11 @@ class RequestDelegate {
   // send again ignoring it for `authority` for the rest of the process.
   virtual bool ConfirmUntrustedCertificate(const std::u16string& authority) = 0;
 
+  // The same question when the certificate is trusted but names another
+  // server: `names` are the names it is for (may be empty when unknown).
+  // The default asks ConfirmUntrustedCertificate.
+  virtual bool ConfirmCertificateForOtherServer(const std::u16string& authority, const std::u16string& names);
+
   // Runs the forms sign-in. The site's cookie text ("name=value; ...",
   // never empty), or nothing when the sign-in was not completed, was
   // cancelled or could not start (which the delegate tells itself).

@@ -16,9 +16,6 @@ constexpr std::uint32_t kIgnoredCertificateErrors = http::kSecurityIgnoreUnknown
                                                     http::kSecurityIgnoreCertCnInvalid |
                                                     http::kSecurityIgnoreCertDateInvalid;
 
-// The layer's own numbers; the others are the system's (a file, memory).
-bool IsNetworkError(std::uint32_t error) { return error >= 12000 && error < 13000; }
-
 std::uint32_t ReasonMessage(http::FailureReason reason) {
   switch (reason) {
     case http::FailureReason::kNameNotResolved:
@@ -37,10 +34,61 @@ std::uint32_t ReasonMessage(http::FailureReason reason) {
       return res::kStrAnswerUnreadable;
     case http::FailureReason::kAnswerTooLarge:
       return res::kStrAnswerTooLarge;
+    case http::FailureReason::kTooSlow:
+      return res::kStrReasonTooSlow;
+    case http::FailureReason::kCancelled:
+      return res::kStrReasonCancelled;
+    case http::FailureReason::kCertificateForOtherName:
+      return res::kStrReasonCertificateForOtherName;
+    case http::FailureReason::kHeaderTooLarge:
+      return res::kStrReasonHeaderTooLarge;
+    case http::FailureReason::kTooManyRedirects:
+      return res::kStrReasonTooManyRedirects;
+    case http::FailureReason::kRedirectRefused:
+      return res::kStrReasonRedirectRefused;
+    case http::FailureReason::kOutOfMemory:
+      return res::kStrReasonOutOfMemory;
+    case http::FailureReason::kInvalidRequest:
+      return res::kStrReasonInvalidRequest;
+    case http::FailureReason::kInvalidAddress:
+      return res::kStrReasonInvalidAddress;
+    case http::FailureReason::kSignInRefused:
+      return res::kStrReasonSignInRefused;
+    case http::FailureReason::kResendRefused:
+      return res::kStrReasonResendRefused;
+    case http::FailureReason::kHeaderMissing:
+      return res::kStrReasonHeaderMissing;
+    case http::FailureReason::kInternal:
+      return res::kStrReasonInternal;
+    case http::FailureReason::kProxyFailed:
+      return res::kStrReasonProxyFailed;
     case http::FailureReason::kUnknown:
       break;
   }
   return 0;
+}
+
+// `pattern` with its first "%s" replaced by `first` and its second by
+// `second`, both at once: a name holding "%s" stays as it is.
+std::u16string FormatWithTwoTexts(const std::u16string& pattern, const std::u16string& first,
+                                  const std::u16string& second) {
+  const std::size_t one = pattern.find(u"%s");
+  const std::size_t two = one == std::u16string::npos ? one : pattern.find(u"%s", one + 2);
+  if (two == std::u16string::npos) return FormatWithText(pattern, first);
+  return pattern.substr(0, one) + first + pattern.substr(one + 2, two - one - 2) + second +
+         pattern.substr(two + 2);
+}
+
+// The numbers a reason's text takes beside the server.
+std::u16string WithLimits(std::u16string text, http::FailureReason reason) {
+  if (reason == http::FailureReason::kAnswerTooLarge)
+    return FormatWithNumber(text, static_cast<long long>(http::MaxAnswerBytes()));
+  if (reason == http::FailureReason::kTooSlow) {
+    const http::Timeouts limits = http::DefaultTimeouts();
+    text = FormatWithNumber(text, limits.lowSpeedBytes);
+    return FormatWithNumber(text, limits.lowSpeedSeconds);
+  }
+  return text;
 }
 
 // A text `messageId` naming `code`, with a line of why under it.
@@ -57,6 +105,11 @@ FailureNotice NumberedNotice(FailureKind kind, std::uint32_t messageId, std::uin
 
 bool CBaseWebServices::HandleRequestError(std::uint32_t status) {
   if (status == 0) {
+    // The user stopped it: nothing more is tried or asked.
+    if (lastError_ == http::kErrorOperationCancelled) {
+      ReportNetworkFailure(res::kStrOperationNetworkError);
+      return false;
+    }
     if (lastError_ == http::kErrorLoginFailure) return TellRefusedThenAsk();
     if (lastError_ == http::kErrorSecureFailure) return ConfirmUntrustedCertificate();
   } else if (status == 401) {
@@ -141,19 +194,25 @@ std::u16string CBaseWebServices::ServerBusyInWords() const {
 }
 
 std::u16string CBaseWebServices::FailureInWords() const {
-  if (lastError_ == 0 || !IsNetworkError(lastError_)) return {};
+  if (lastError_ == 0) return {};
+  // Numbers from outside the layer (a local file) have no reason: not the
+  // server's doing.
   const http::FailureReason reason =
       failureReason_ != http::FailureReason::kUnknown ? failureReason_ : http::ReasonForError(lastError_);
   const std::uint32_t id = ReasonMessage(reason);
   if (id == 0) return {};
-  std::u16string text = FormatWithText(LoadMessage(id), host_);
-  if (id == res::kStrAnswerTooLarge)
-    text = FormatWithNumber(text, static_cast<long long>(http::MaxAnswerBytes()));
-  return text;
+  // Numbers first: a server name holding "%d" stays as it is.
+  const std::u16string pattern = WithLimits(LoadMessage(id), reason);
+  if (reason == http::FailureReason::kCertificateForOtherName)
+    return FormatWithTwoTexts(pattern, host_, failureDetail_);
+  return FormatWithText(pattern, host_);
 }
 
 bool CBaseWebServices::ConfirmUntrustedCertificate() {
-  if (!Delegate().ConfirmUntrustedCertificate(authority_)) return false;
+  const bool confirmed = failureReason_ == http::FailureReason::kCertificateForOtherName
+                             ? Delegate().ConfirmCertificateForOtherServer(authority_, failureDetail_)
+                             : Delegate().ConfirmUntrustedCertificate(authority_);
+  if (!confirmed) return false;
   ProcessSignInMemory().certificateExceptions.insert(authority_);
   return true;
 }

@@ -33,7 +33,12 @@ void ShortenToFileNameLimit(std::u16string& stem) {
   }
 }
 
-bool IsUnsafeUnit(char16_t unit) { return unit == u'/' || unit < 0x20 || unit == 0x7F; }
+// Controls, and the bidirectional controls that would show "Invoice\u202Efdp.exe"
+// as another name in a file list.
+bool IsUnsafeUnit(char16_t unit) {
+  return unit == u'/' || unit < 0x20 || (unit >= 0x7F && unit <= 0x9F) || unit == 0x061C || unit == 0x200E ||
+         unit == 0x200F || (unit >= 0x202A && unit <= 0x202E) || (unit >= 0x2066 && unit <= 0x2069);
+}
 
 bool IsTaken(const std::u16string& path) {
   return platform::system::PathExists(Utf8FromUtf16(path)) ||

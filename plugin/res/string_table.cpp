@@ -403,6 +403,44 @@ constexpr std::array kStrings{
     StringResource{kStrLocalCopyEmpty, u"it is empty"},
     StringResource{kStrLocalCopyNoHeader, u"it does not begin as a PDF file does"},
     StringResource{kStrLocalCopyNoEnd, u"its end-of-file marker is missing"},
+    StringResource{
+        kStrReasonTooSlow,
+        u"The server %s sent too slowly (less than %d bytes a second for %d s), so the request "
+        u"was given up.\r\n"
+        u"The limit is set with TARNWICK_HTTP_LOW_SPEED_BYTES and TARNWICK_HTTP_LOW_SPEED_SECONDS."},
+    StringResource{kStrReasonCancelled, u"The request to the server %s was cancelled."},
+    StringResource{kStrReasonCertificateForOtherName,
+                   u"The certificate of the server %s is for another server: %s."},
+    StringResource{kStrReasonHeaderTooLarge,
+                   u"The answer of the server %s has a header line too large to read."},
+    StringResource{kStrReasonTooManyRedirects,
+                   u"The server %s redirected the request too many times (the redirects go round in a "
+                   u"loop)."},
+    StringResource{kStrReasonRedirectRefused,
+                   u"The server %s redirected the request to an address that is not followed (a secure "
+                   u"request is never sent on without security)."},
+    StringResource{kStrReasonOutOfMemory,
+                   u"There was not enough memory to go on with the request to the server %s."},
+    StringResource{kStrReasonInvalidRequest,
+                   u"The request to the server %s was not valid, so it was not sent."},
+    StringResource{kStrReasonInvalidAddress, u"The address of the server %s is not valid."},
+    StringResource{kStrReasonSignInRefused, u"The server %s did not accept the sign-in."},
+    StringResource{kStrReasonResendRefused,
+                   u"The server %s asked for the request to be sent again more often than it can be."},
+    StringResource{kStrReasonHeaderMissing, u"The answer of the server %s lacks a header the request needs."},
+    StringResource{kStrReasonInternal,
+                   u"The request to the server %s failed for a reason the network layer could not tell."},
+    StringResource{kStrReasonProxyFailed,
+                   u"The proxy server for %s could not be reached, or it refused the request."},
+    StringResource{kStrRequestCancelled, u"The operation was cancelled."},
+    StringResource{kStrDownloadCancelled, u"The document was not downloaded: the download was cancelled."},
+    StringResource{kStrUploadCancelled,
+                   u"The document was not uploaded: the upload was cancelled.\r\n"
+                   u"The copy on the SharePoint server is unchanged."},
+    StringResource{kStrAskCertificateForOtherName,
+                   u"This action requires a secure connection and server authentication.\r\n"
+                   u"The certificate of the server %s is for another server: %s.\r\n"
+                   u"Would you like to proceed?"},
 };
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "plugin/ui/dialog_request_delegate.h"
 
+#include <algorithm>
+
 #include "platform/browser/sign_in_browser.h"
 #include "platform/credentials/target_information.h"
+#include "platform/http/http_layer.h"
+#include "platform/http/request_cancellation.h"
 #include "platform/system/clock.h"
 #include "plugin/docs/progress_display.h"
 #include "plugin/res/string_ids.h"
@@ -48,6 +52,16 @@ std::u16string WithDetail(std::u16string text, const std::u16string& detail) {
   return text;
 }
 
+// What was cancelled, by the text the failure would have had.
+std::uint32_t CancelledText(std::uint32_t networkMessageId) {
+  if (networkMessageId == res::kStrDownloadNetworkError) return res::kStrDownloadCancelled;
+  if (networkMessageId == res::kStrUploadNetworkError) return res::kStrUploadCancelled;
+  return res::kStrRequestCancelled;
+}
+
+// The busy-server wait is cut into pieces this long, so that a cancel ends it soon.
+constexpr std::int64_t kWaitPieceMs = 100;
+
 }  // namespace
 
 std::optional<StoredCredentials> DialogRequestDelegate::AskCredentials(const std::u16string& host) {
@@ -80,6 +94,19 @@ bool DialogRequestDelegate::ConfirmUntrustedCertificate(const std::u16string&) {
                         nullptr) == kIdYes;
 }
 
+bool DialogRequestDelegate::ConfirmCertificateForOtherServer(const std::u16string& authority,
+                                                             const std::u16string& names) {
+  // Both go in at once, so a name holding "%s" stays as it is.
+  const std::u16string pattern = LoadMessage(res::kStrAskCertificateForOtherName);
+  const std::size_t first = pattern.find(u"%s");
+  const std::size_t second = first == std::u16string::npos ? first : pattern.find(u"%s", first + 2);
+  if (second == std::u16string::npos) return ConfirmUntrustedCertificate(authority);
+  const std::u16string text = pattern.substr(0, first) + authority +
+                              pattern.substr(first + 2, second - first - 2) + names +
+                              pattern.substr(second + 2);
+  return ShowMessageBox(text, {}, kMbYesNo | kMbIconExclamation, nullptr) == kIdYes;
+}
+
 std::optional<std::u16string> DialogRequestDelegate::RunFormsSignIn(const FormsSignInRequest& request) {
   SignInMemory& memory = ProcessSignInMemory();
   memory.cookieText.clear();
@@ -103,7 +130,18 @@ std::optional<std::u16string> DialogRequestDelegate::RunFormsSignIn(const FormsS
   return cookie;
 }
 
+void DialogRequestDelegate::TellCancelled(const FailureNotice& notice) {
+  const std::uint32_t serial = platform::http::RequestCancellation::Serial();
+  if (serial != 0 && serial == cancelTold_) return;
+  cancelTold_ = serial;
+  ShowMessageBox(LoadMessage(CancelledText(notice.messageId)), {}, kMbIconInformation, notice.owner);
+}
+
 void DialogRequestDelegate::TellFailure(const FailureNotice& notice) {
+  if (notice.kind == FailureKind::kNetworkError && notice.code == platform::http::kErrorOperationCancelled) {
+    TellCancelled(notice);
+    return;
+  }
   switch (notice.kind) {
     case FailureKind::kBasicSignInOnly:
       ShowMessageBox(FormatWithText(LoadMessage(res::kStrBasicSignInOnly), notice.server), {}, kMbIconError,
@@ -141,7 +179,15 @@ void DialogRequestDelegate::WaitForBusyServer(std::int64_t seconds) {
     display.SetRange(0, 1);
   }
   display.SetText(line);
-  platform::system::SleepFor(seconds * 1000);
+  {
+    // A cancel now stops the wait, and the request it waits for.
+    const platform::http::TransferInProgress waiting;
+    for (std::int64_t left = seconds * 1000; left > 0 && !platform::http::RequestCancellation::Requested();
+         left -= kWaitPieceMs) {
+      platform::system::SleepFor(std::min(left, kWaitPieceMs));
+      platform::http::RunTransferWaitHook();
+    }
+  }
   if (ownBar) {
     display.Close();
   } else {

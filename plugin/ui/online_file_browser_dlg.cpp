@@ -101,7 +101,8 @@ void COnlineFileBrowserDlg::ShowListingError() {
   // The browser owns the box while it is shown.
   host::WindowHandle owner = window() != nullptr ? HostWindow() : nullptr;
   if (site_.lastError() != 0) {
-    ShowErrorCode(res::kStrOperationNetworkError, site_.lastError(), owner);
+    // With the line that says why, as every network failure has.
+    site_.ReportNetworkFailure(res::kStrOperationNetworkError, owner);
   } else if (site_.answerUnreadable()) {
     ShowMessageBox(FormatWithText(LoadMessage(res::kStrAnswerUnreadable), site_.host()), {}, kMbIconError,
                    owner);

@@ -160,6 +160,28 @@ TEST_F(TranscriptTest, HelpInADialogListsTheActionsAndTheControls) {
       << text;
 }
 
+// A server's text may carry terminal controls: a dialog's values, a box's
+// text and an error line show them escaped, in the grammar's own quoting.
+TEST_F(TranscriptTest, ControlsInServerTextsAreWrittenVisibly) {
+  Start("click 1\nok\n");
+  std::ostringstream errors;
+  console.Configure(&input, &output, false, &errors);
+  CommentDialog dialog;
+  dialog.comment = u"\x1b]0;pwned\x07\x1b[2J \u202eTARNWICK\\bob\tend";
+  EXPECT_EQ(dialog.DoModal(), kResultOk);
+  EXPECT_NE(
+      output.str().find("  1011 edit \"\\e]0;pwned\\a\\e[2J \\u202ETARNWICK\\\\bob\\tend\" multiline\n"),
+      std::string::npos)
+      << output.str();
+  output.str("");
+  EXPECT_EQ(ShowMessageBox(u"Checked out by TARNWICK\\bob\x1b[31m\u0085\r\nin \u202eRep\x07ort",
+                           u"Varnex Reader", kMessageBoxOk | kMessageBoxIconWarning, nullptr),
+            kResultOk);
+  EXPECT_EQ(output.str(), "[warning ok] Checked out by TARNWICK\\bob\\e[31m\\u0085\n  in \\u202ERep\\aort\n");
+  console.WriteError("could not open \x1b]0;pwned\x07.pdf");
+  EXPECT_EQ(errors.str(), "could not open \\e]0;pwned\\a.pdf\n");
+}
+
 TEST_F(TranscriptTest, InteractivePromptsNameTheDialog) {
   Start("click 2\n", true);
   CommentDialog dialog;

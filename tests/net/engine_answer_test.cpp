@@ -1,9 +1,11 @@
 // What the engine keeps of an answer: its size, its version tags, how much
 // of it is held, whether it could be read; and how failures are told.
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
+#include "platform/http/request_cancellation.h"
 #include "plugin/net/request_failure.h"
 #include "plugin/net/soap_operations.h"
 #include "plugin/net/xml_walk.h"
@@ -184,13 +186,21 @@ TEST_F(EngineTest, NetworkFailuresAreToldWithTheServerAndTheReason) {
       {12002, http::FailureReason::kTimedOut, u"The server sp.example.com did not answer in time."},
       {12175, http::FailureReason::kCertificateNotTrusted,
        u"The certificate of the server sp.example.com is not trusted, or the secure connection failed."},
+      {12175, http::FailureReason::kCertificateForOtherName,
+       u"The certificate of the server sp.example.com is for another server: other.example, %s.example."},
+      {12002, http::FailureReason::kTooSlow,
+       u"The server sp.example.com sent too slowly (less than 1024 bytes a second for 60 s), so the request "
+       u"was given up.\r\nThe limit is set with TARNWICK_HTTP_LOW_SPEED_BYTES and "
+       u"TARNWICK_HTTP_LOW_SPEED_SECONDS."},
+      // A number alone: the reason it stands for.
+      {12004, http::FailureReason::kUnknown,
+       u"The request to the server sp.example.com failed for a reason the network layer could not tell."},
       // A local cause (a file that could not be written) is not the server's.
       {29, http::FailureReason::kUnknown, u""},
-      {12004, http::FailureReason::kUnknown, u""},
   };
   for (const Case& c : cases) {
     engine_.SetLastErrorForTesting(c.error);
-    engine_.SetFailureReasonForTesting(c.reason);
+    engine_.SetFailureReasonForTesting(c.reason, u"other.example, %s.example");
     EXPECT_EQ(engine_.FailureInWords(), c.line) << c.error;
   }
   LimitSetting setting("1000");
@@ -203,6 +213,56 @@ TEST_F(EngineTest, NetworkFailuresAreToldWithTheServerAndTheReason) {
             FormatWithNumber(LoadMessage(res::kStrOperationNetworkError), 12184) +
                 u"\r\nThe answer of the server sp.example.com is larger than the limit of 1000 "
                 u"bytes and was not read.\r\nThe limit is set with TARNWICK_HTTP_MAX_ANSWER_BYTES.");
+}
+
+TEST_F(EngineTest, EveryNumberOfTheLayerIsToldInWordsNamingTheServer) {
+  for (std::uint32_t error : http::kErrorNumbers) {
+    engine_.SetLastErrorForTesting(error);
+    engine_.SetFailureReasonForTesting(http::FailureReason::kUnknown);
+    EXPECT_NE(engine_.FailureInWords().find(u"sp.example.com"), std::u16string::npos) << error;
+  }
+}
+
+TEST_F(EngineTest, ACancelIsToldOnceAsCancelledNotAsANetworkError) {
+  using http::RequestCancellation;
+  struct Step {
+    bool newCancel;
+    std::uint32_t networkMessageId;
+    std::uint32_t shownId;  // 0: nothing more shown
+  };
+  const Step steps[] = {
+      {true, res::kStrUploadNetworkError, res::kStrUploadCancelled},
+      // The requests after it fail the same way and say nothing.
+      {false, res::kStrOperationNetworkError, 0},
+      {true, res::kStrDownloadNetworkError, res::kStrDownloadCancelled},
+      {true, res::kStrCheckOutNetworkError, res::kStrRequestCancelled},
+  };
+  engine_.SetLastErrorForTesting(http::kErrorOperationCancelled);
+  engine_.SetFailureReasonForTesting(http::FailureReason::kCancelled);
+  for (const Step& step : steps) {
+    if (step.newCancel) {
+      RequestCancellation::Clear();
+      RequestCancellation::Request();
+    }
+    shown_.clear();
+    engine_.ReportNetworkFailure(step.networkMessageId);
+    if (step.shownId == 0) {
+      EXPECT_TRUE(shown_.empty()) << step.networkMessageId;
+      continue;
+    }
+    ASSERT_EQ(shown_.size(), 1u) << step.networkMessageId;
+    EXPECT_EQ(shown_[0].text, LoadMessage(step.shownId));
+  }
+  RequestCancellation::Clear();
+}
+
+TEST_F(EngineTest, ACancelEndsTheWaitForABusyServer) {
+  http::RequestCancellation::Request();
+  const auto start = std::chrono::steady_clock::now();
+  ProcessRequestDelegate().WaitForBusyServer(60);
+  // Far from the minute asked for.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  http::RequestCancellation::Clear();
 }
 
 TEST_F(EngineTest, TransportFailureOfARequestKeepsTheLayersReason) {

@@ -107,6 +107,30 @@ TEST_F(DelegateEngineTest, AcceptedCertificateIsIgnoredForItsAuthorityOnly) {
   EXPECT_EQ(Sends().back().securityFlags, 0x3100u);
 }
 
+TEST_F(DelegateEngineTest, CertificateForAnotherServerIsAskedAboutByItsNames) {
+  CBaseWebServices engine;
+  engine.SetDelegate(&delegate_);
+  engine.SetTarget(u"h", u"h:8443", u"https://", 8443);
+  engine.SetLastErrorForTesting(http::kErrorSecureFailure);
+  engine.SetFailureReasonForTesting(http::FailureReason::kCertificateForOtherName, u"other.example");
+  delegate_.certificateAnswers.push_back(true);
+  EXPECT_TRUE(engine.HandleRequestError(0));
+  EXPECT_EQ(delegate_.calls, Calls{"certificate h:8443 for other.example"});
+}
+
+TEST_F(DelegateEngineTest, ACancelIsToldAndNothingIsAskedOrTriedAgain) {
+  // Whatever else the failure might have led to: a refusal, a certificate.
+  for (http::FailureReason reason : {http::FailureReason::kCancelled, http::FailureReason::kUnknown}) {
+    delegate_.calls.clear();
+    delegate_.told.clear();
+    engine_.SetLastErrorForTesting(http::kErrorOperationCancelled);
+    engine_.SetFailureReasonForTesting(reason);
+    EXPECT_FALSE(engine_.HandleRequestError(0));
+    EXPECT_EQ(delegate_.calls, Calls{"tell network"});
+    EXPECT_EQ(delegate_.told[0].code, http::kErrorOperationCancelled);
+  }
+}
+
 TEST_F(DelegateEngineTest, FormsSignInCookieIsStoredAndTheNextSignInIsFresh) {
   transport_->Enqueue(Answer(403, kFormsHeaders));
   EXPECT_EQ(Post(), 0);

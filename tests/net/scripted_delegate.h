@@ -13,7 +13,7 @@ namespace tarnwick {
 
 class ScriptedDelegate final : public RequestDelegate {
  public:
-  // One line per call: "ask <host>", "certificate <authority>",
+  // One line per call: "ask <host>", "certificate <authority> [for <names>]",
   // "sign-in <server> <port> fresh|stored", "tell <kind>".
   std::vector<std::string> calls;
   std::vector<FailureNotice> told;
@@ -29,6 +29,11 @@ class ScriptedDelegate final : public RequestDelegate {
   }
   bool ConfirmUntrustedCertificate(const std::u16string& authority) override {
     calls.push_back("certificate " + Narrow(authority));
+    return Next(certificateAnswers, false);
+  }
+  bool ConfirmCertificateForOtherServer(const std::u16string& authority,
+                                        const std::u16string& names) override {
+    calls.push_back("certificate " + Narrow(authority) + " for " + Narrow(names));
     return Next(certificateAnswers, false);
   }
   std::optional<std::u16string> RunFormsSignIn(const FormsSignInRequest& request) override {

@@ -30,6 +30,19 @@ TEST(TempFileStemTest, NamesComeFromTheLastSegmentAndNeverLeaveTheDirectory) {
       {u"http://sp/lib/%2E%2E.pdf", u"%2E%2E"},
       {u"http://sp/lib/Report.pdf?web=1", u"Report"},
       {u"http://sp/lib/a\tb.pdf", u"a_b"},
+      // C1 and DEL act on a terminal; the bidirectional controls make a
+      // name read as another one. Bare or decoded, each becomes "_".
+      {u"http://sp/lib/a\x7f\u0080b\u009f.pdf", u"a__b_"},
+      {u"http://sp/lib/a%C2%85b%C2%9B.pdf", u"a_b_"},
+      {u"http://sp/lib/Invoice\u202Efdp.exe.pdf", u"Invoice_fdp.exe"},
+      {u"http://sp/lib/Invoice%E2%80%AEfdp.exe.pdf", u"Invoice_fdp.exe"},
+      {u"http://sp/lib/\u202A\u202B\u202C\u202D\u2066\u2067\u2068\u2069.pdf", u"________"},
+      {u"http://sp/lib/a\u200Eb\u200Fc\u061Cd.pdf", u"a_b_c_d"},
+      {u"http://sp/lib/%1B%5D0%3Bpwned%07.pdf", u"%1B]0;pwned%07"},
+      // Neighbours of those ranges are ordinary characters.
+      {u"http://sp/lib/\u00A0\u00E9\u200B\u2029\u202F\u2065\u206A\u061B.pdf",
+       u"\u00A0\u00E9\u200B\u2029\u202F\u2065\u206A\u061B"},
+      {u"http://sp/lib/\u05E9\u05DC\u05D5\u05DD.pdf", u"\u05E9\u05DC\u05D5\u05DD"},
       {u"http://sp/lib/.pdf", u"document"},
       {u"http://sp/lib/..pdf", u"document"},
       {u"http://sp/lib/", u"document"},

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "platform/dialogs/dialog_action.h"
 #include "platform/dialogs/dialog_view.h"
@@ -88,8 +90,12 @@ std::unique_ptr<QtControl> CreateQtPicker(const ControlView& view, QWidget* pare
 std::unique_ptr<QtControl> CreateQtStatic(const ControlView& view, QWidget* parent, ActionSink sink);
 std::unique_ptr<QtControl> CreateQtBrowser(const ControlView& view, QWidget* parent, ActionSink sink);
 
-// Conversions shared by the widgets.
+// Conversions shared by the widgets. A text a widget shows has its
+// control characters replaced (visible_text.h); a window title has them
+// taken out.
 QString ToQString(const std::u16string& text);
+QString ToQString(std::string_view utf8);
+QString TitleQString(const std::u16string& text);
 std::u16string ToU16(const QString& text);
 // A dialog text with "\r\n" line breaks as the widget shows it, and back.
 QString WidgetText(const std::u16string& text);

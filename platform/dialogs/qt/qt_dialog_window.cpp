@@ -145,7 +145,7 @@ QtDialogWindow::~QtDialogWindow() {
 
 void QtDialogWindow::Sync(const DialogView& view) {
   view_ = view;
-  dialog_->setWindowTitle(ToQString(view.caption));
+  dialog_->setWindowTitle(TitleQString(view.caption));
   dialog_->setFixedSize(view.client.width, view.client.height);
   MatchControls(view);
   const IconLookup icons = [module = view.module](const ImageSource& source) {

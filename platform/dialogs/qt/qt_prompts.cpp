@@ -10,6 +10,7 @@
 
 #include "platform/dialogs/qt/qt_control.h"
 #include "platform/dialogs/qt/qt_dialog_window.h"
+#include "platform/dialogs/text_convert.h"
 
 namespace platform::dialogs::qt {
 namespace {
@@ -65,7 +66,7 @@ QtMessageBox::QtMessageBox(const MessageBoxView& box, QWidget* parent, WindowInp
   box_->setObjectName(QStringLiteral("message-box"));
   box_->setFont(DialogFont());
   box_->setIcon(IconOf(box.style));
-  box_->setWindowTitle(ToQString(box.caption));
+  box_->setWindowTitle(TitleQString(box.caption));
   box_->setText(WidgetText(box.text));
   box_->setWindowModality(Qt::ApplicationModal);
   const std::vector<BoxButton> buttons = ButtonsOf(box.style);
@@ -101,17 +102,17 @@ QtCredentialWindow::QtCredentialWindow(const CredentialPromptView& prompt, QWidg
     : input_(input), window_(std::make_unique<QDialog>(parent)) {
   window_->setObjectName(QStringLiteral("credentials"));
   window_->setFont(DialogFont());
-  window_->setWindowTitle(QString::fromStdString(prompt.target));
+  window_->setWindowTitle(TitleQString(Utf16FromUtf8(prompt.target)));
   window_->setWindowModality(Qt::ApplicationModal);
   auto* layout = new QVBoxLayout(window_.get());
-  layout->addWidget(new QLabel(QString::fromStdString(prompt.message)));
+  layout->addWidget(new QLabel(ToQString(prompt.message)));
   if (!prompt.errorText.empty()) {
-    auto* error = new QLabel(QString::fromStdString(prompt.errorText));
+    auto* error = new QLabel(ToQString(prompt.errorText));
     error->setStyleSheet(QStringLiteral("color: #b00020"));
     layout->addWidget(error);
   }
   auto* form = new QFormLayout;
-  user_ = new QLineEdit(QString::fromStdString(prompt.userName));
+  user_ = new QLineEdit(ToQString(prompt.userName));
   password_ = new QLineEdit;
   password_->setEchoMode(QLineEdit::Password);
   user_->setObjectName(QStringLiteral("credential-user"));

@@ -6,6 +6,8 @@
 #include <QLabel>
 
 #include "platform/dialogs/qt/qt_control.h"
+#include "platform/dialogs/text_convert.h"
+#include "platform/dialogs/visible_text.h"
 
 namespace platform::dialogs::qt {
 namespace {
@@ -120,7 +122,15 @@ std::unique_ptr<QtControl> CreateQtControl(const ControlView& view, QWidget* par
 }
 
 QString ToQString(const std::u16string& text) {
-  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+  const std::u16string shown = ShownText(text);
+  return QString::fromUtf16(shown.data(), static_cast<qsizetype>(shown.size()));
+}
+
+QString ToQString(std::string_view utf8) { return ToQString(Utf16FromUtf8(utf8)); }
+
+QString TitleQString(const std::u16string& text) {
+  const std::u16string shown = TitleText(text);
+  return QString::fromUtf16(shown.data(), static_cast<qsizetype>(shown.size()));
 }
 
 std::u16string ToU16(const QString& text) {
