@@ -33,6 +33,11 @@ SaveAnswer AskToSave(HostSession& session, const Document& document) {
 
 }  // namespace
 
+std::string SavedLine(const Document& document) {
+  const std::string path = document.path.string();
+  return document.modified ? "written to " + path + ", still changed" : "saved " + path;
+}
+
 CloseOutcome CloseDocument(HostSession& session, Document& document) {
   platform::dialogs::Console& console = session.console();
   platform::host::DocumentModel& documents = *session.state().documents;
@@ -50,7 +55,7 @@ CloseOutcome CloseDocument(HostSession& session, Document& document) {
           console.WriteLine("kept open " + path);
           return CloseOutcome::kKeptOpen;
         }
-        console.WriteLine("saved " + path);
+        console.WriteLine(SavedLine(document));
         break;
       }
       case SaveAnswer::kDiscard:

@@ -10,11 +10,18 @@
 // the loss is reported on the error stream.
 #pragma once
 
+#include <string>
+
 #include "host/host_session.h"
 
 namespace varnex {
 
 enum class CloseOutcome { kClosed, kKeptOpen };
+
+// The line a successful save is reported with: "saved PATH", or, when a
+// plug-in kept the document marked as changed (its changes did not go where
+// the plug-in keeps the document), "written to PATH, still changed".
+std::string SavedLine(const platform::host::Document& document);
 
 // Closes `document` (the close events run), asking first when it has
 // unsaved changes. Reports on the console.

@@ -71,7 +71,7 @@ void SaveCommand(HostSession& session, std::string_view) {
   Document* document = ActiveOrReport(session);
   if (document == nullptr) return;
   DocumentResult result = Documents(session).Save(*document);
-  Report(session, result, result.ok ? "saved " + document->path.string() : "");
+  Report(session, result, result.ok ? SavedLine(*document) : "");
 }
 
 void SaveAsCommand(HostSession& session, std::string_view args) {

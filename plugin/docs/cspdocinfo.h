@@ -93,6 +93,9 @@ class CSPDocInfo {
   void PresetLocalCopy(const std::u16string& path);
   // The last save of the local copy did not reach the server.
   bool IsLocalCopyUnsaved() const { return localCopyUnsaved; }
+  // Whether the user answered the last save's overwrite question with
+  // Don't Save; clears the mark.
+  bool TakeUploadDeclined() { return std::exchange(uploadDeclined_, false); }
   // The host wrote the document into the local copy: the copy now holds
   // edits, and an upload must find it at the length written.
   void NoteHostSave();
@@ -300,6 +303,7 @@ class CSPDocInfo {
   // outlive the session.
   bool localCopyUnsaved = false;
   bool metaInfoListedFile_ = false;
+  bool uploadDeclined_ = false;
   // The content the server held when the local copy was downloaded, or
   // that the session's last upload put there; nothing when not known.
   std::optional<ContentDigest> serverContent_;
@@ -322,6 +326,11 @@ class CSPDocInfo {
   // compared with serverContent_. The same content is adopted under its new
   // tags.
   bool ServerContentChanged(std::uint64_t size, const FileVersionTags& current);
+  // After a change of our own to the item: whether the server's copy, found
+  // at `size` with the tags `current`, may still hold the content the
+  // session knows (an unchanged ETag or date says so; where neither does,
+  // the content is compared).
+  bool SameContentAfterOwnChange(std::uint64_t size, const FileVersionTags& current);
   // The digest of the server's copy, read whole; nothing when it could not
   // be read. The known version of the file stays as it was.
   std::optional<ContentDigest> DigestOfServerCopy();

@@ -203,6 +203,9 @@ void SaveToServer(CSPDocInfo& session) {
   } else if (forCheckIn) {
     session.NoteUploadForCheckInFailed();
   }
+  // Saving nothing to the server leaves the document's changes unsaved.
+  if (session.TakeUploadDeclined() && session.GetHostDocument() != nullptr)
+    host::HostDoc::SetChangeMark(session.GetHostDocument(), 1);
 }
 
 void OfferCheckInOnClose(CSPDocInfo& session) {

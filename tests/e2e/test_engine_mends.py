@@ -104,7 +104,9 @@ class SizeAndVersionTest(RoadTest):
         # The file changes on the server while the PUT is on its way: the
         # server refuses it with 412 and the user is asked.
         # answer, what closing asks then, the PUTs and their statuses
-        cases = [(DONT_SAVE, ["ok"], [412]),  # the local copy is kept
+        # Don't Save leaves the document changed: closing asks, No keeps
+        # the local copy.
+        cases = [(DONT_SAVE, ["no", "ok"], [412]),
                  (OVERWRITE, ["no"], [412, 200])]  # no check-in on close
         for answer, closing, puts_expected in cases:
             with self.subTest(answer=answer):
@@ -119,6 +121,9 @@ class SizeAndVersionTest(RoadTest):
                 if len(puts) > 1:
                     self.assertIsNone(puts[1].header("If-Match"))
                 self.assertEqual(transcript.dialogs().count(OVERWRITE_DIALOG), 1, transcript)
+                # Nothing reached the server: the save is not told as saved.
+                saved = [line for line in transcript.lines if line.startswith("saved ")]
+                self.assertEqual(saved, [] if answer == DONT_SAVE else saved, transcript)
                 errors = [text for kind, text in transcript.boxes() if kind == "error ok"]
                 self.assertEqual(errors, [], transcript)
 

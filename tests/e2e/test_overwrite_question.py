@@ -22,7 +22,9 @@ class WindowedOverwriteQuestionTest(WindowsTest):
                  # the document is then the new file, not checked out:
                  # closing asks nothing
                  (KEEP_BOTH, ["ok", "close"], False, True),
-                 (DONT_SAVE, ["close", "ok"], False, False)]
+                 # the document stays changed: closing asks, No keeps the
+                 # local copy
+                 (DONT_SAVE, ["close", "no", "ok"], False, False)]
         for button, after, ours_on_server, mine_next_to_it in cases:
             with self.subTest(button=button):
                 # Someone saves while the upload is on its way: the server
@@ -43,7 +45,9 @@ class WindowedOverwriteQuestionTest(WindowsTest):
                     status, mine = self.server_item(MINE)
                     self.assertEqual(b"Windowed" in on_server, ours_on_server, transcript)
                     self.assertEqual(status == 200 and b"Windowed" in mine, mine_next_to_it, transcript)
-                    outcomes.append((self.ops(), transcript.dialogs()))
+                    # The same requests: a refused PUT is logged when its
+                    # connection is done with, so its place may move.
+                    outcomes.append((sorted(self.ops()), transcript.dialogs()))
                 self.assertEqual(outcomes[0], outcomes[1])
 
 

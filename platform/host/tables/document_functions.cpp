@@ -27,6 +27,10 @@ int IsModified(Document* handle) {
   return document != nullptr && document->modified ? 1 : 0;
 }
 
+void SetChangeMark(Document* handle, std::int32_t changed) {
+  if (Document* document = Documents().Find(handle)) document->modified = changed != 0;
+}
+
 int GetFilePath(Document* handle, HostWideString* out) {
   const Document* document = Documents().Find(handle);
   if (document == nullptr) return 0;
@@ -74,6 +78,7 @@ int PdfSaveAs(PdfDocumentView* handle, const char16_t* path) {
 void RegisterDocumentFunctions(HostFunctionTables& tables) {
   tables.Add<operations::HostDoc::Save>(Save);
   tables.Add<operations::HostDoc::IsModified>(IsModified);
+  tables.Add<operations::HostDoc::SetChangeMark>(SetChangeMark);
   tables.Add<operations::HostDoc::GetFilePath>(GetFilePath);
   tables.Add<operations::HostDoc::GetPdfDocument>(GetPdfDocument);
   tables.Add<operations::HostDoc::HasPdfDocument>(HasPdfDocument);
