@@ -274,6 +274,36 @@ class FormsSignInTest(ProfileTest):
             self.assertTrue(all(r.header("User-Agent") != "Tarnwick 2.0" for r in idp), idp)
 
 
+class RestoreInALibraryThatRequiresCheckOutTest(ProfileTest):
+    """Contracts requires check-out; a strict server restores only a file
+    checked out to the user. The restore checks it out first and leaves it
+    checked out for the user's check-in."""
+
+    CONTRACT = CONTRACTS + "/Contract B.pdf"
+
+    def test_restore_checks_out_first(self):
+        _, original = self.server_item(self.CONTRACT)
+        transcript = self.open_doc(self.CONTRACT, [
+            CHECK_OUT_AND_OPEN, "edit title Second", "save", "run Check In", "click 1", "ok",
+            "run Version History", 'select 1001 "1.0"', "click 1003", "yes", "ok", "close", "no"])
+        self.assertBox(transcript, "has been restored as the current version", times=1)
+        self.assertBox(transcript, "It stays checked out", times=1)
+        self.assertNoBox(transcript, "could not be restored")
+        self.assertEqual(self.server_item(self.CONTRACT)[1], original)
+        self.assertEqual(self.emulator.item_state(self.CONTRACT)[0], "TARNWICK\\alice")
+        names = self.ops()
+        restore = names.index("RestoreVersion")
+        self.assertIn("CheckOutFile", names[names.index("CheckInFile"):restore], names)
+
+    def test_a_refused_restore_names_the_restore(self):
+        self.emulator.add_fault(op="RestoreVersion", status=500)
+        transcript = self.open_doc(REPORT, [
+            CHECK_OUT_AND_OPEN, "edit title Second", "save", "run Check In", "click 1", "ok",
+            "run Version History", 'select 1001 "1.0"', "click 1003", "yes", "ok", "close"])
+        self.assertBox(transcript, "The version could not be restored due to a server error.", times=1)
+        self.assertNoBox(transcript, "Could not get the file versions")
+
+
 class RequiredPropertyTest(ProfileTest):
     def test_refused_check_in_leads_through_the_dialog_to_a_check_in(self):
         transcript = self.open_doc(DATASHEET, [
