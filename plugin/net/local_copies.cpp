@@ -1,6 +1,7 @@
 #include "plugin/net/local_copies.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/system/process_folder.h"
 #include "platform/system/temp_directory.h"
@@ -257,23 +258,21 @@ std::u16string LocalCopies::NewCopyPath(const std::u16string& url, std::uint32_t
 }
 
 bool LocalCopies::SetCopySource(const std::u16string& path, const std::u16string& url) {
-  if (path.empty()) return false;
-  const std::string copy = Utf8FromUtf16(path);
-  std::optional<SourceRecord> record = ReadRecord(copy);
-  if (!record) return false;
-  if (record->url == url) return true;
-  record->url = url;
-  return ReplaceRecord(copy, *record);
+  return UpdateRecord(path, [&](SourceRecord& record) { record.url = url; });
 }
 
 bool LocalCopies::SetCopyState(const std::u16string& path, CopyState state) {
+  return UpdateRecord(path, [&](SourceRecord& record) { record.state = state; });
+}
+
+bool LocalCopies::UpdateRecord(const std::u16string& path, const std::function<void(SourceRecord&)>& change) {
   if (path.empty()) return false;
   const std::string copy = Utf8FromUtf16(path);
   std::optional<SourceRecord> record = ReadRecord(copy);
   if (!record) return false;
-  if (record->state == state) return true;
-  record->state = state;
-  return ReplaceRecord(copy, *record);
+  const SourceRecord before = *record;
+  change(*record);
+  return *record == before || ReplaceRecord(copy, *record);
 }
 
 void LocalCopies::Discard(const std::u16string& path) {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -108,6 +109,9 @@ class LocalCopies {
   std::string KeptFolder(std::uint32_t& error);
   std::string ProcessFolderPath(std::uint32_t& error);
   void SweepEndedProcesses(const std::string& userFolder);
+  // Reads the record of the copy at `path`, lets `change` change it and
+  // writes it back whole when it did; false when it could not be.
+  bool UpdateRecord(const std::u16string& path, const std::function<void(SourceRecord&)>& change);
   // Moves `path` and its record into `directory` under a free name;
   // returns the new path, empty when it was not moved.
   std::u16string MoveCopy(const std::u16string& path, const std::string& directory);

@@ -83,6 +83,26 @@ std::u16string MultiChoiceDisplay(const std::u16string& value) {
 
 }  // namespace
 
+namespace {
+
+// The three numbers of a date joined by `dateSeparator`, then after a space
+// an optional time of two or three numbers joined by ":" (missing ones 0).
+std::optional<std::pair<std::vector<int>, std::vector<int>>> DateAndTimeParts(
+    const std::u16string& text, std::u16string_view dateSeparator) {
+  const std::size_t space = text.find(u' ');
+  const auto date = NumbersBetween(std::u16string_view(text).substr(0, space), dateSeparator);
+  if (!date || date->size() != 3) return std::nullopt;
+  std::vector<int> time = {0, 0, 0};
+  if (space != npos) {
+    const auto parts = NumbersBetween(std::u16string_view(text).substr(space + 1), u":");
+    if (!parts || parts->size() < 2 || parts->size() > 3) return std::nullopt;
+    for (std::size_t i = 0; i < parts->size(); ++i) time[i] = (*parts)[i];
+  }
+  return std::pair{*date, time};
+}
+
+}  // namespace
+
 std::optional<PropertyMoment> SplitDateValue(const std::u16string& value) {
   if (value == u"[Today]") return std::nullopt;
   std::u16string text = value;
@@ -91,16 +111,10 @@ std::optional<PropertyMoment> SplitDateValue(const std::u16string& value) {
   }
   if (const std::size_t zone = text.find(u'Z'); zone != npos) text.erase(zone);
   while (!text.empty() && text.back() == u' ') text.pop_back();
-  const std::size_t space = text.find(u' ');
-  const auto date = NumbersBetween(std::u16string_view(text).substr(0, space), u"-");
-  if (!date || date->size() != 3) return std::nullopt;
-  std::vector<int> time = {0, 0, 0};
-  if (space != npos) {
-    const auto parts = NumbersBetween(std::u16string_view(text).substr(space + 1), u":");
-    if (!parts || parts->size() < 2 || parts->size() > 3) return std::nullopt;
-    for (std::size_t i = 0; i < parts->size(); ++i) time[i] = (*parts)[i];
-  }
-  PropertyMoment moment{(*date)[0], (*date)[1], (*date)[2], time[0], time[1], time[2]};
+  const auto parts = DateAndTimeParts(text, u"-");
+  if (!parts) return std::nullopt;
+  const auto& [date, time] = *parts;
+  PropertyMoment moment{date[0], date[1], date[2], time[0], time[1], time[2]};
   if (moment.year < kFirstPropertyYear || moment.year > kLastPropertyYear) return std::nullopt;
   if (moment.month < 1 || moment.month > 12 || moment.day < 1 ||
       moment.day > DaysInMonth(moment.year, moment.month))
@@ -138,21 +152,15 @@ std::optional<std::u16string> IsoFormOfLocaleDate(const std::u16string& value) {
       break;
     }
   }
-  const std::size_t space = text.find(u' ');
-  const auto date = NumbersBetween(std::u16string_view(text).substr(0, space), u"/");
-  if (!date || date->size() != 3) return std::nullopt;
-  std::vector<int> time = {0, 0, 0};
-  if (space != npos) {
-    const auto parts = NumbersBetween(std::u16string_view(text).substr(space + 1), u":");
-    if (!parts || parts->size() < 2 || parts->size() > 3) return std::nullopt;
-    for (std::size_t i = 0; i < parts->size(); ++i) time[i] = (*parts)[i];
-  }
+  auto parts = DateAndTimeParts(text, u"/");
+  if (!parts) return std::nullopt;
+  auto& [date, time] = *parts;
   if (twelveHour) {
     if (time[0] < 1 || time[0] > 12) return std::nullopt;
     time[0] = time[0] % 12 + (afternoon ? 12 : 0);
   }
   auto two = [](int n) { return TwoDigits(n); };
-  return Decimal((*date)[2]) + u"-" + two((*date)[0]) + u"-" + two((*date)[1]) + u" " + two(time[0]) + u":" +
+  return Decimal(date[2]) + u"-" + two(date[0]) + u"-" + two(date[1]) + u" " + two(time[0]) + u":" +
          two(time[1]) + u":" + two(time[2]);
 }
 
