@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/system/locale_currency.h"
+#include "platform/system/locale_dates.h"
 #include "platform/system/number_text.h"
 #include "plugin/docs/metadata/metadata_conversions.h"
 #include "plugin/util/utf8_units.h"
@@ -127,6 +128,10 @@ std::u16string DateDisplayText(const std::u16string& value, bool dateOnly) {
   if (value.empty() || value == u"[Today]") return {};
   const std::optional<PropertyMoment> moment = SplitDateValue(value);
   if (!moment) return value;
+  // The user's locale writes it where that is not US English.
+  if (std::optional<std::u16string> local = platform::system::UserLocaleDateText(
+          {moment->year, moment->month, moment->day, moment->hour, moment->minute}, dateOnly))
+    return *local;
   std::u16string text =
       TwoDigits(moment->month) + u"/" + TwoDigits(moment->day) + u"/" + Decimal(moment->year);
   if (dateOnly) return text;

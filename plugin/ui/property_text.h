@@ -30,7 +30,9 @@ inline constexpr int kLastPropertyYear = 8900;
 // time, and for a year outside 1900 to 8900.
 std::optional<PropertyMoment> SplitDateValue(const std::u16string& value);
 
-// "03/02/1965 8:05 AM", or "03/02/1965" for a date-only column. Empty for
+// "03/02/1965 8:05 AM", or "03/02/1965" for a date-only column, in a US
+// English or plain C locale; the short form of the user's locale otherwise
+// ("02.03.65, 08:05" in German). Empty for
 // an empty value and for "[Today]"; a value that cannot be split is shown
 // as it is.
 std::u16string DateDisplayText(const std::u16string& value, bool dateOnly);

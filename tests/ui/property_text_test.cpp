@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "plugin/ui/base_edit_prop_dlg.h"
@@ -31,6 +32,28 @@ TEST(PropertyCells, VersionDatesShowAlikeInEitherForm) {
   };
   for (const auto& [value, shown] : cases)
     EXPECT_EQ(Narrow(VersionDateText(value)), Narrow(shown)) << Narrow(value);
+}
+
+// A user whose locale is not US English reads dates in its own form.
+TEST(PropertyCells, DatesFollowTheUsersLocale) {
+  const char* saved = std::getenv("LC_ALL");
+  const std::string before = saved != nullptr ? saved : "";
+  const std::pair<const char*, const char16_t*> cases[] = {
+      {"de_DE.UTF-8", u"06.05.24, 10:11"},
+      {"en_GB.UTF-8", u"06/05/2024, 10:11"},
+      {"C", u"05/06/2024 10:11 AM"},
+      {"en_US.UTF-8", u"05/06/2024 10:11 AM"},
+  };
+  for (const auto& [locale, shown] : cases) {
+    ::setenv("LC_ALL", locale, 1);
+    EXPECT_EQ(Narrow(VersionDateText(u"5/6/2024 10:11 AM")), Narrow(shown)) << locale;
+    EXPECT_EQ(Narrow(DateDisplayText(u"2024-05-06T10:11:00Z", false)), Narrow(shown)) << locale;
+  }
+  if (saved != nullptr) {
+    ::setenv("LC_ALL", before.c_str(), 1);
+  } else {
+    ::unsetenv("LC_ALL");
+  }
 }
 
 TEST(PropertyCells, DatesShowTheirRealYearAndClock) {
