@@ -121,6 +121,23 @@ def _seed(store):
     _file(store, records, "Datasheet.pdf", "Datasheet",
           people["alice"], {"Pages": "40", "Issued": "1965-03-02T08:05:00Z",
                             "Stage": "Draft"})
+    # Values an editor shows rounded or reformatted, and a fill-in value.
+    ledger = {
+        "Document_x0020_Code": " DC-0007 ", "Notes": "line one\r\nline two",
+        "Pages": "12.5", "Share": "0.125", "Cost": "2.345",
+        "Issued": "1965-03-02T08:05:00Z", "Reviewed": "1", "Stage": "Review",
+        "Audience": ";#Internal;#Board;#", "Project": "2;#Project 002",
+        "Departments": "1;#Finance;#3;#Sales",
+        "Author0": "%d;#Bob Baker" % people["bob"]["id"],
+        "Approvers": "%d;#Alice Archer;#%d;#Bob Baker"
+                     % (people["alice"]["id"], people["bob"]["id"]),
+        "Source": "http://www.example.com/, Example",
+    }
+    _set_taxonomy(ledger, "Place", "PlaceTaxHTField0", [terms["France"]],
+                  single=True)
+    _set_taxonomy(ledger, "Places", "PlacesTaxHTField0",
+                  [terms["Paris"], terms["Canada"]], single=False)
+    _file(store, records, "Ledger.pdf", "Ledger", people["carol"], ledger)
 
 
 def _seed_large(store, documents, lookups):

@@ -183,8 +183,7 @@ int CSPDocInfo::UpdateItemMetadata(host::ArrayHandle fields, const std::u16strin
     webServices.AdoptNextFileVersion();
     return 1;
   }
-  // The server's values are reloaded next time; what failed is not kept.
-  ReleaseMetadata();
+  // The edits stay: the caller offers them again or lets them go.
   if (!sent) {
     ShowRequestFailure(webServices, res::kStrUpdateItemsNetworkError, res::kStrUpdateItemsServerError);
   } else {

@@ -277,4 +277,19 @@ inline constexpr std::uint32_t kStrUploadCancelled = 1366;
 // server ("%s"), then the names the certificate is for ("%s").
 inline constexpr std::uint32_t kStrAskCertificateForOtherName = 1367;
 
+// The term editor when Add is pressed on the term set's root, which is not
+// a term.
+inline constexpr std::uint32_t kStrTermSetRootNotATerm = 1400;
+
+// The check-in refused for an empty required column: the line added to
+// 1112, and what Cancel (or OK with the column still empty) tells.
+inline constexpr std::uint32_t kStrCheckInRefusedRequiredEmpty = 1420;
+inline constexpr std::uint32_t kStrStillCheckedOutRequiredEmpty = 1421;
+// A failed property update: the edits are kept and the dialog comes back.
+inline constexpr std::uint32_t kStrPropertyEditsKept = 1422;
+// The people picker: a person already chosen ("%s", the name), and a
+// search that found nobody ("%s", the text searched for).
+inline constexpr std::uint32_t kStrPersonAlreadyChosen = 1423;
+inline constexpr std::uint32_t kStrNobodyMatched = 1424;
+
 }  // namespace tarnwick::res

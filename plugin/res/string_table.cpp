@@ -441,6 +441,19 @@ constexpr std::array kStrings{
                    u"This action requires a secure connection and server authentication.\r\n"
                    u"The certificate of the server %s is for another server: %s.\r\n"
                    u"Would you like to proceed?"},
+    StringResource{kStrTermSetRootNotATerm,
+                   u"The term set itself cannot be chosen as a value.\r\n"
+                   u"Select one of its terms and click Add."},
+    StringResource{kStrCheckInRefusedRequiredEmpty,
+                   u"The server refused the check-in because required properties are empty."},
+    StringResource{kStrStillCheckedOutRequiredEmpty,
+                   u"The document is still checked out: it cannot be checked in while required "
+                   u"properties are empty."},
+    StringResource{kStrPropertyEditsKept,
+                   u"Your changes to the properties are kept.\r\n"
+                   u"Click OK to send them again, or Cancel to return to the values on the server."},
+    StringResource{kStrPersonAlreadyChosen, u"%s has already been chosen."},
+    StringResource{kStrNobodyMatched, u"Nobody matched \"%s\"."},
 };
 
 }  // namespace

@@ -154,17 +154,30 @@ void RunDiscardCommand(CSPDocInfo& session) {
   session.ReleaseMetadata();
 }
 
+namespace {
+
+bool SendPropertyEdits(CSPDocInfo& session) {
+  BusyCursor busy;
+  if (!session.UpdateItemMetadata()) return false;
+  session.SetChangesPending(true);
+  return true;
+}
+
+}  // namespace
+
 int EditDocumentProperties(CSPDocInfo& session) {
   if (!session.EnsureMetadata(false)) return -1;
-  if (RunDocumentPropertiesDialog(session, false, host::HostApp::GetMainWindow()) != kIdOk) return 0;
-  if (!session.GetStateController()) return -1;
-  if (!AnyModified(session.GetMetadata())) return 1;
-  BusyCursor busy;
-  if (session.UpdateItemMetadata()) {
-    session.SetChangesPending(true);
-    return 1;
+  // A failed update keeps the edits and offers them again: OK sends them
+  // once more, Cancel goes back to the server's values.
+  for (bool retry = false;; retry = true) {
+    if (RunDocumentPropertiesDialog(session, false, host::HostApp::GetMainWindow()) != kIdOk) {
+      if (retry) session.ReleaseMetadata();
+      return 0;
+    }
+    if (!session.GetStateController()) return -1;
+    if (!AnyModified(session.GetMetadata()) || SendPropertyEdits(session)) return 1;
+    ShowMessageBox(LoadMessage(res::kStrPropertyEditsKept), {}, kMbIconInformation, nullptr);
   }
-  return 0;
 }
 
 void RunDocumentPropertiesCommand() {

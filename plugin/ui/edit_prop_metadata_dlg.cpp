@@ -9,6 +9,7 @@
 #include "plugin/docs/metadata/metadata_conversions.h"
 #include "plugin/res/module_instance.h"
 #include "plugin/res/resource_ids.h"
+#include "plugin/res/string_ids.h"
 #include "plugin/util/messages.h"
 
 namespace tarnwick {
@@ -23,16 +24,23 @@ constexpr int kImageTerm = 2;
 
 using TermRecord = std::pair<const std::u16string, std::pair<std::u16string, std::u16string>>;
 
-std::vector<std::u16string> SplitLabels(const std::u16string& text) {
-  std::vector<std::u16string> labels;
+// The terms of a stored value "Europe:France|id1;Asia|id2"; a part without
+// "|" is a label without an id.
+std::vector<StoredTerm> SplitStoredTerms(const std::u16string& value) {
+  std::vector<StoredTerm> terms;
   std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find(u"; ", start);
-    if (end == std::u16string::npos) end = text.size();
-    labels.push_back(text.substr(start, end - start));
-    start = end + 2;
+  while (start < value.size()) {
+    std::size_t end = value.find(u';', start);
+    if (end == std::u16string::npos) end = value.size();
+    const std::u16string part = value.substr(start, end - start);
+    const std::size_t bar = part.find(u'|');
+    if (!part.empty()) {
+      terms.push_back(bar == std::u16string::npos ? StoredTerm{part, {}}
+                                                  : StoredTerm{part.substr(0, bar), part.substr(bar + 1)});
+    }
+    start = end + 1;
   }
-  return labels;
+  return terms;
 }
 
 const TermRecord* RecordOf(const pd::TreeView& tree, pd::TreeItem item) {
@@ -60,14 +68,26 @@ bool CEditPropMetadataDlg::OnInitDialog() {
   images_->AddModuleIcon(res::ModuleInstance(), res::kIconTermWithChildren);
   images_->AddModuleIcon(res::ModuleInstance(), res::kIconTerm);
   tree->SetImageList(images_.get());
-  const std::u16string shown = TaxonomyDisplayText(property_.value);
-  SetDlgItemText(ids::kPickedEdit, shown);
-  FillTree(*tree, SplitLabels(shown));
+  SetDlgItemText(ids::kPickedEdit, TaxonomyDisplayText(property_.value));
+  const std::vector<StoredTerm> stored = SplitStoredTerms(property_.value);
+  // Stored terms keep their server text; Add and Clear start from them.
+  if (multiValue_) picked_ = stored;
+  FillTree(*tree, stored);
   tree->SetFocus();
   return false;
 }
 
-void CEditPropMetadataDlg::FillTree(pd::TreeView& tree, const std::vector<std::u16string>& chosenLabels) {
+bool CEditPropMetadataDlg::IsStored(const pd::TreeView& tree, pd::TreeItem item, const std::u16string& id,
+                                    const std::vector<StoredTerm>& stored) const {
+  // The id names the term wherever it sits; the label (a path in path
+  // mode) only for a stored term without an id.
+  for (const StoredTerm& term : stored) {
+    if (!term.id.empty() ? term.id == id : term.label == LabelOf(tree, item)) return true;
+  }
+  return false;
+}
+
+void CEditPropMetadataDlg::FillTree(pd::TreeView& tree, const std::vector<StoredTerm>& stored) {
   const pd::TreeItem root = tree.InsertItem(TaxonomyLabel(property_.rootText), pd::kTreeRoot, kImageTermSet);
   std::deque<std::pair<pd::TreeItem, std::u16string>> queue{{root, property_.rootText}};
   // Terms are keyed by their parent's name: each name is expanded once.
@@ -84,10 +104,7 @@ void CEditPropMetadataDlg::FillTree(pd::TreeView& tree, const std::vector<std::u
       const std::u16string text = TaxonomyLabel(child->second.first);
       const pd::TreeItem item = tree.InsertItem(text, parent, kImageTerm);
       tree.SetItemData(item, reinterpret_cast<std::uintptr_t>(&*child));
-      if (std::find(chosenLabels.begin(), chosenLabels.end(), text) != chosenLabels.end()) {
-        tree.SelectItem(item);
-        if (multiValue_) picked_.emplace_back(item, text);
-      }
+      if (IsStored(tree, item, child->second.second, stored)) tree.SelectItem(item);
       queue.emplace_back(item, child->second.first);
       if (parent != root) tree.SetItemImage(parent, kImageTermWithChildren);
     }
@@ -111,15 +128,24 @@ bool CEditPropMetadataDlg::AddSelected() {
   const auto* tree = Get<pd::TreeView>(ids::kTermTree);
   if (tree == nullptr) return false;
   const pd::TreeItem item = tree->GetSelectedItem();
-  if (item == pd::kNoTreeItem || item == tree->GetRootItem()) return false;
+  if (item == pd::kNoTreeItem) return false;
+  const TermRecord* record = RecordOf(*tree, item);
+  if (item == tree->GetRootItem() || record == nullptr) {
+    ShowMessageBox(LoadMessage(res::kStrTermSetRootNotATerm), {}, kMbIconExclamation, HostWindow());
+    return false;
+  }
   const std::u16string label = LabelOf(*tree, item);
+  const std::u16string& id = record->second.second;
   if (multiValue_) {
+    const bool already = std::any_of(picked_.begin(), picked_.end(),
+                                     [&](const StoredTerm& term) { return !id.empty() && term.id == id; });
+    if (already) return true;
     std::u16string text = GetDlgItemText(ids::kPickedEdit);
     if (!text.empty()) text += u"; ";
     SetDlgItemText(ids::kPickedEdit, text + label);
-    picked_.emplace_back(item, label);
+    picked_.push_back({label, id});
   } else {
-    picked_.assign(1, {item, label});
+    picked_.assign(1, {label, id});
     SetDlgItemText(ids::kPickedEdit, label);
   }
   changed_ = true;
@@ -153,14 +179,11 @@ void CEditPropMetadataDlg::OnNotify(const pd::ControlEvent& event) {
 
 void CEditPropMetadataDlg::OnOK() {
   if (changed_) {
-    const auto* tree = Get<pd::TreeView>(ids::kTermTree);
     std::u16string value;
-    for (const auto& [item, label] : picked_) {
-      const TermRecord* record = tree != nullptr ? RecordOf(*tree, item) : nullptr;
-      if (record == nullptr) continue;
-      value += label + u"|" + record->second.second + u";";
+    for (const StoredTerm& term : picked_) {
+      if (!value.empty()) value += u";";
+      value += term.id.empty() ? term.label : term.label + u"|" + term.id;
     }
-    while (!value.empty() && value.back() == u';') value.pop_back();
     try {
       SetPropertyValue(property_, value);
     } catch (const EditpropException& refusal) {

@@ -4,7 +4,6 @@
 
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/dialogs/tree_view.h"
@@ -17,6 +16,12 @@ class ImageList;
 namespace tarnwick {
 
 class CMetaDataTaxonomy;
+
+// One term of a stored value: its label (a path in path mode) and its id.
+struct StoredTerm {
+  std::u16string label;
+  std::u16string id;
+};
 
 class CEditPropMetadataDlg : public CBaseEditPropDlg {
  public:
@@ -32,11 +37,15 @@ class CEditPropMetadataDlg : public CBaseEditPropDlg {
   void OnNotify(const platform::dialogs::ControlEvent& event) override;
 
  private:
-  void FillTree(platform::dialogs::TreeView& tree, const std::vector<std::u16string>& chosenLabels);
+  // Builds the tree and selects the stored terms found in it.
+  void FillTree(platform::dialogs::TreeView& tree, const std::vector<StoredTerm>& stored);
+  bool IsStored(const platform::dialogs::TreeView& tree, platform::dialogs::TreeItem item,
+                const std::u16string& id, const std::vector<StoredTerm>& stored) const;
   // The label a picked item stands for: its text, or with path rendering
   // its parents' labels joined by ':' up to the root's children.
   std::u16string LabelOf(const platform::dialogs::TreeView& tree, platform::dialogs::TreeItem item) const;
-  // True when an item was picked.
+  // True when an item was picked (or was picked already); the term set's
+  // root is refused with a message.
   bool AddSelected();
   void Clear();
 
@@ -44,8 +53,9 @@ class CEditPropMetadataDlg : public CBaseEditPropDlg {
   bool multiValue_;
   bool changed_ = false;
   std::unique_ptr<platform::dialogs::ImageList> images_;
-  // The picked items in picking order, with their labels.
-  std::vector<std::pair<platform::dialogs::TreeItem, std::u16string>> picked_;
+  // The picked terms in picking order; for several values the stored ones
+  // come first, also those the tree does not hold.
+  std::vector<StoredTerm> picked_;
 };
 
 }  // namespace tarnwick

@@ -89,19 +89,27 @@ void CEditPropMultiListDlg::OnOK() {
 }
 
 CEditPropMultiChoicesDlg::CEditPropMultiChoicesDlg(CMetaDataChoice& property)
-    : CEditPropMultiListDlg(property), choices_(property) {}
+    : CEditPropMultiListDlg(property), choices_(property), rows_(property.choices) {
+  // Fill-in values are not among the schema's choices; they get rows of
+  // their own so that no edit drops them.
+  for (const std::u16string& value : SplitMultiChoiceValue(property.value)) {
+    if (!Contains(rows_, value)) rows_.push_back(value);
+  }
+}
 
 void CEditPropMultiChoicesDlg::FillList(pd::ListView& list) {
-  for (const std::u16string& choice : choices_.choices) list.InsertItem(list.GetItemCount(), choice);
+  for (const std::u16string& row : rows_) list.InsertItem(list.GetItemCount(), row);
 }
 
 bool CEditPropMultiChoicesDlg::IsInValue(int row) const {
-  return Contains(SplitMultiChoiceValue(property_.value), choices_.choices.at(static_cast<std::size_t>(row)));
+  const auto index = static_cast<std::size_t>(row);
+  if (index >= choices_.choices.size()) return true;
+  return Contains(SplitMultiChoiceValue(property_.value), rows_.at(index));
 }
 
 std::u16string CEditPropMultiChoicesDlg::ValueOf(const std::vector<int>& tickedRows) const {
   std::vector<std::u16string> chosen;
-  for (int row : tickedRows) chosen.push_back(choices_.choices.at(static_cast<std::size_t>(row)));
+  for (int row : tickedRows) chosen.push_back(rows_.at(static_cast<std::size_t>(row)));
   return JoinMultiChoiceValue(chosen);
 }
 

@@ -52,6 +52,8 @@ class CEditPropMultiChoicesDlg : public CEditPropMultiListDlg {
 
  private:
   const CMetaDataChoice& choices_;
+  // The schema's choices, then the value's fill-in values.
+  std::vector<std::u16string> rows_;
 };
 
 class CEditPropMultiLookupDlg : public CEditPropMultiListDlg {

@@ -22,6 +22,22 @@ constexpr std::uint32_t kResultHeadings[] = {
     res::kStrDisplayNameColumnHeader, res::kStrAccountNameColumnHeader, res::kStrEmailColumnHeader,
     res::kStrDepartmentColumnHeader,  res::kStrJobTitleColumnHeader,    res::kStrPrincipalTypeColumnHeader};
 
+// Whether a lookup value ("id;#name;#id;#name") already holds `person`:
+// by id where the person has one, by name otherwise.
+bool LookupValueHolds(const std::u16string& value, const PrincipalInfo& person) {
+  constexpr std::u16string_view kSeparator = u";#";
+  std::size_t start = 0;
+  for (bool idCell = true; start <= value.size(); idCell = !idCell) {
+    std::size_t end = value.find(kSeparator, start);
+    if (end == std::u16string::npos) end = value.size();
+    const std::u16string_view cell(value.data() + start, end - start);
+    const std::u16string_view wanted = idCell ? person.userInfoId : person.displayName;
+    if (!cell.empty() && cell == wanted && (idCell || person.userInfoId.empty())) return true;
+    start = end + kSeparator.size();
+  }
+  return false;
+}
+
 }  // namespace
 
 CEditPropUserGroupDlg::CEditPropUserGroupDlg(CMetaDataPersonGroup& property, CSPDocInfo& session)
@@ -94,6 +110,11 @@ void CEditPropUserGroupDlg::Search() {
     property_.members.clear();
     return;
   }
+  if (property_.members.empty()) {
+    ShowMessageBox(FormatWithText(LoadMessage(res::kStrNobodyMatched), text), {}, kMbIconInformation,
+                   HostWindow());
+    return;
+  }
   FillResults();
 }
 
@@ -108,6 +129,11 @@ bool CEditPropUserGroupDlg::AddSelected() {
   if (!multiValue_) {
     SetDlgItemText(ids::kPickedEdit, person.displayName);
     return true;
+  }
+  if (picked_.contains(person.displayName) || LookupValueHolds(workingValue_, person)) {
+    ShowMessageBox(FormatWithText(LoadMessage(res::kStrPersonAlreadyChosen), person.displayName), {},
+                   kMbIconInformation, HostWindow());
+    return false;
   }
   std::u16string text = GetDlgItemText(ids::kPickedEdit);
   if (!text.empty()) text += u"; ";

@@ -40,6 +40,12 @@ std::u16string Digits(int value, int width) {
   return text;
 }
 
+// "YYYY-MM-DD HH:MM:SS" of the date of `day` and the time of `clock`.
+std::u16string MomentText(const pd::DateTime& day, const pd::DateTime& clock) {
+  return Digits(day.year, 4) + u"-" + Digits(day.month, 2) + u"-" + Digits(day.day, 2) + u" " +
+         Digits(clock.hour, 2) + u":" + Digits(clock.minute, 2) + u":" + Digits(clock.second, 2);
+}
+
 }  // namespace
 
 std::u16string PlainDigitsOfExponentText(const std::u16string& text) {
@@ -118,6 +124,7 @@ bool CEditPropertyDlg::OnInitDialog() {
   try {
     if (property_ == nullptr) throw EditpropException{};
     Prepare();
+    shownInput_ = InputState();
   } catch (...) {
     // A value the editor cannot show: nothing to edit.
     EndDialog(pd::kIdCancel);
@@ -272,10 +279,32 @@ void CEditPropertyDlg::OnOK() {
   EndDialog(pd::kIdOk);
 }
 
+std::u16string CEditPropertyDlg::InputState() const {
+  const std::u16string& type = property_->Type;
+  if (type == u"Note") return GetDlgItemText(ids::kNoteEdit);
+  if (type == u"Text") return GetDlgItemText(ids::kTextEdit);
+  if (type == u"Boolean") return IsDlgButtonChecked(ids::kBooleanBox) ? u"1" : u"0";
+  if (type == u"Number" || type == u"Currency") return GetDlgItemText(ids::kNumberEdit);
+  if (type == u"DateTime") {
+    const auto* date = Get<pd::DateTimePicker>(ids::kDatePicker);
+    const auto* time = Get<pd::DateTimePicker>(ids::kTimePicker);
+    if (date == nullptr || time == nullptr) return {};
+    return MomentText(date->GetTime(), time->GetTime());
+  }
+  return {};
+}
+
 void CEditPropertyDlg::StoreInput() {
   const std::u16string& type = property_->Type;
   if (type == u"Choice" || type == u"OutcomeChoice") return StoreChoice();
   if (type == u"Lookup") return StoreLookup();
+  // What the editor shows is rounded or reformatted; only an edit replaces
+  // the server's text. An empty required value is refused all the same.
+  const bool requiredEmpty = property_->IsRequired() && property_->value.empty();
+  if (InputState() == shownInput_) {
+    if (requiredEmpty) throw EditpropException{kEditErrorRequiredEmpty};
+    return;
+  }
   std::u16string value;
   if (type == u"Note") {
     value = Trimmed(GetDlgItemText(ids::kNoteEdit));
@@ -290,6 +319,7 @@ void CEditPropertyDlg::StoreInput() {
   } else {
     return;
   }
+  if (value == property_->value && !requiredEmpty) return;
   SetPropertyValue(*property_, value);
 }
 
@@ -302,8 +332,7 @@ std::u16string CEditPropertyDlg::DateTimeInput() const {
   // The picker goes further than the server's calendar.
   if (day.year < kFirstPropertyYear || day.year > kLastPropertyYear)
     throw EditpropException{kEditErrorDateOutOfRange};
-  return Digits(day.year, 4) + u"-" + Digits(day.month, 2) + u"-" + Digits(day.day, 2) + u" " +
-         Digits(clock.hour, 2) + u":" + Digits(clock.minute, 2) + u":" + Digits(clock.second, 2);
+  return MomentText(day, clock);
 }
 
 std::u16string CEditPropertyDlg::NumberInput(const CMetaDataNumCur& number) const {

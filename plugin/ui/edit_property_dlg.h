@@ -42,6 +42,8 @@ class CEditPropertyDlg : public CBaseEditPropDlg {
   void PrepareLookup();
   void ShowChoiceList();
 
+  // The editor's input as one text, to tell an edit from none.
+  std::u16string InputState() const;
   void StoreInput();
   std::u16string DateTimeInput() const;
   std::u16string NumberInput(const CMetaDataNumCur& number) const;
@@ -49,6 +51,7 @@ class CEditPropertyDlg : public CBaseEditPropDlg {
   void StoreLookup();
 
   CMetaData* property_ = nullptr;
+  std::u16string shownInput_;  // InputState() as the editor opened
 };
 
 // The number of an exponent text written out in plain digits: "1.23E+25" ->

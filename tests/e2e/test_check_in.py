@@ -170,8 +170,10 @@ class CheckInCommandTest(RoadTest):
     def test_required_column_empty_gives_1112_and_loads_properties(self):
         contract = CONTRACTS + "/Contract A.pdf"
         transcript = self.open_doc(contract, [CHECK_OUT_AND_OPEN, "edit title Signed", "save",
-                                              "run Check In", "click 1", "ok", "click 2", "docs"])
+                                              "run Check In", "click 1", "ok", "click 2", "ok", "docs"])
         self.assertBox(transcript, PROPERTIES_MISSING, times=1)
+        # Cancel in the properties leaves the document checked out, and says so.
+        self.assertBox(transcript, "The document is still checked out", times=1)
         self.assertNoBox(transcript, "could not be checked  in due to a server error")
         requests = self.emulator.requests()
         names = [r.name for r in requests]

@@ -38,8 +38,7 @@ class RequiredPropertyRoadTest(PropertiesTest):
     def test_refused_check_in_leads_through_the_dialog_to_a_check_in(self):
         transcript = self.open_doc(DATASHEET, [
             CHECK_OUT_AND_OPEN, "run Check In", "click 1", "ok",
-            'dblclick 1016 "Document Code(Required)"', "set 1017 DC-0001", "click 1", "click 1",
-            "run Check In", "click 1", "ok"])
+            'dblclick 1016 "Document Code(Required)"', "set 1017 DC-0001", "click 1", "click 1", "ok"])
         self.assertBox(transcript, PROPERTIES_MISSING, times=1)
         self.assertBox(transcript, CHECKED_IN, times=1)
         requests = self.emulator.requests()

@@ -308,8 +308,7 @@ class RequiredPropertyTest(ProfileTest):
     def test_refused_check_in_leads_through_the_dialog_to_a_check_in(self):
         transcript = self.open_doc(DATASHEET, [
             CHECK_OUT_AND_OPEN, "run Check In", "click 1", "ok",
-            'dblclick 1016 "Document Code(Required)"', "set 1017 DC-0001", "click 1", "click 1",
-            "run Check In", "click 1", "ok"])
+            'dblclick 1016 "Document Code(Required)"', "set 1017 DC-0001", "click 1", "click 1", "ok"])
         self.assertBox(transcript, PROPERTIES_MISSING, times=1)
         self.assertBox(transcript, CHECKED_IN, times=1)
         self.assertEqual(self.emulator.item_state(DATASHEET), (None, 1, 1))

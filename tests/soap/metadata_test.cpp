@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "plugin/docs/metadata/column_readers.h"
 #include "plugin/docs/metadata/metadata_conversions.h"
@@ -152,6 +153,25 @@ TEST_F(MetaDataFieldTest, NoteWithoutLengthAttributeIsUnlimited) {
   EXPECT_EQ(dynamic_cast<CMetaDataMulText&>(*notes.at(1)).unlimitedLength, 1);
 }
 
+// The hidden note of "Region 10" is "Region 10_0"; a Text column "Region 1"
+// (or "Code" with a note "Code_0") must keep its own field.
+TEST_F(MetaDataFieldTest, NoteCompanionLinksOnlyItsOwnTermColumn) {
+  const XmlResponseHolder answer = Parsed(
+      "<Envelope><Body><GetListResponse><GetListResult><List><Fields>"
+      "<Field Type=\"Text\" DisplayName=\"Region 1\" StaticName=\"Region1\"/>"
+      "<Field Type=\"TaxonomyFieldType\" DisplayName=\"Region 10\" StaticName=\"Region10\"/>"
+      "<Field Type=\"Text\" DisplayName=\"Code\" StaticName=\"Code\"/>"
+      "<Field Type=\"Note\" DisplayName=\"Region 10_0\" StaticName=\"Region10Note\" Hidden=\"TRUE\"/>"
+      "<Field Type=\"Note\" DisplayName=\"Code_0\" StaticName=\"CodeNote\" Hidden=\"TRUE\"/>"
+      "<Field Type=\"Note\" DisplayName=\"Region 10__00\" StaticName=\"Stray\" Hidden=\"TRUE\"/>"
+      "</Fields></List></GetListResult></GetListResponse></Body></Envelope>");
+  test::ColumnArray columns;
+  ASSERT_EQ(ReadColumns(answer, columns.handle(), false), 1);
+  std::vector<std::u16string> names;
+  for (std::int32_t i = 0; i < columns.size(); ++i) names.push_back(columns.at(i)->StaticName);
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"Region1", u"Region10Note", u"Code"}));
+}
+
 TEST(MetaDataTermSource, SplitsTermAndPathFormsOrRefuses) {
   TermSourceParts parts;
   ASSERT_TRUE(SplitTermSource(u"Path1031SspIdSTermSetIdT", parts));
@@ -221,7 +241,7 @@ TEST(MetaDataConversions, NumberTextsAndBounds) {
   EXPECT_EQ(NumberValueText(1.5, false), u"1.5");
   EXPECT_EQ(NumberValueText(50, true), u"0.5");
   EXPECT_EQ(NumberValueText(100, false), u"100");
-  EXPECT_EQ(NumberValueText(2e22, false), u"2.00000000000000E+22");
+  EXPECT_EQ(NumberValueText(2e22, false), u"2E+22");  // the mantissa's zeros only
 }
 
 TEST(MetaDataState, RestoresOnlyModifiedColumnsToTheirFirstRecord) {

@@ -177,11 +177,10 @@ const std::vector<Scenario>& Scenarios() {
         {StepKind::kRunCommand, "Prepare Document Properties", EditedThenCancelled()},
         {StepKind::kClose}},
        kCheckedOut},
-      {"check_in_refused_for_required_property",  // CheckInFile 500, 1112, the dialog, then a check-in
+      {"check_in_refused_for_required_property",  // CheckInFile 500, 1112, the dialog; its OK checks in
        {{StepKind::kOpenCheckedOut},
         {StepKind::kEditAndSave},
         {StepKind::kRunCommand, "Check In", kFillInTheRequiredColumn},
-        {StepKind::kRunCommand, "Check In"},
         {StepKind::kClose}},
        kCheckedInAfterFillingIn,
        false,

@@ -119,6 +119,16 @@ TEST_F(PropertyDialogs, EmptyRequiredValueShows1071AndKeepsTheEditorOpen) {
   EXPECT_TRUE(backend_->refusals().empty());
 }
 
+TEST_F(PropertyDialogs, UntouchedEmptyRequiredValueIsStillRefused) {
+  CMetaDataText* code = Add<CMetaDataText>(u"Text", u"Document Code", u"", true);
+  CEditPropertyDlg editor(nullptr);
+  editor.SetProperty(code);
+  backend_->QueueActions({"click 1", "set 1017 X-3", "click 1"});
+  EXPECT_EQ(editor.DoModal(), pd::kIdOk);
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"You must specify a value for this required field."}));
+  EXPECT_EQ(Narrow(code->value), "X-3");
+}
+
 TEST_F(PropertyDialogs, NumberRefusalsKeepTheEditorOpen) {
   auto* progress = Add<CMetaDataNumCur>(u"Number", u"Progress", u"0.5");
   progress->percentage = 1;
@@ -139,12 +149,14 @@ TEST_F(PropertyDialogs, NumberRefusalsKeepTheEditorOpen) {
 TEST_F(PropertyDialogs, DateEditorKeepsYearsBefore1970) {
   auto* date = Add<CMetaDataDateTime>(u"DateTime", u"Signed", u"1965-03-02T08:05:00Z");
   date->Format = u"DateTime";
-  backend_->QueueActions({"dblclick 1016 0", "click 1", "click 1"});
+  backend_->QueueActions(
+      {"dblclick 1016 0", "click 1", "dblclick 1016 0", "set 1029 09:30", "click 1", "click 1"});
   EXPECT_EQ(RunPropertiesDialog(), pd::kIdOk);
-  EXPECT_EQ(Narrow(date->value), "1965-03-02 08:05:00");
   const pd::DialogView& editor = backend_->dialogsShown().at(1);
   EXPECT_EQ(Narrow(editor.Find(1027)->text), "3/2/1965");
   EXPECT_EQ(Narrow(editor.Find(1029)->text), "08:05");
+  // Only the edit of the time writes the moment, with its date kept.
+  EXPECT_EQ(Narrow(date->value), "1965-03-02 09:30:00");
 }
 
 TEST_F(PropertyDialogs, UnreadableDateClosesTheEditorAsCancelled) {
@@ -228,13 +240,15 @@ TEST_F(PropertyDialogs, PeopleEditorAddsPickedPeopleToTheValue) {
   CEditPropUserGroupDlg editor(*reviewers, *session_);
   backend_->QueueActions({"select 1068 0", "click 1069", "dblclick 1068 0", "click 1"});
   EXPECT_EQ(editor.DoModal(), pd::kIdOk);
-  EXPECT_EQ(Narrow(backend_->views().back().Find(1070)->text), "Alice; Bob; Bob");
+  // Bob picked a second time is refused, with a word.
+  EXPECT_EQ(Narrow(backend_->views().back().Find(1070)->text), "Alice; Bob");
   EXPECT_EQ(Narrow(reviewers->value), "7;#Alice;#12;#Bob");
 
   CEditPropUserGroupDlg cleared(*reviewers, *session_);
   backend_->QueueActions({"click 1067", "click 1", "click 2"});
   EXPECT_EQ(cleared.DoModal(), pd::kIdCancel);
-  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"You must specify a value for this required field."}));
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Bob has already been chosen.",
+                                                  "You must specify a value for this required field."}));
   EXPECT_EQ(Narrow(reviewers->value), "7;#Alice;#12;#Bob");
 }
 
@@ -285,6 +299,76 @@ TEST_F(TermEditor, SingleValueDoubleClickStoresAndCloses) {
   backend_->QueueActions({"dblclick 1066 2"});
   EXPECT_EQ(editor.DoModal(), pd::kIdOk);
   EXPECT_EQ(Narrow(region->value), "France|id-fr");
+}
+
+// A stored term is found by its id wherever it sits now, and by its label
+// (a path in path mode) only when it has no id.
+TEST_F(TermEditor, StoredTermsAreSelectedByIdThenByPath) {
+  struct Case {
+    const char16_t* value;
+    bool pathMode;
+    int selectedRow;  // -1: none; rows 0 Regions, 1 Europe, 2 France, 3 Asia
+  };
+  const Case cases[] = {
+      {u"Europe:France|id-fr", true, 2}, {u"Gaul:France|id-fr", true, 2},  // the term moved
+      {u"Europe:France", true, 2},       {u"France", true, -1},           {u"France", false, 2},
+      {u"Asia|id-fr", false, 2},         {u"Mars|id-none", false, -1},
+  };
+  for (const Case& c : cases) {
+    CMetaDataTaxonomy* region = Terms(u"TaxonomyFieldType", c.value, c.pathMode);
+    CEditPropMetadataDlg editor(*region);
+    backend_->QueueActions({"click 1"});
+    EXPECT_EQ(editor.DoModal(), pd::kIdOk);
+    const pd::ControlView* tree = backend_->dialogsShown().back().Find(1066);
+    ASSERT_EQ(tree->rows.size(), 4u);
+    for (int row = 0; row < 4; ++row) {
+      EXPECT_EQ(tree->rows[static_cast<std::size_t>(row)].selected, row == c.selectedRow)
+          << Narrow(c.value) << " row " << row;
+    }
+    EXPECT_EQ(Narrow(region->value), Narrow(c.value));
+    EXPECT_EQ(region->modified, 0);
+  }
+}
+
+TEST_F(TermEditor, AddingToPathTermsKeepsTheStoredOnesAndSkipsARepeat) {
+  CMetaDataTaxonomy* keywords = Terms(u"TaxonomyFieldTypeMulti", u"Gaul:France|id-fr;Mars|id-mars", true);
+  CEditPropMetadataDlg editor(*keywords);
+  backend_->QueueActions({"select 1066 2", "click 1053", "select 1066 3", "click 1053", "click 1"});
+  EXPECT_EQ(editor.DoModal(), pd::kIdOk);
+  // France is there already (by id); Mars is not in the tree but stays.
+  EXPECT_EQ(Narrow(keywords->value), "Gaul:France|id-fr;Mars|id-mars;Asia|id-as");
+  EXPECT_EQ(Narrow(backend_->views().back().Find(1032)->text), "Gaul:France; Mars; Asia");
+}
+
+TEST_F(TermEditor, TheTermSetRootIsRefusedWithAReason) {
+  CMetaDataTaxonomy* region = Terms(u"TaxonomyFieldType", u"Asia|id-as", false);
+  CEditPropMetadataDlg editor(*region);
+  backend_->QueueActions({"select 1066 0", "click 1053", "dblclick 1066 0", "click 1"});
+  EXPECT_EQ(editor.DoModal(), pd::kIdOk);
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>(2,
+                                                  "The term set itself cannot be chosen as a value.\r\n"
+                                                  "Select one of its terms and click Add.")));
+  EXPECT_EQ(Narrow(region->value), "Asia|id-as");
+  EXPECT_EQ(region->modified, 0);
+}
+
+TEST_F(PropertyDialogs, MultiChoiceShowsAndKeepsFillInValues) {
+  auto* audience = Add<CMetaDataChoice>(u"MultiChoice", u"Audience", u";#Teal;#Red;#Sky;#");
+  audience->choices = {u"Red", u"Blue"};
+  CEditPropMultiChoicesDlg looked(*audience);
+  backend_->QueueActions({"click 2"});
+  EXPECT_EQ(looked.DoModal(), pd::kIdCancel);
+  // Rows: 0 Red, 1 Blue, then the fill-ins 2 Teal, 3 Sky.
+  CEditPropMultiChoicesDlg editor(*audience);
+  backend_->QueueActions({"toggle 1064 1", "toggle 1064 3", "click 1"});
+  EXPECT_EQ(editor.DoModal(), pd::kIdOk);
+  const pd::ControlView* rows = backend_->dialogsShown().at(0).Find(1064);
+  ASSERT_EQ(rows->rows.size(), 4u);
+  EXPECT_EQ(rows->rows[2].cells[0], u"Teal");
+  EXPECT_EQ(rows->rows[2].checked, true);
+  EXPECT_EQ(rows->rows[3].checked, true);
+  EXPECT_EQ(rows->rows[1].checked, false);
+  EXPECT_EQ(Narrow(audience->value), ";#Red;#Blue;#Teal;#");
 }
 
 TEST_F(PropertyDialogs, UploadModeAppliesDefaultsOnceAndRepeatsWhileRequiredIsEmpty) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "plugin/docs/metadata/metadata_conversions.h"
 #include "plugin/ui/base_edit_prop_dlg.h"
 #include "plugin/ui/edit_property_dlg.h"
 #include "plugin/util/utf8_units.h"
@@ -237,7 +238,11 @@ TEST(NumberInput, AcceptsAndRefuses) {
       {u"100.5", percentZeroToOne, nullptr, kEditErrorOutOfRange},
       {u"10.00000001", upToTen, u"10.00000001", 0},  // within the 1e-7 tolerance
       {u"10.001", upToTen, nullptr, kEditErrorOutOfRange},
-      {u"2000000000000000000000", plain, u"2.00000000000000E+21", 0},
+      // Above 1e21 only the mantissa loses its zeros; the exponent keeps them.
+      {u"2000000000000000000000", plain, u"2E+21", 0},
+      {u"1000000000000000000000000000000", plain, u"1E+30", 0},
+      {u"50000000000000000000000000000000000000000", plain, u"5E+40", 0},
+      {u"-0.000001", plain, u"-0.000001", 0},
   };
   for (const Case& c : cases) {
     CMetaDataNumCur column;
@@ -252,6 +257,35 @@ TEST(NumberInput, AcceptsAndRefuses) {
     } catch (const EditpropException& refusal) {
       EXPECT_EQ(refusal.editorErrorCode, c.code) << Narrow(c.typed);
     }
+  }
+}
+
+// What the number editor stores must read back as the same number.
+TEST(NumberValueText, ExponentFormKeepsItsExponentDigits) {
+  struct Case {
+    double x;
+    bool percentage;
+    const char16_t* stored;
+  };
+  const Case cases[] = {
+      {1e30, false, u"1E+30"},
+      {5e40, false, u"5E+40"},
+      {1.23e100, false, u"1.23E+100"},
+      {1.5e22, false, u"1.5E+22"},
+      {1e22, true, u"100000000000000000000"},
+      {2.5e25, true, u"2.5E+23"},
+      {1e21, false, u"1000000000000000000000"},
+      {-0.000001, false, u"-0.000001"},
+      {12.5, true, u"0.125"},
+      {1234567.89, false, u"1234567.89"},  // not the binary fraction's digits
+      {33, true, u"0.33"},
+      {0.1 + 0.2, false, u"0.3"},  // needs more than 14 decimals: "%.14f" as it is
+  };
+  for (const Case& c : cases) {
+    const std::u16string stored = NumberValueText(c.x, c.percentage);
+    EXPECT_EQ(Narrow(stored), Narrow(c.stored)) << c.x;
+    const double back = std::strtod(Narrow(stored).c_str(), nullptr);
+    EXPECT_DOUBLE_EQ(back, c.percentage ? c.x / 100.0 : c.x) << c.x;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "plugin/docs/metadata/column_readers.h"
 
 #include <array>
+#include <string_view>
 #include <vector>
 
 #include "plugin/docs/metadata/metadata.h"
@@ -11,14 +12,18 @@ namespace tarnwick {
 namespace {
 
 // A managed-metadata column keeps its value in a hidden Note column whose
-// display name is the column's followed by "_0"; the column found earlier
-// in `fieldArray` reads and writes through that note column from now on.
+// display name is the column's followed by "_0"; the term column found
+// earlier in `fieldArray` reads and writes through that note column from
+// now on. The name must match exactly and the column be a term column:
+// "Region 10_0" belongs to "Region 10", never to a Text column "Region 1".
 void LinkNoteCompanion(const FieldDefinition& note, host::ArrayHandle fieldArray) {
-  std::u16string name = note.displayName;
-  while (!name.empty() && (name.back() == u'_' || name.back() == u'0')) name.pop_back();
+  constexpr std::u16string_view kSuffix = u"_0";
+  if (!note.displayName.ends_with(kSuffix)) return;
+  const std::u16string name = note.displayName.substr(0, note.displayName.size() - kSuffix.size());
   const std::int32_t count = host::HostArray::GetCount(fieldArray);
   for (std::int32_t i = 0; i < count; ++i) {
-    auto* column = static_cast<CMetaData*>(host::HostArray::GetAt(fieldArray, i));
+    auto* column =
+        dynamic_cast<CMetaDataTaxonomy*>(static_cast<CMetaData*>(host::HostArray::GetAt(fieldArray, i)));
     if (column == nullptr || column->DisplayName != name) continue;
     column->StaticName = note.staticName;
     return;

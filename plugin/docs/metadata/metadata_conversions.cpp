@@ -1,6 +1,7 @@
 #include "plugin/docs/metadata/metadata_conversions.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 #include "plugin/util/utf8_units.h"
@@ -24,6 +25,23 @@ std::string Printed(const char* format, double x) {
   const int length = std::snprintf(buffer, sizeof buffer, format, x);
   if (length <= 0) return {};
   return std::string(buffer, static_cast<std::size_t>(length) < sizeof buffer ? length : sizeof buffer - 1);
+}
+
+// "%.14f" without trailing zeros, or fewer decimals when they already read
+// back as `x`: 1234567.89 is not "1234567.88999999989755".
+std::string FixedText(double x) {
+  constexpr int kMostDecimals = 14;
+  for (int decimals = 0; decimals < kMostDecimals; ++decimals) {
+    const char format[] = {
+        '%', '.', static_cast<char>('0' + decimals / 10), static_cast<char>('0' + decimals % 10), 'f', '\0'};
+    std::string text = Printed(format, x);
+    if (std::strtod(text.c_str(), nullptr) != x) continue;
+    TrimFractionZeros(text);
+    return text;
+  }
+  std::string text = Printed("%.14f", x);
+  TrimFractionZeros(text);
+  return text;
 }
 
 }  // namespace
@@ -111,17 +129,14 @@ bool AboveMaximum(const CMetaDataNumCur& column, double x) {
 
 std::u16string NumberValueText(double x, bool percentage) {
   if (percentage) x /= 100.0;
-  std::string text;
-  if (x > 1e21) {
-    text = Printed("%.14e", x);
-    for (char& c : text) {
-      if (c == 'e') c = 'E';
-    }
-  } else {
-    text = Printed("%.14f", x);
-  }
-  TrimFractionZeros(text);
-  return Utf16FromUtf8(text);
+  if (x <= 1e21) return Utf16FromUtf8(FixedText(x));
+  const std::string printed = Printed("%.14e", x);
+  const std::size_t e = printed.find('e');
+  // Zeros of the exponent are digits, not padding.
+  std::string mantissa = printed.substr(0, e);
+  TrimFractionZeros(mantissa);
+  const std::string exponent = e == std::string::npos ? std::string() : "E" + printed.substr(e + 1);
+  return Utf16FromUtf8(mantissa + exponent);
 }
 
 bool SplitTermSource(const std::u16string& termSource, TermSourceParts& parts) {

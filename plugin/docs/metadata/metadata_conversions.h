@@ -32,7 +32,10 @@ bool IsValidNumberText(const std::u16string& text);
 bool BelowMinimum(const CMetaDataNumCur& column, double x);
 bool AboveMaximum(const CMetaDataNumCur& column, double x);
 // The server text form of a number entered as `x` (percent for percentage
-// columns): "%.14f" (or "%.14E" above 1e21) without trailing zeros.
+// columns): "%.14f" without trailing zeros (and without digits that only
+// show the binary fraction's noise: "1234567.89", "0.33"), or above 1e21
+// "%.14E" with the mantissa's trailing zeros dropped ("1E+30",
+// "1.23E+100").
 std::u16string NumberValueText(double x, bool percentage);
 
 // The parts of CMetaDataTaxonomy::termSource.
