@@ -49,7 +49,7 @@ constexpr CommandEntry kCommands[] = {
 // Words that mean something only inside a dialog or a message box.
 constexpr std::string_view kDialogWords[] = {"click",  "set",      "check", "uncheck", "select",
                                              "toggle", "dblclick", "key",   "focus",   "ok",
-                                             "cancel", "yes",      "no"};
+                                             "cancel", "yes",      "no",    "filter"};
 
 void HelpCommand(HostSession& session, std::string_view) {
   platform::dialogs::Console& console = session.console();
@@ -61,7 +61,7 @@ void HelpCommand(HostSession& session, std::string_view) {
   }
   console.WriteLine("inside a dialog (help there lists its controls):");
   console.WriteLine("  click ID, set ID TEXT, check ID, uncheck ID, select ID ROW..., toggle ID ROW,");
-  console.WriteLine("  dblclick ID [ROW], key ID enter|esc, focus ID");
+  console.WriteLine("  dblclick ID [ROW], key ID enter|esc, focus ID, filter TEXT");
   console.WriteLine("in a message box: yes, no, ok or cancel, as offered");
   console.WriteLine("Ctrl-C at the prompt quits as quit does; a second Ctrl-C ends at once");
   console.WriteLine("Ctrl-C during a transfer cancels it and comes back to the prompt");

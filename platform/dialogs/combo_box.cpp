@@ -51,21 +51,25 @@ std::string ComboBox::UserSetText(std::u16string_view text) {
 
 std::string ComboBox::UserSelect(const std::vector<int>& rows) {
   if (rows.size() != 1) return Refusal("several entries");
-  if (!entries_.IsEntry(rows.front())) {
-    return "control " + std::to_string(id()) + " has no entry " + std::to_string(rows.front());
-  }
-  SetCurSel(rows.front());
-  Notify(ControlEventKind::kSelectionChanged, rows.front());
+  std::optional<int> entry = EntryOfShownRow(entries_.Shown(filter()), rows.front());
+  if (!entry) return "control " + std::to_string(id()) + " has no entry " + std::to_string(rows.front());
+  SetCurSel(*entry);
+  Notify(ControlEventKind::kSelectionChanged, *entry);
   return {};
 }
 
 std::optional<int> ComboBox::FindRowByText(std::u16string_view text) const {
-  return entries_.FindCaseSensitive(text);
+  return entries_.FindShownRow(filter(), text);
+}
+
+std::string ComboBox::UserFilter(std::u16string_view text) {
+  SetFilterText(text);
+  return {};
 }
 
 void ComboBox::Describe(ControlView& view) const {
   view.text = GetText();
-  entries_.Describe(selected_, view.rows);
+  entries_.Describe(selected_, filter(), view.rows);
 }
 
 }  // namespace platform::dialogs

@@ -48,6 +48,7 @@ class ComboBox : public Control {
   std::string UserSetText(std::u16string_view text) override;
   std::string UserSelect(const std::vector<int>& rows) override;
   std::optional<int> FindRowByText(std::u16string_view text) const override;
+  std::string UserFilter(std::u16string_view text) override;
   void Describe(ControlView& view) const override;
 
  private:

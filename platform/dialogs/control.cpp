@@ -88,6 +88,7 @@ std::string Control::UserDoubleClick(int) { return Refusal("double-clicks"); }
 bool Control::UserEnter() { return false; }
 std::string Control::UserItemAction(const DialogAction&) { return Refusal("page items"); }
 std::optional<int> Control::FindRowByText(std::u16string_view) const { return std::nullopt; }
+std::string Control::UserFilter(std::u16string_view) { return Refusal("a filter"); }
 
 void Control::Notify(ControlEventKind kind, int item) { dialog_.DispatchControlEvent({id_, kind, item}); }
 

@@ -15,6 +15,7 @@
 #include "platform/dialogs/dialog_view.h"
 #include "platform/dialogs/font.h"
 #include "platform/dialogs/geometry.h"
+#include "platform/dialogs/row_filter.h"
 #include "platform/dialogs/window_message.h"
 
 namespace platform::dialogs {
@@ -74,6 +75,12 @@ class Control : public FontHolder {
   const Font* GetFont() const override;
   void SetFont(const Font* font) override;
 
+  // The one list of its dialog that `filter TEXT` narrows. Only lists (list
+  // views, list boxes, combo boxes) take a filter; the others refuse it.
+  void SetFilterable(bool filterable) { filterable_ = filterable; }
+  bool IsFilterable() const { return filterable_; }
+  const std::u16string& GetFilter() const { return filter_.text(); }
+
   // Fills the parts of `view` that depend on the kind; the base fills the rest.
   virtual void Describe(ControlView& view) const;
 
@@ -94,12 +101,18 @@ class Control : public FontHolder {
   // A kBrowser control: `set N TEXT` or `click N` on the page's item N
   // (action.controlId is the item number).
   virtual std::string UserItemAction(const DialogAction& action);
+  // Shows only the rows containing `text` (case ignored; empty: all rows).
+  // Row numbers of later actions count the rows shown.
+  virtual std::string UserFilter(std::u16string_view text);
 
  protected:
   // Tells the dialog about a user's action.
   void Notify(ControlEventKind kind, int item = -1);
   // "control ID does not take WHAT".
   std::string Refusal(std::string_view what) const;
+  const RowFilter& filter() const { return filter_; }
+  // For the list kinds' UserFilter.
+  void SetFilterText(std::u16string_view text) { filter_.Set(text); }
 
  private:
   Dialog& dialog_;
@@ -109,6 +122,8 @@ class Control : public FontHolder {
   WindowId window_ = nullptr;
   const Font* font_ = nullptr;
   int zOrder_ = 0;
+  bool filterable_ = false;
+  RowFilter filter_;
 };
 
 // False for kinds that never hold the focus (labels, pictures, frames).

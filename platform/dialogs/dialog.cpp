@@ -276,6 +276,8 @@ DialogView Dialog::Describe() const {
     entry.visible = control->IsVisible();
     entry.enabled = control->IsEnabled();
     entry.focused = control->HasFocus();
+    entry.filterable = control->IsFilterable();
+    entry.filter = control->GetFilter();
     control->Describe(entry);
     view.controls.push_back(std::move(entry));
   }

@@ -172,6 +172,7 @@ class Dialog : public MessageHandler {
  private:
   bool Build(WindowId parent);
   std::string PressKey(Control& control, Key key);
+  std::string ApplyFilter(const std::string& text);
   void RunModalLoop();
 
   std::uint32_t templateId_;

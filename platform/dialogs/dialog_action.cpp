@@ -87,10 +87,17 @@ std::optional<DialogAction> ParseDialogAction(std::string_view line, std::string
     action.kind = ActionKind::kCancel;
     return action;
   }
+  if (verb == "filter") {
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    DialogAction action;
+    action.kind = ActionKind::kFilter;
+    action.text = DecodeActionText(rest);
+    return action;
+  }
   auto found = kVerbs.find(verb);
   if (found == kVerbs.end()) {
     error = "not a dialog action: " + std::string(line);
-    std::vector<std::string_view> verbs;
+    std::vector<std::string_view> verbs{"filter"};
     for (const auto& [name, kind] : kVerbs) verbs.push_back(name);
     if (auto meant = NearestWord(verb, verbs)) error += "; did you mean " + std::string(*meant) + "?";
     error += " (help lists the actions)";

@@ -4,13 +4,14 @@
 //   click ID            set ID TEXT        check ID        uncheck ID
 //   select ID ROW...    select ID "TEXT"   toggle ID ROW
 //   dblclick ID [ROW]   dblclick ID "TEXT" key ID enter    key ID esc
-//   focus ID            cancel
+//   focus ID            cancel             filter TEXT        filter
 //
 // In TEXT, \n is a line break and \\ a backslash; other backslashes stand
 // for themselves. `cancel` (no id) closes the dialog as its Cancel button
-// or close box would. TEXT may be put in double quotes to keep leading or
-// trailing spaces (inside them \" is a quote). ROW counts from 0; a tree's
-// rows are its items in display order (parents before children).
+// or close box would. `filter TEXT` (no id) narrows the dialog's filterable
+// list to the rows containing TEXT, case ignored; `filter` alone shows all. TEXT may be put in double quotes
+// to keep leading or trailing spaces (inside them \" is a quote). ROW counts from 0; a tree's rows are its
+// items in display order (parents before children).
 #pragma once
 
 #include <cstdint>
@@ -33,14 +34,15 @@ enum class ActionKind {
   kDoubleClick,
   kKey,
   kFocus,
-  kCancel
+  kCancel,
+  kFilter
 };
 
 struct DialogAction {
   ActionKind kind = ActionKind::kClick;
   std::uint32_t controlId = 0;
-  std::string text;       // kSet: the new text (UTF-8, "\n" line breaks); kSelect/kDoubleClick by text
-  bool byText = false;    // kSelect/kDoubleClick: `text` names the row
+  std::string text;     // kSet: the new text (UTF-8, "\n" line breaks); kSelect/kDoubleClick by text; kFilter
+  bool byText = false;  // kSelect/kDoubleClick: `text` names the row
   std::vector<int> rows;  // kSelect: one or more rows; kToggle/kDoubleClick: one (dblclick: may be empty)
   Key key = Key::kEnter;  // kKey
 };

@@ -16,6 +16,7 @@ std::string Dialog::ApplyAction(const DialogAction& action) {
     DispatchControlEvent({kIdCancel, ControlEventKind::kClicked, -1});
     return {};
   }
+  if (action.kind == ActionKind::kFilter) return ApplyFilter(action.text);
   Control* control = GetControl(action.controlId);
   if (control == nullptr) {
     // A web page's items are numbered from 1 and are not controls.
@@ -59,9 +60,20 @@ std::string Dialog::ApplyAction(const DialogAction& action) {
     case ActionKind::kKey:
       return PressKey(*control, action.key);
     case ActionKind::kCancel:
+    case ActionKind::kFilter:
       break;  // handled above
   }
   return {};
+}
+
+std::string Dialog::ApplyFilter(const std::string& text) {
+  for (const auto& control : controls_) {
+    if (!control->IsFilterable()) continue;
+    if (!control->IsVisible()) return Named(control->id(), "is hidden");
+    if (!control->IsEnabled()) return Named(control->id(), "is disabled");
+    return control->UserFilter(Utf16FromUtf8(text));
+  }
+  return "no list to filter in this dialog";
 }
 
 std::string Dialog::PressKey(Control& control, Key key) {

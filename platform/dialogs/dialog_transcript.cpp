@@ -44,6 +44,7 @@ std::string ControlLine(const ControlView& control) {
   if (control.isDefault) line += " default";
   if (!control.enabled) line += " disabled";
   if (control.focused) line += " focused";
+  if (!control.filter.empty()) line += " filter " + Quoted(control.filter);
   return line;
 }
 
@@ -164,6 +165,7 @@ std::vector<std::string> DialogHelpLines(const DialogView& view) {
       "  dblclick ID [ROW]     double-click a control or a row; dblclick ID \"TEXT\" by its text",
       "  key ID enter, key ID esc   press Enter or Esc in a control",
       "  focus ID              move the focus to a control",
+      "  filter TEXT           show only the rows of the long list containing TEXT (filter alone: all)",
       "controls of dialog " + std::to_string(view.templateId) + ":"};
   for (const auto& block : DialogControlBlocks(view)) lines.insert(lines.end(), block.begin(), block.end());
   return lines;

@@ -51,7 +51,9 @@ struct ControlView {
   bool hasImages = false;               // rows carry images
   std::vector<ImageSource> images;      // what the rows' image indexes stand for
   std::vector<std::u16string> columns;  // list view headers (empty when hidden)
-  std::vector<RowView> rows;
+  std::vector<RowView> rows;            // of a filtered list: the rows the filter lets through
+  bool filterable = false;              // the list `filter TEXT` narrows
+  std::u16string filter;                // the text it is narrowed to, empty for none
   std::vector<PageItemView> pageItems;  // kBrowser: numbered from 1
 };
 

@@ -19,29 +19,33 @@ bool ListBox::SetCurSel(int index) {
 
 std::string ListBox::UserSelect(const std::vector<int>& rows) {
   if (rows.size() != 1) return Refusal("several entries");
-  if (!entries_.IsEntry(rows.front())) {
-    return "control " + std::to_string(id()) + " has no entry " + std::to_string(rows.front());
-  }
-  selected_ = rows.front();
+  std::optional<int> entry = EntryOfShownRow(entries_.Shown(filter()), rows.front());
+  if (!entry) return "control " + std::to_string(id()) + " has no entry " + std::to_string(rows.front());
+  selected_ = *entry;
   Notify(ControlEventKind::kSelectionChanged, selected_);
   return {};
 }
 
 std::string ListBox::UserDoubleClick(int row) {
-  if (!entries_.IsEntry(row))
-    return "control " + std::to_string(id()) + " has no entry " + std::to_string(row);
-  if (selected_ != row) {
-    selected_ = row;
-    Notify(ControlEventKind::kSelectionChanged, row);
+  std::optional<int> entry = EntryOfShownRow(entries_.Shown(filter()), row);
+  if (!entry) return "control " + std::to_string(id()) + " has no entry " + std::to_string(row);
+  if (selected_ != *entry) {
+    selected_ = *entry;
+    Notify(ControlEventKind::kSelectionChanged, *entry);
   }
-  Notify(ControlEventKind::kDoubleClicked, row);
+  Notify(ControlEventKind::kDoubleClicked, *entry);
   return {};
 }
 
 std::optional<int> ListBox::FindRowByText(std::u16string_view text) const {
-  return entries_.FindCaseSensitive(text);
+  return entries_.FindShownRow(filter(), text);
 }
 
-void ListBox::Describe(ControlView& view) const { entries_.Describe(selected_, view.rows); }
+std::string ListBox::UserFilter(std::u16string_view text) {
+  SetFilterText(text);
+  return {};
+}
+
+void ListBox::Describe(ControlView& view) const { entries_.Describe(selected_, filter(), view.rows); }
 
 }  // namespace platform::dialogs

@@ -31,6 +31,7 @@ class ListBox : public Control {
   std::string UserSelect(const std::vector<int>& rows) override;
   std::string UserDoubleClick(int row) override;
   std::optional<int> FindRowByText(std::u16string_view text) const override;
+  std::string UserFilter(std::u16string_view text) override;
   void Describe(ControlView& view) const override;
 
  private:

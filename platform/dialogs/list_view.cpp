@@ -119,45 +119,75 @@ void ListView::SortItems(const std::function<int(std::uintptr_t, std::uintptr_t)
                    [&](const Row& first, const Row& second) { return compare(first.data, second.data) < 0; });
 }
 
+bool ListView::PassesFilter(const Row& row) const {
+  if (!filter().active()) return true;
+  return std::any_of(row.cells.begin(), row.cells.end(),
+                     [this](const std::u16string& cell) { return filter().Shows(cell); });
+}
+
+std::vector<int> ListView::ShownRows() const {
+  std::vector<int> shown;
+  for (int i = 0; i < GetItemCount(); ++i) {
+    if (PassesFilter(rows_[static_cast<std::size_t>(i)])) shown.push_back(i);
+  }
+  return shown;
+}
+
+std::string ListView::NoRow(int row) const {
+  return "control " + std::to_string(id()) + " has no row " + std::to_string(row);
+}
+
 std::string ListView::UserSelect(const std::vector<int>& rows) {
+  const std::vector<int> shown = ShownRows();
+  std::vector<int> entries;
   for (int row : rows) {
-    if (!IsRow(row)) return "control " + std::to_string(id()) + " has no row " + std::to_string(row);
+    std::optional<int> entry = EntryOfShownRow(shown, row);
+    if (!entry) return NoRow(row);
+    entries.push_back(*entry);
   }
   if (rows.size() > 1 && HasStyle(kStyleSingleSelection)) return Refusal("several rows (single selection)");
   SelectOnly(-1);
-  for (int row : rows) {
-    rows_[static_cast<std::size_t>(row)].selected = true;
-    Notify(ControlEventKind::kItemChanged, row);
-    Notify(ControlEventKind::kClicked, row);
+  for (int entry : entries) {
+    rows_[static_cast<std::size_t>(entry)].selected = true;
+    Notify(ControlEventKind::kItemChanged, entry);
+    Notify(ControlEventKind::kClicked, entry);
   }
   return {};
 }
 
 std::string ListView::UserToggle(int row) {
   if ((extendedStyle_ & kListCheckBoxes) == 0) return Refusal("toggles (no check boxes)");
-  if (!IsRow(row)) return "control " + std::to_string(id()) + " has no row " + std::to_string(row);
-  rows_[static_cast<std::size_t>(row)].checked = !rows_[static_cast<std::size_t>(row)].checked;
-  Notify(ControlEventKind::kItemChanged, row);
+  std::optional<int> entry = EntryOfShownRow(ShownRows(), row);
+  if (!entry) return NoRow(row);
+  Row& toggled = rows_[static_cast<std::size_t>(*entry)];
+  toggled.checked = !toggled.checked;
+  Notify(ControlEventKind::kItemChanged, *entry);
   return {};
 }
 
 std::string ListView::UserDoubleClick(int row) {
-  if (row != -1 && !IsRow(row))
-    return "control " + std::to_string(id()) + " has no row " + std::to_string(row);
-  if (row != -1) {
-    SelectOnly(row);
-    Notify(ControlEventKind::kItemChanged, row);
-    Notify(ControlEventKind::kClicked, row);
+  std::optional<int> entry = EntryOfShownRow(ShownRows(), row);
+  if (row != -1 && !entry) return NoRow(row);
+  if (entry) {
+    SelectOnly(*entry);
+    Notify(ControlEventKind::kItemChanged, *entry);
+    Notify(ControlEventKind::kClicked, *entry);
   }
-  Notify(ControlEventKind::kDoubleClicked, row);
+  Notify(ControlEventKind::kDoubleClicked, entry.value_or(-1));
   return {};
 }
 
 std::optional<int> ListView::FindRowByText(std::u16string_view text) const {
-  for (int i = 0; i < GetItemCount(); ++i) {
-    if (GetItemText(i, 0) == text) return i;
+  const std::vector<int> shown = ShownRows();
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    if (GetItemText(shown[i], 0) == text) return static_cast<int>(i);
   }
   return std::nullopt;
+}
+
+std::string ListView::UserFilter(std::u16string_view text) {
+  SetFilterText(text);
+  return {};
 }
 
 void ListView::Describe(ControlView& view) const {
@@ -168,6 +198,7 @@ void ListView::Describe(ControlView& view) const {
   }
   const std::size_t cellCount = std::max<std::size_t>(1, columns_.size());
   for (const Row& row : rows_) {
+    if (!PassesFilter(row)) continue;
     RowView rowView;
     rowView.cells = row.cells;
     rowView.cells.resize(cellCount);

@@ -6,7 +6,9 @@
 // kStyleSingleSelection) reports kItemChanged and then kClicked for each
 // row; toggling a row's check box reports kItemChanged; a double-click
 // selects the row and reports kClicked and kDoubleClicked (item -1 for a
-// double-click outside the rows).
+// double-click outside the rows). Filtered (`filter TEXT`), the rows an
+// action numbers are those shown: the ones with a cell containing the text;
+// events still name the row's index among all rows.
 #pragma once
 
 #include <cstdint>
@@ -86,6 +88,7 @@ class ListView : public Control {
   std::string UserToggle(int row) override;
   std::string UserDoubleClick(int row) override;
   std::optional<int> FindRowByText(std::u16string_view text) const override;
+  std::string UserFilter(std::u16string_view text) override;
   void Describe(ControlView& view) const override;
 
  private:
@@ -102,6 +105,10 @@ class ListView : public Control {
   };
 
   bool IsRow(int row) const { return row >= 0 && row < GetItemCount(); }
+  bool PassesFilter(const Row& row) const;
+  // The rows shown, as indexes among all rows.
+  std::vector<int> ShownRows() const;
+  std::string NoRow(int row) const;
 
   std::vector<Column> columns_;
   std::vector<Row> rows_;

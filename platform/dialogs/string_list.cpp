@@ -71,8 +71,25 @@ std::optional<int> StringList::FindCaseSensitive(std::u16string_view text) const
   return std::nullopt;
 }
 
-void StringList::Describe(int selected, std::vector<RowView>& rows) const {
+std::vector<int> StringList::Shown(const RowFilter& filter) const {
+  std::vector<int> shown;
   for (int i = 0; i < count(); ++i) {
+    if (filter.Shows(entries_[static_cast<std::size_t>(i)].text)) shown.push_back(i);
+  }
+  return shown;
+}
+
+std::optional<int> StringList::FindShownRow(const RowFilter& filter, std::u16string_view text) const {
+  const std::vector<int> shown = Shown(filter);
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    if (entries_[static_cast<std::size_t>(shown[i])].text == text) return static_cast<int>(i);
+  }
+  return std::nullopt;
+}
+
+void StringList::Describe(int selected, const RowFilter& filter, std::vector<RowView>& rows) const {
+  for (int i = 0; i < count(); ++i) {
+    if (!filter.Shows(entries_[static_cast<std::size_t>(i)].text)) continue;
     RowView row;
     row.cells.push_back(entries_[static_cast<std::size_t>(i)].text);
     row.selected = i == selected;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/dialogs/dialog_view.h"
+#include "platform/dialogs/row_filter.h"
 
 namespace platform::dialogs {
 
@@ -38,8 +39,13 @@ class StringList {
   // The first entry whose text is exactly `text`.
   std::optional<int> FindCaseSensitive(std::u16string_view text) const;
 
-  // One row per entry; `selected` is marked.
-  void Describe(int selected, std::vector<RowView>& rows) const;
+  // The entries `filter` lets through, in order.
+  std::vector<int> Shown(const RowFilter& filter) const;
+  // The first shown row (counted among the shown) whose text is exactly `text`.
+  std::optional<int> FindShownRow(const RowFilter& filter, std::u16string_view text) const;
+
+  // One row per entry `filter` lets through; `selected` is marked.
+  void Describe(int selected, const RowFilter& filter, std::vector<RowView>& rows) const;
 
  private:
   struct Entry {

@@ -42,6 +42,20 @@ std::vector<std::u16string> LookupValueIds(const std::u16string& value) {
   return ids;
 }
 
+std::vector<std::u16string> LookupValueEntries(const std::u16string& value) {
+  std::vector<std::u16string> entries;
+  std::size_t start = 0;
+  while (start < value.size()) {
+    std::size_t idEnd = value.find(u";#", start);
+    if (idEnd == std::u16string::npos) idEnd = value.size();
+    std::size_t textEnd = idEnd == value.size() ? idEnd : value.find(u";#", idEnd + 2);
+    if (textEnd == std::u16string::npos) textEnd = value.size();
+    if (idEnd > start) entries.push_back(value.substr(start, textEnd - start));
+    start = textEnd + 2;
+  }
+  return entries;
+}
+
 CEditPropMultiListDlg::CEditPropMultiListDlg(CMetaData& property)
     : CBaseEditPropDlg(res::kDlgEditMultiList, res::ModuleInstance(), nullptr), property_(property) {}
 
@@ -53,6 +67,7 @@ bool CEditPropMultiListDlg::OnInitDialog() {
   if (list == nullptr) return true;
   list->SetExtendedStyle(list->GetExtendedStyle() | pd::kListCheckBoxes | pd::kListFullRowSelect);
   list->InsertColumn(0, LoadMessage(res::kStrSelectColumnHeader), kSelectColumnWidth);
+  list->SetFilterable(true);
   FillList(*list);
   for (int row = 0; row < list->GetItemCount(); ++row) list->SetCheck(row, IsInValue(row));
   list->SelectOnly(0);
@@ -114,23 +129,29 @@ std::u16string CEditPropMultiChoicesDlg::ValueOf(const std::vector<int>& tickedR
 }
 
 CEditPropMultiLookupDlg::CEditPropMultiLookupDlg(CMetaDataLookup& property)
-    : CEditPropMultiListDlg(property), lookup_(property) {}
+    : CEditPropMultiListDlg(property), rows_(property.lookupValues), listed_(property.lookupValues.size()) {
+  std::vector<std::u16string> listedIds;
+  for (const std::u16string& entry : rows_) listedIds.push_back(EntryId(entry));
+  for (const std::u16string& entry : LookupValueEntries(property.value)) {
+    if (!Contains(listedIds, EntryId(entry))) rows_.push_back(entry);
+  }
+}
 
 void CEditPropMultiLookupDlg::FillList(pd::ListView& list) {
-  for (const std::u16string& entry : lookup_.lookupValues)
-    list.InsertItem(list.GetItemCount(), LookupDisplayText(entry));
+  for (const std::u16string& entry : rows_) list.InsertItem(list.GetItemCount(), LookupDisplayText(entry));
 }
 
 bool CEditPropMultiLookupDlg::IsInValue(int row) const {
-  return Contains(LookupValueIds(property_.value),
-                  EntryId(lookup_.lookupValues.at(static_cast<std::size_t>(row))));
+  const auto index = static_cast<std::size_t>(row);
+  if (index >= listed_) return true;
+  return Contains(LookupValueIds(property_.value), EntryId(rows_.at(index)));
 }
 
 std::u16string CEditPropMultiLookupDlg::ValueOf(const std::vector<int>& tickedRows) const {
   std::u16string value;
   for (int row : tickedRows) {
     if (!value.empty()) value += u";#";
-    value += lookup_.lookupValues.at(static_cast<std::size_t>(row));
+    value += rows_.at(static_cast<std::size_t>(row));
   }
   return value;
 }

@@ -67,10 +67,16 @@ class CEditPropMultiLookupDlg : public CEditPropMultiListDlg {
   std::u16string ValueOf(const std::vector<int>& tickedRows) const override;
 
  private:
-  const CMetaDataLookup& lookup_;
+  // The list's entries "id;#text", then the value's entries the list does
+  // not hold (a list loaded in part, an entry since deleted).
+  std::vector<std::u16string> rows_;
+  std::size_t listed_ = 0;  // how many of rows_ come from the list
 };
 
 // The identifiers of a lookup value "1;#A;#2;#B" (1 and 2).
 std::vector<std::u16string> LookupValueIds(const std::u16string& value);
+
+// The entries of a lookup value "1;#A;#2;#B" ("1;#A" and "2;#B").
+std::vector<std::u16string> LookupValueEntries(const std::u16string& value);
 
 }  // namespace tarnwick

@@ -52,6 +52,7 @@ bool CEditPropUserGroupDlg::OnInitDialog() {
   SetDlgItemText(ids::kNameLabel, property_.DisplayName);
   if (auto* list = Get<pd::ListView>(ids::kResultList)) {
     list->SetExtendedStyle(list->GetExtendedStyle() | pd::kListFullRowSelect);
+    list->SetFilterable(true);
     for (int column = 0; column < 6; ++column) {
       list->InsertColumn(column, LoadMessage(kResultHeadings[column]), kResultColumnWidth);
     }

@@ -231,6 +231,7 @@ void CEditPropertyDlg::ShowChoiceList() {
   const pd::PixelRect own = list->GetRect();
   list->Move({place.left, place.top, own.width, own.height});
   list->Show(true);
+  list->SetFilterable(true);
   list->SetFocus();
   HideControls({ids::kPercentLabel, ids::kNoteEdit, ids::kDatePicker, ids::kTimePicker, ids::kTextEdit,
                 ids::kBooleanBox, ids::kNumberEdit});

@@ -371,6 +371,48 @@ TEST_F(PropertyDialogs, MultiChoiceShowsAndKeepsFillInValues) {
   EXPECT_EQ(Narrow(audience->value), ";#Red;#Blue;#Teal;#");
 }
 
+TEST_F(PropertyDialogs, MultiLookupKeepsValuesItsListDoesNotHold) {
+  auto* related = Add<CMetaDataLookup>(u"LookupMulti", u"Related", u"1;#Finance;#9;#Archive Dept");
+  related->lookupValues = {u"1;#Finance", u"3;#Sales"};
+  related->loaded = true;
+  CEditPropMultiLookupDlg editor(*related);
+  backend_->QueueActions({"toggle 1064 1", "click 1"});
+  EXPECT_EQ(editor.DoModal(), pd::kIdOk);
+  // Rows: 0 Finance, 1 Sales, then 2 Archive Dept, which only the value holds.
+  const pd::ControlView* rows = backend_->dialogsShown().at(0).Find(1064);
+  ASSERT_EQ(rows->rows.size(), 3u);
+  EXPECT_EQ(rows->rows[2].cells[0], u"Archive Dept");
+  EXPECT_EQ(rows->rows[2].checked, true);
+  EXPECT_EQ(Narrow(related->value), "1;#Finance;#3;#Sales;#9;#Archive Dept");
+}
+
+// Each editor's long list takes `filter`; what is picked after it is the
+// entry shown, and ticks outside the filter stay in the value.
+TEST_F(PropertyDialogs, FilteredEditorListsPickTheShownEntry) {
+  auto* department = Add<CMetaDataLookup>(u"Lookup", u"Department", u"1;#Finance");
+  department->lookupValues = {u"1;#Finance", u"2;#Legal", u"3;#Sales"};
+  department->loaded = true;
+  auto* related = Add<CMetaDataLookup>(u"LookupMulti", u"Related", u"1;#Finance");
+  related->lookupValues = {u"1;#Finance", u"3;#Sales", u"4;#Salvage"};
+  related->loaded = true;
+  backend_->QueueActions({"dblclick 1016 0", "filter LEG", "select 1044 0", "click 1",  // Department
+                          "dblclick 1016 1", "filter sal", "toggle 1064 1", "click 1",  // Related
+                          "click 1"});
+  EXPECT_EQ(RunPropertiesDialog(), pd::kIdOk);
+  EXPECT_TRUE(backend_->refusals().empty()) << backend_->refusals().front();
+  EXPECT_EQ(Narrow(department->value), "2;#Legal");
+  EXPECT_EQ(Narrow(related->value), "1;#Finance;#4;#Salvage");
+
+  auto* reviewers = Add<CMetaDataPersonGroup>(u"UserMulti", u"Reviewers", u"");
+  reviewers->members = {PrincipalInfo{u"Bob", u"X\\bob", u"", u"", u"", u"User", u"12"},
+                        PrincipalInfo{u"Carol", u"X\\carol", u"", u"", u"", u"User", u"13"}};
+  reviewers->UserSelectionScope = 5;
+  CEditPropUserGroupDlg people(*reviewers, *session_);
+  backend_->QueueActions({"filter carol", "select 1068 0", "click 1069", "click 1"});
+  EXPECT_EQ(people.DoModal(), pd::kIdOk);
+  EXPECT_EQ(Narrow(reviewers->value), "13;#Carol");
+}
+
 TEST_F(PropertyDialogs, UploadModeAppliesDefaultsOnceAndRepeatsWhileRequiredIsEmpty) {
   auto* status = Add<CMetaDataChoice>(u"Choice", u"Status", u"Final");
   status->choices = {u"Draft", u"Final"};

@@ -58,6 +58,8 @@ std::string ActionLine(const DialogAction& action) {
       return "focus" + id;
     case ActionKind::kCancel:
       return "cancel";
+    case ActionKind::kFilter:
+      return "filter " + ActionText(action.text);
   }
   return {};
 }

@@ -162,10 +162,67 @@ void QtDialogWindow::Sync(const DialogView& view) {
     found->second->Sync(control, icons);
     if (control.focused) focus = widget;
   }
+  SyncFilterBox(view);
   if (focus != nullptr && dialog_->isVisible() && !focus->hasFocus()) focus->setFocus(Qt::OtherFocusReason);
 }
 
+namespace {
+
+const ControlView* FilterableList(const DialogView& view) {
+  for (const ControlView& control : view.controls) {
+    if (control.filterable) return &control;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void QtDialogWindow::SyncFilterBox(const DialogView& view) {
+  const ControlView* list = FilterableList(view);
+  if (list == nullptr) {
+    if (filterBox_ != nullptr) filterBox_->hide();
+    return;
+  }
+  if (filterBox_ == nullptr) {
+    filterBox_ = new QLineEdit(dialog_.get());
+    filterBox_->setObjectName(QStringLiteral("filter-%1").arg(list->id));
+    filterBox_->setPlaceholderText(QStringLiteral("Filter"));
+    filterBox_->setClearButtonEnabled(true);
+    QObject::connect(filterBox_, &QLineEdit::textChanged, [this](const QString& text) {
+      if (syncingFilter_) return;
+      DialogAction action;
+      action.kind = ActionKind::kFilter;
+      action.text = text.toStdString();
+      sink_(action);
+    });
+  }
+  // Just above the list over its right third: the list keeps the place its
+  // template gives it, and a label above it sits on the left.
+  const int height = filterBox_->sizeHint().height();
+  const PixelRect& rect = list->rect;
+  const int width = std::max(rect.width / 3, 80);
+  filterBox_->setGeometry(rect.left + rect.width - width, std::max(0, rect.top - height - 2), width, height);
+  filterBox_->setEnabled(list->enabled);
+  filterBox_->setVisible(list->visible);
+  filterBox_->raise();
+  if (filterBox_->text() != ToQString(list->filter)) {
+    syncingFilter_ = true;
+    filterBox_->setText(ToQString(list->filter));
+    syncingFilter_ = false;
+  }
+}
+
+std::optional<DialogAction> QtDialogWindow::ActuateFilter(const DialogAction& action) {
+  const ControlView* list = FilterableList(view_);
+  if (list == nullptr || filterBox_ == nullptr || !list->visible || !list->enabled) return std::nullopt;
+  syncingFilter_ = true;
+  filterBox_->setText(QString::fromStdString(action.text));
+  syncingFilter_ = false;
+  return action;
+}
+
 std::optional<DialogAction> QtDialogWindow::Actuate(const DialogAction& action) {
+  if (action.kind == ActionKind::kFilter) return ActuateFilter(action);
   const ControlView* control = view_.Find(action.controlId);
   // A web page's items are numbered from 1 and are not controls.
   if (control == nullptr && action.kind != ActionKind::kCancel) control = VisibleBrowser();

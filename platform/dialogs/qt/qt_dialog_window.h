@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QPointer>
 #include <map>
 #include <memory>
@@ -63,12 +64,17 @@ class QtDialogWindow {
   const ControlView* VisibleBrowser() const;
   void AddWidget(const ControlView& control);
   void MatchControls(const DialogView& view);
+  // The filter box above the dialog's filterable list, made on first need.
+  void SyncFilterBox(const DialogView& view);
+  std::optional<DialogAction> ActuateFilter(const DialogAction& action);
 
   std::unique_ptr<Frame> dialog_;
   QPointer<QDialog> alive_;  // null once the dialog's widget is gone
   ActionSink sink_;
   std::map<std::uint32_t, std::unique_ptr<QtControl>> controls_;
   DialogView view_;
+  QPointer<QLineEdit> filterBox_;
+  bool syncingFilter_ = false;  // set while the box shows the view's filter
 };
 
 }  // namespace platform::dialogs::qt
