@@ -138,6 +138,51 @@ def _seed(store):
     _set_taxonomy(ledger, "Places", "PlacesTaxHTField0",
                   [terms["Paris"], terms["Canada"]], single=False)
     _file(store, records, "Ledger.pdf", "Ledger", people["carol"], ledger)
+    _seed_regions(store, demo, regions, terms, people)
+
+
+def _seed_regions(store, demo, regions, terms, people):
+    """Library *Regions Library*: a Text column "Region 1" beside a term
+    column "Region 10" (its note "Region 10_0" starts with the Text
+    column's name) and a multi-value term column shown as paths."""
+    library = store.add_list(demo, "Regions Library", "Regions Library",
+                             versioning=MINOR)
+    store.add_field(library, "Region_x0020_1", "Region 1", "Text",
+                    attrs={"MaxLength": "255"})
+    _taxonomy_column(store, library, "Region_x0020_10",
+                     "Region_x0020_10TaxHTField0", "TaxonomyFieldType",
+                     regions, required=False)
+    _taxonomy_column(store, library, "Route", "RouteTaxHTField0",
+                     "TaxonomyFieldTypeMulti", regions, required=False)
+    _restyle_field(store, library, "Region_x0020_10", "Region 10")
+    _restyle_field(store, library, "Region_x0020_10TaxHTField0",
+                   "Region 10_0")
+    _restyle_field(store, library, "Route", "Route", path_rendered=True)
+    values = {"Region_x0020_1": "North coast"}
+    _set_taxonomy(values, "Region_x0020_10", "Region_x0020_10TaxHTField0",
+                  [terms["Germany"]], single=True)
+    # Path mode: the stored labels are the terms' paths.
+    france = dict(terms["France"], label="Europe:France")
+    _set_taxonomy(values, "Route", "RouteTaxHTField0", [france],
+                  single=False)
+    _file(store, library, "Atlas.pdf", "Atlas", people["alice"], values)
+
+
+def _restyle_field(store, library, name, display, path_rendered=False):
+    """A column's display name, and for a term column whether its values
+    are rendered as paths (the server then shows the Path field of the
+    term, not its label)."""
+    import json
+    row = store.one("SELECT attrs FROM fields WHERE list_id=? AND name=?",
+                    (library["id"], name))
+    attrs = json.loads(row["attrs"] or "{}")
+    if path_rendered:
+        attrs["ShowField"] = attrs["ShowField"].replace("Term", "Path", 1)
+        attrs["_customization"] = [
+            (key, "true" if key == "IsPathRendered" else value)
+            for key, value in attrs["_customization"]]
+    store.run("UPDATE fields SET display=?, attrs=? WHERE list_id=? AND "
+              "name=?", (display, json.dumps(attrs), library["id"], name))
 
 
 def _seed_large(store, documents, lookups):
