@@ -2,10 +2,12 @@
 // the readers that cut values out of it.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "fuzz/soap/fuzz_host.h"
 #include "plugin/net/frontpage_readers.h"
+#include "plugin/util/person_names.h"
 #include "plugin/util/utf8_units.h"
 
 using namespace tarnwick;
@@ -15,8 +17,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::u16string text = Utf16FromUtf8(std::string_view(reinterpret_cast<const char*>(data), size));
 
   ReadCanMaybeEdit(text);
-  ReadCheckedOutBy(text);
-  ReadUserName(text);
+  // Values are one line each, and logins in either form name one person.
+  for (const std::optional<std::u16string>& value : {ReadCheckedOutBy(text), ReadUserName(text)}) {
+    if (!value) continue;
+    if (value->find_first_of(u"\r\n") != std::u16string::npos) __builtin_trap();
+    const std::u16string account = AccountOfLogin(*value);
+    if (!value->empty() && account.empty()) __builtin_trap();
+    if (!SameLogin(*value, account)) __builtin_trap();
+  }
+  ReadListsDocument(text, u"Report.pdf");
   try {
     ReadListName(text);
   } catch (const FrontPageKeyMissing&) {

@@ -36,6 +36,8 @@ void CheckDate(const std::u16string& value) {
   const std::optional<PropertyMoment> moment = SplitDateValue(value);
   DateDisplayText(value, false);
   DateDisplayText(value, true);
+  // A version's date in either form a server writes.
+  VersionDateText(value);
   if (!moment) return;
   Check(moment->year >= kFirstPropertyYear && moment->year <= kLastPropertyYear);
   Check(moment->month >= 1 && moment->month <= 12 && moment->day >= 1 && moment->day <= 31);

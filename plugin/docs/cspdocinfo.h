@@ -239,9 +239,9 @@ class CSPDocInfo {
   bool GetDocsMetaInfo(std::u16string& checkoutUserOut, const std::u16string& authorPath);
   bool OpenService(std::u16string& userNameOut, const std::u16string& authorPath);
   bool DetectCheckOutOwner();
-  // Whether the last getDocsMetaInfo answer listed this document, so that
-  // its owner (or that it has none) is known.
-  bool MetaInfoListedFile() const { return metaInfoListedFile_; }
+  // Who holds the file checked out, by the discovery above; nothing when
+  // it could not be asked or its answer did not list the file.
+  std::optional<CheckOutOwner> WhoHoldsTheCheckOut();
   // The decoded address followed by the question asked when another user
   // holds the check-out, naming that user when the discovery read the name.
   std::u16string CheckedOutByOtherQuestion() const;
@@ -326,6 +326,11 @@ class CSPDocInfo {
   // compared with serverContent_. The same content is adopted under its new
   // tags.
   bool ServerContentChanged(std::uint64_t size, const FileVersionTags& current);
+  // The list collection of the web with this file's list id known; false
+  // when either request failed.
+  bool LoadOwnListCollection();
+  // Whether the server's copy, read whole, still holds serverContent_.
+  bool ServerStillHoldsKnownContent();
   // After a change of our own to the item: whether the server's copy, found
   // at `size` with the tags `current`, may still hold the content the
   // session knows (an unchanged ETag or date says so; where neither does,

@@ -89,7 +89,9 @@ int CSPDocInfo::KeepBothVersions(std::u16string name) {
   if (name.empty()) name = FreeNameForMyVersion(false);
   std::uint64_t uploaded = 0;
   FileVersionTags uploadedVersion;
-  if (!name.empty() && LocalCopyIsWhole(GetLocalPath())) {
+  std::optional<ContentDigest> uploadedContent;
+  // The copy passed the whole-PDF check before the question was asked.
+  if (!name.empty()) {
     // The session stays with the document and its other version: what it
     // knows of the server copy must not move to the new file.
     const FileVersionTags known = webServices.fileVersion();
@@ -99,6 +101,7 @@ int CSPDocInfo::KeepBothVersions(std::u16string name) {
                            ProgressBarObserver());
     uploaded = uploader.Upload();
     uploadedVersion = webServices.answerVersion();
+    uploadedContent = uploader.sentDigest();
     webServices.SetFileVersion(known, adopt);
   }
   if (uploaded == 0) {
@@ -107,15 +110,14 @@ int CSPDocInfo::KeepBothVersions(std::u16string name) {
   }
   localCopyUnsaved = false;
   NoteUploadOutcome();
-  const FileVersionTags mineOnServer = uploadedVersion;
   std::u16string mine = fileUrl;
   if (mine.ends_with(leafName)) mine.replace(mine.size() - leafName.size(), leafName.size(), name);
   std::u16string text = FormatWithText(LoadMessage(res::kStrBothVersionsKept), leafName);
   text = FormatWithText(FormatWithText(text, fileUrl), mine);
   FollowFileSavedAs(name);
   serverFileSize = uploaded;
-  serverContent_ = DigestOfFile(Utf8FromUtf16(GetLocalPath()));
-  webServices.SetFileVersion(mineOnServer, mineOnServer.Empty());
+  serverContent_ = uploadedContent;
+  webServices.SetFileVersion(uploadedVersion, uploadedVersion.Empty());
   ShowMessageBox(text, {}, kMbIconInformation, nullptr);
   return 1;
 }
@@ -134,16 +136,12 @@ void CSPDocInfo::FollowFileSavedAs(const std::u16string& name) {
   urlItemId.clear();
   // A library that requires check-out holds the new file checked out to
   // its author; any other leaves it checked in.
-  bool heldByAnother = false;
-  try {
-    heldByAnother = DetectCheckOutOwner();
-  } catch (const RequestFailure&) {
-    heldByAnother = false;
-  }
+  const std::optional<CheckOutOwner> holder = WhoHoldsTheCheckOut();
   const bool wasCheckedOut = checkedOut;
-  checkedOut = !heldByAnother && checkOutOwner == CheckOutOwner::kMe;
+  checkedOut = holder == CheckOutOwner::kMe;
   // The user edits it as they edited the original: checked out.
-  if (wasCheckedOut && !checkedOut && !heldByAnother && CheckOutDocument()) checkedOut = true;
+  if (wasCheckedOut && !checkedOut && holder != CheckOutOwner::kAnotherUser && CheckOutDocument())
+    checkedOut = true;
   changesPending = checkedOut;
   LocalCopies::Process().SetCopySource(GetLocalPath(), requestUrl);
   RecentFileStore::Process().Add(requestUrl, false);

@@ -96,6 +96,20 @@ bool CSPDocInfo::DetectCheckOutOwner() {
   return false;
 }
 
+std::optional<CheckOutOwner> CSPDocInfo::WhoHoldsTheCheckOut() {
+  bool another = false;
+  try {
+    another = DetectCheckOutOwner();
+  } catch (const RequestFailure&) {
+    return std::nullopt;
+  }
+  if (another) return CheckOutOwner::kAnotherUser;
+  if (checkOutOwner == CheckOutOwner::kMe) return CheckOutOwner::kMe;
+  // Nobody holds it only where the answer named the file.
+  if (!metaInfoListedFile_) return std::nullopt;
+  return CheckOutOwner::kNobody;
+}
+
 std::u16string CSPDocInfo::CheckedOutByOtherQuestion() const {
   std::u16string question = LoadMessage(res::kStrCheckedOutByOtherAskLocalCopy);
   if (!checkOutUserName.empty()) {

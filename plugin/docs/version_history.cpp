@@ -54,18 +54,6 @@ int CSPDocInfo::LoadVersionList(std::vector<VersionEntry>& versions, bool& keeps
   return 1;
 }
 
-bool CSPDocInfo::LibraryRequiresCheckOut() {
-  if (listId.empty()) {
-    std::u16string list, item;
-    if (!ResolveUrlSegments(list, item)) return false;
-  }
-  if (!LoadListCollection()) return false;
-  const XmlResponseHolder lists = webServices.ParseResponse();
-  std::u16string required = ReadListAttribute(lists, listId, u"RequireCheckout");
-  for (char16_t& c : required) c = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
-  return required == u"true";
-}
-
 int CSPDocInfo::RestoreFileVersion(const std::u16string& label) {
   std::u16string web;
   if (!ResolveWebUrl(web)) return 0;

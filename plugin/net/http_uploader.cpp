@@ -54,6 +54,7 @@ std::uint64_t CHttpUploader::Upload() {
   // Reuses the document's connection; opens one for an engine that has none yet.
   engine->OpenSession(false);
   refusedAsChanged = false;
+  sent_ = ContentDigest{};
   const std::u16string absentLine = onlyIfAbsent ? u"If-None-Match: *\r\n" : u"";
   const std::u16string headers = engine->BuildHeaders(IfMatchLine(ifMatch) + absentLine + extraHeaders);
   int sent = 0;
@@ -83,10 +84,14 @@ std::uint64_t CHttpUploader::Upload() {
 
 std::uint64_t CHttpUploader::Length() const { return file_->Length(); }
 
-bool CHttpUploader::Rewind() { return file_->Rewind(); }
+bool CHttpUploader::Rewind() {
+  sent_ = ContentDigest{};
+  return file_->Rewind();
+}
 
 bool CHttpUploader::Read(std::uint8_t* buffer, std::size_t capacity, std::size_t& got) {
   if (!file_->Read(buffer, capacity, got)) return false;
+  sent_.Add(buffer, got);
   if (meter_) meter_->Step(got);
   return true;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "plugin/net/content_digest.h"
 #include "plugin/net/progress_meter.h"
 #include "plugin/net/transfer_streams.h"
 
@@ -45,6 +46,8 @@ class CHttpUploader : private UploadSource {
   // refusedAsChanged.
   bool onlyIfAbsent = false;
   bool refusedAsChanged = false;
+  // Of the bytes the last successful Upload sent.
+  const ContentDigest& sentDigest() const { return sent_; }
 
  private:
   // The engine's source: the file, with every block read counted on the
@@ -55,6 +58,7 @@ class CHttpUploader : private UploadSource {
 
   ProgressObserver& progress_;
   std::unique_ptr<FileUploadSource> file_;
+  ContentDigest sent_;  // of what went since the last rewind
   std::unique_ptr<ProgressMeter> meter_;
 };
 

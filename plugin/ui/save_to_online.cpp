@@ -111,21 +111,12 @@ bool WriteActiveDocument(const std::u16string& targetUrl, LocalFile& file) {
   return true;
 }
 
-// Whether the server holds the new file checked out to the user, as a
-// library that requires check-out does with every new file; others leave
-// it checked in, and a check-in would only be refused. When the server
-// cannot be asked, the check-in is tried: it says what went wrong.
-bool HeldCheckedOutByMe(CSPDocInfo& session) {
-  bool heldByAnother = false;
-  try {
-    heldByAnother = session.DetectCheckOutOwner();
-  } catch (const RequestFailure&) {
-    return true;
-  }
-  // Held under a name not read as the user's: the check-in tells.
-  if (heldByAnother) return true;
-  // Nobody holds it only where the answer named the file.
-  return session.GetCheckOutOwner() == CheckOutOwner::kMe || !session.MetaInfoListedFile();
+// Whether the new file is to be checked in: a library that requires
+// check-out holds every new file checked out to its author, others leave it
+// checked in, and a check-in would only be refused. Held by a name not read
+// as the user's, or not known, the check-in is tried: it says what is wrong.
+bool NeedsFirstCheckIn(CSPDocInfo& session) {
+  return session.WhoHoldsTheCheckOut() != CheckOutOwner::kNobody;
 }
 
 // The file is on the server; its properties (and a new file's first
@@ -135,7 +126,7 @@ bool CompleteUploadedFile(CSPDocInfo& session, const SaveAsChoice& choice) {
   // Without its id the update could name no item.
   if (!propertiesKnown || session.GetItemId().empty()) return false;
   if (!session.UpdateItemMetadata()) return false;
-  if (choice.overwrite || !HeldCheckedOutByMe(session)) return true;
+  if (choice.overwrite || !NeedsFirstCheckIn(session)) return true;
   return session.CheckInDocument(CheckInType::kMinor, u"", true);
 }
 
