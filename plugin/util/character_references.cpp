@@ -37,7 +37,10 @@ std::optional<std::uint32_t> NumericValue(std::u16string_view body) {
     value = value * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(digit);
     if (value > 0x10FFFF) return std::nullopt;
   }
-  if (value == 0 || (value >= 0xD800 && value <= 0xDFFF)) return std::nullopt;
+  // Nor a control character: a value read through references stays one
+  // line of text.
+  const bool control = value < 0x20 || (value >= 0x7F && value <= 0x9F);
+  if (control || (value >= 0xD800 && value <= 0xDFFF)) return std::nullopt;
   return value;
 }
 

@@ -41,6 +41,9 @@ TEST(CharacterReferences, EachFormDecodesAndWhatNamesNoCharacterStays) {
       {u"a&amp;b&lt;c&gt;&quot;&apos;", u"a&b<c>\"'"},
       {u"&#x1F600;", u"\U0001F600"},
       {u"&#0;&#xD800;&#x110000;&#99999999999;", u"&#0;&#xD800;&#x110000;&#99999999999;"},
+      // Control characters would break a one-line value.
+      {u"a&#10;b&#x0D;c&#27;&#127;&#x85;", u"a&#10;b&#x0D;c&#27;&#127;&#x85;"},
+      {u"&#9;&#32;&#160;", u"&#9; \u00A0"},
       {u"&#92 no end", u"&#92 no end"},
       {u"&nbsp; &; &#; &#x;", u"&nbsp; &; &#; &#x;"},
       {u"&&#92;", u"&\\"},
