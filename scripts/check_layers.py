@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
-"""Fails when a file under plugin/, platform/ or host/ includes a header its
+"""Fails when a file under sdk/, plugin/, platform/ or host/ includes a header its
 layer may not include. The allowed edges are in scripts/layers.txt."""
 
 import os
 import re
 import sys
 
-SCANNED_FOLDERS = ("plugin", "platform", "host")
+SCANNED_FOLDERS = ("sdk", "plugin", "platform", "host")
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".def")
 QUOTED_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 ANGLED_INCLUDE = re.compile(r"^\s*#\s*include\s*<([^>]+)>")

@@ -26,8 +26,8 @@
 #include "plugin/docs/metadata/metadata.h"
 #include "plugin/net/folder_reader.h"
 #include "plugin/net/soap_readers.h"
-#include "plugin/shell/host_text.h"
 #include "plugin/util/utf8_units.h"
+#include "sdk/host_text.h"
 
 using namespace tarnwick;
 

@@ -15,8 +15,8 @@
 #include "plugin/net/doc_web_services.h"
 #include "plugin/net/http_downloader.h"
 #include "plugin/net/http_uploader.h"
-#include "plugin/shell/host_api.h"
 #include "plugin/util/utf8_units.h"
+#include "sdk/host_api.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/host/function_tables.h"
 #include "platform/host/plugin_host.h"
 #include "plugin/net/folder_reader.h"
-#include "plugin/shell/host_api.h"
+#include "sdk/host_api.h"
 
 namespace {
 

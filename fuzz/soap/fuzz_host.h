@@ -8,8 +8,8 @@
 
 #include "platform/host/function_tables.h"
 #include "platform/host/tables/table_registrars.h"
-#include "plugin/shell/host_api.h"
-#include "plugin/shell/host_records.h"
+#include "sdk/host_api.h"
+#include "sdk/host_records.h"
 
 namespace fuzz {
 

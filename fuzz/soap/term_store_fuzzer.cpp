@@ -10,8 +10,8 @@
 
 #include "fuzz/soap/fuzz_host.h"
 #include "plugin/net/soap_readers.h"
-#include "plugin/shell/host_text.h"
 #include "plugin/util/utf8_units.h"
+#include "sdk/host_text.h"
 
 using namespace tarnwick;
 

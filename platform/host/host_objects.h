@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/host/ui_model.h"
-#include "plugin/shell/host_records.h"
+#include "sdk/host_records.h"
 
 namespace platform::host {
 

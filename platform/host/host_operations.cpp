@@ -9,7 +9,7 @@ namespace {
 constexpr ListedHostOperation kListed[] = {
 #define TARNWICK_HOST_OPERATION(group, name, category, entry, result, parameters) \
   {category, entry, #group "." #name},
-#include "plugin/shell/host_operations.def"
+#include "sdk/host_operations.def"
 };
 
 // A number pair given twice would make one of the two operations
@@ -27,7 +27,7 @@ static_assert(EachNumberPairOnce(), "two host operations have the same (category
 constexpr ListedExtensionFunction kListedExtensions[] = {
 #define TARNWICK_HOST_EXTENSION_FUNCTION(table, name, index, result, parameters) \
   {operations::table::kTableName, operations::table::kTableVersion, index, #table "." #name},
-#include "plugin/shell/host_operations.def"
+#include "sdk/host_operations.def"
 };
 
 }  // namespace

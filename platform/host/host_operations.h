@@ -1,4 +1,4 @@
-// The host operations of plugin/shell/host_operations.def as this host
+// The host operations of sdk/host_operations.def as this host
 // registers them. Each operation is a type, operations::Group::Name (for
 // example operations::HostMenu::Create), carrying its numbers, its readable
 // name and its signature spelled in the host's own object types; the
@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "plugin/shell/host_records.h"
+#include "sdk/host_records.h"
 
 namespace platform::host {
 
@@ -107,7 +107,7 @@ using tarnwick::host::MessageFilterRecord;
   };                                                                             \
   }
 // NOLINTEND(bugprone-macro-parentheses)
-#include "plugin/shell/host_operations.def"
+#include "sdk/host_operations.def"
 
 }  // namespace operations
 

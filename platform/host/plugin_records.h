@@ -1,12 +1,12 @@
 // The records the host exchanges with a plug-in are the module's own
-// (plugin/shell/host_records.h), named here in the host's namespace; this
+// (sdk/host_records.h), named here in the host's namespace; this
 // header adds the host's view of a registered handler record.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-#include "plugin/shell/host_records.h"
+#include "sdk/host_records.h"
 
 namespace platform::host {
 

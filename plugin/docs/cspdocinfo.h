@@ -16,7 +16,7 @@
 #include "plugin/net/content_digest.h"
 #include "plugin/net/doc_web_services.h"
 #include "plugin/net/web_service_records.h"
-#include "plugin/shell/host_api.h"
+#include "sdk/host_api.h"
 
 namespace tarnwick {
 

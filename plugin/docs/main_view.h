@@ -3,7 +3,7 @@
 #pragma once
 
 #include "plugin/net/http_downloader.h"
-#include "plugin/shell/host_api.h"
+#include "sdk/host_api.h"
 
 namespace tarnwick {
 

@@ -5,9 +5,9 @@
 #include "platform/system/clock.h"
 #include "plugin/net/auth_caches.h"
 #include "plugin/net/request_failure.h"
-#include "plugin/shell/host_text.h"
 #include "plugin/util/url_parts.h"
 #include "plugin/util/utf8_units.h"
+#include "sdk/host_text.h"
 
 namespace tarnwick {
 namespace http = platform::http;

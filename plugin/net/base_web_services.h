@@ -18,7 +18,7 @@
 #include "plugin/net/request_delegate.h"
 #include "plugin/net/server_busy.h"
 #include "plugin/net/soap_operations.h"
-#include "plugin/shell/host_api.h"
+#include "sdk/host_api.h"
 
 namespace tarnwick {
 

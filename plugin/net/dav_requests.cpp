@@ -5,8 +5,8 @@
 #include "plugin/net/base_web_services.h"
 #include "plugin/net/soap_operations.h"
 #include "plugin/net/xml_walk.h"
-#include "plugin/shell/host_text.h"
 #include "plugin/util/utf8_units.h"
+#include "sdk/host_text.h"
 
 namespace tarnwick {
 namespace {

@@ -12,7 +12,7 @@
 #include "plugin/net/content_digest.h"
 #include "plugin/net/progress_meter.h"
 #include "plugin/net/transfer_streams.h"
-#include "plugin/shell/host_api.h"
+#include "sdk/host_api.h"
 
 namespace tarnwick {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "plugin/net/auth_caches.h"
-#include "plugin/shell/host_api.h"
+#include "sdk/host_api.h"
 
 namespace tarnwick {
 

@@ -1,8 +1,8 @@
 // Building SOAP 1.1 requests and parsing their answers.
 #include "plugin/net/base_web_services.h"
 #include "plugin/net/soap_operations.h"
-#include "plugin/shell/host_text.h"
 #include "plugin/util/utf8_units.h"
+#include "sdk/host_text.h"
 
 namespace tarnwick {
 namespace {

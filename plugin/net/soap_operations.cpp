@@ -3,7 +3,7 @@
 #include <array>
 
 #include "plugin/net/xml_walk.h"
-#include "plugin/shell/host_text.h"
+#include "sdk/host_text.h"
 
 namespace tarnwick {
 namespace {

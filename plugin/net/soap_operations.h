@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "plugin/shell/host_api.h"
+#include "sdk/host_api.h"
 
 namespace tarnwick {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "plugin/shell/host_api.h"
+#include "sdk/host_api.h"
 
 namespace tarnwick {
 

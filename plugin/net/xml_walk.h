@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "plugin/shell/host_api.h"
-#include "plugin/shell/host_text.h"
+#include "sdk/host_api.h"
+#include "sdk/host_text.h"
 
 namespace tarnwick {
 

@@ -7,11 +7,11 @@
 #include "plugin/net/site_web_services.h"
 #include "plugin/shell/current_location.h"
 #include "plugin/shell/file_page_places.h"
-#include "plugin/shell/host_api.h"
 #include "plugin/shell/site_store.h"
 #include "plugin/ui/online_file_browser.h"
 #include "plugin/ui/open_online_account_dlg.h"
 #include "plugin/util/url_parts.h"
+#include "sdk/host_api.h"
 
 namespace tarnwick {
 namespace {

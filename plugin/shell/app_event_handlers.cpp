@@ -3,12 +3,12 @@
 #include "plugin/net/site_web_services.h"
 #include "plugin/shell/commands.h"
 #include "plugin/shell/current_location.h"
-#include "plugin/shell/host_text.h"
 #include "plugin/shell/open_document_url.h"
 #include "plugin/shell/recent_file_store.h"
 #include "plugin/shell/site_store.h"
 #include "plugin/shell/tarnwick_app.h"
 #include "plugin/util/url_parts.h"
+#include "sdk/host_text.h"
 
 namespace tarnwick {
 namespace {

@@ -6,13 +6,13 @@
 #include "plugin/shell/command_table.h"
 #include "plugin/shell/document_commands.h"
 #include "plugin/shell/host_entry.h"
-#include "plugin/shell/host_text.h"
 #include "plugin/shell/open_and_save_menu.h"
 #include "plugin/shell/png_resource.h"
 #include "plugin/shell/tarnwick_app.h"
 #include "plugin/shell/version_history_command.h"
 #include "plugin/util/host_edition.h"
 #include "plugin/util/messages.h"
+#include "sdk/host_text.h"
 
 namespace tarnwick {
 namespace {

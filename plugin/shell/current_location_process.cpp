@@ -2,8 +2,8 @@
 #include "plugin/docs/cspdocinfo.h"
 #include "plugin/docs/doc_info_list.h"
 #include "plugin/shell/current_location.h"
-#include "plugin/shell/host_api.h"
 #include "plugin/shell/site_store.h"
+#include "sdk/host_api.h"
 
 namespace tarnwick {
 namespace {

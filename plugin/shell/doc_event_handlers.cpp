@@ -3,7 +3,7 @@
 #include "plugin/docs/cspdocinfo.h"
 #include "plugin/docs/doc_info_list.h"
 #include "plugin/shell/document_commands.h"
-#include "plugin/shell/host_text.h"
+#include "sdk/host_text.h"
 
 namespace tarnwick {
 namespace {

@@ -3,12 +3,12 @@
 #include "plugin/res/resource_ids.h"
 #include "plugin/res/string_ids.h"
 #include "plugin/shell/add_place.h"
-#include "plugin/shell/host_api.h"
 #include "plugin/shell/host_entry.h"
 #include "plugin/shell/png_resource.h"
 #include "plugin/shell/site_entry_page.h"
 #include "plugin/shell/site_store.h"
 #include "plugin/util/utf8_units.h"
+#include "sdk/host_api.h"
 
 namespace tarnwick {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "plugin/shell/host_api.h"
 #include "plugin/shell/simple_observer.h"
+#include "sdk/host_api.h"
 
 namespace tarnwick {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "plugin/shell/host_api.h"
 #include "plugin/shell/host_entry.h"
 #include "plugin/shell/lifecycle.h"
+#include "sdk/host_api.h"
 
 namespace tarnwick {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "plugin/shell/host_records.h"
+#include "sdk/host_records.h"
 
 namespace tarnwick {
 

@@ -2,7 +2,7 @@
 // its name, version and functions are host::PluginManager (host_operations.def).
 #pragma once
 
-#include "plugin/shell/host_api.h"
+#include "sdk/host_api.h"
 
 namespace tarnwick {
 

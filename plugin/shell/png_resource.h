@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "plugin/shell/host_api.h"
+#include "sdk/host_api.h"
 
 namespace tarnwick {
 

@@ -6,7 +6,6 @@
 #include "plugin/res/resource_ids.h"
 #include "plugin/res/string_ids.h"
 #include "plugin/shell/app_event_handlers.h"
-#include "plugin/shell/host_api.h"
 #include "plugin/shell/host_entry.h"
 #include "plugin/shell/png_resource.h"
 #include "plugin/shell/settings_access.h"
@@ -16,6 +15,7 @@
 #include "plugin/util/time_text.h"
 #include "plugin/util/url_parts.h"
 #include "plugin/util/utf8_units.h"
+#include "sdk/host_api.h"
 
 namespace tarnwick {
 namespace {

@@ -1,7 +1,7 @@
 #include "plugin/shell/settings_access.h"
 
-#include "plugin/shell/host_api.h"
-#include "plugin/shell/host_text.h"
+#include "sdk/host_api.h"
+#include "sdk/host_text.h"
 
 namespace tarnwick::settings {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/dialogs/dialog.h"
-#include "plugin/shell/host_api.h"
 #include "plugin/shell/simple_observer.h"
+#include "sdk/host_api.h"
 
 namespace tarnwick {
 

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "platform/dialogs/application.h"
-#include "plugin/shell/host_api.h"
-#include "plugin/shell/host_records.h"
+#include "sdk/host_api.h"
+#include "sdk/host_records.h"
 
 namespace tarnwick {
 

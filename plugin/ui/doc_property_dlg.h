@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "platform/dialogs/dialog.h"
-#include "plugin/shell/host_api.h"
+#include "sdk/host_api.h"
 
 namespace tarnwick {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "plugin/docs/document_choices.h"
-#include "plugin/shell/host_api.h"
+#include "sdk/host_api.h"
 
 namespace tarnwick {
 

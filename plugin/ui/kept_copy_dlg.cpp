@@ -2,8 +2,8 @@
 
 #include "plugin/res/module_instance.h"
 #include "plugin/res/resource_ids.h"
-#include "plugin/shell/host_text.h"
 #include "plugin/util/messages.h"
+#include "sdk/host_text.h"
 
 namespace tarnwick {
 namespace {

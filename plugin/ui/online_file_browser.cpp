@@ -4,10 +4,10 @@
 
 #include "plugin/docs/soap_call.h"
 #include "plugin/shell/current_location.h"
-#include "plugin/shell/host_api.h"
 #include "plugin/shell/open_document_url.h"
 #include "plugin/ui/save_to_online.h"
 #include "plugin/ui/saveto_online_browser_dlg.h"
+#include "sdk/host_api.h"
 
 namespace tarnwick {
 

@@ -9,7 +9,7 @@
 
 #include "platform/dialogs/dialog.h"
 #include "platform/dialogs/font.h"
-#include "plugin/shell/host_api.h"
+#include "sdk/host_api.h"
 
 namespace platform::dialogs {
 class Label;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/dialogs/dialog.h"
-#include "plugin/shell/host_api.h"
+#include "sdk/host_api.h"
 
 namespace tarnwick {
 

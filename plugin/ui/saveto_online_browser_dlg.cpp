@@ -6,10 +6,10 @@
 #include "platform/dialogs/edit_box.h"
 #include "plugin/res/resource_ids.h"
 #include "plugin/res/string_ids.h"
-#include "plugin/shell/host_text.h"
 #include "plugin/util/messages.h"
 #include "plugin/util/percent_codec.h"
 #include "plugin/util/url_parts.h"
+#include "sdk/host_text.h"
 
 namespace tarnwick {
 namespace {

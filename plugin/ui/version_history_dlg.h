@@ -8,7 +8,7 @@
 
 #include "platform/dialogs/dialog.h"
 #include "plugin/net/web_service_records.h"
-#include "plugin/shell/host_api.h"
+#include "sdk/host_api.h"
 
 namespace tarnwick {
 

@@ -1,7 +1,7 @@
 #include "plugin/util/host_edition.h"
 
 #include "platform/system/os_version.h"
-#include "plugin/shell/host_text.h"
+#include "sdk/host_text.h"
 
 namespace tarnwick {
 

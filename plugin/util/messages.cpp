@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "plugin/res/string_table.h"
-#include "plugin/shell/host_text.h"
 #include "plugin/shell/tarnwick_app.h"
+#include "sdk/host_text.h"
 
 namespace tarnwick {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "plugin/shell/host_api.h"
 #include "plugin/util/message_text.h"
+#include "sdk/host_api.h"
 
 namespace tarnwick {
 

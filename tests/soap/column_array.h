@@ -3,7 +3,7 @@
 #pragma once
 
 #include "plugin/docs/metadata/metadata.h"
-#include "plugin/shell/host_api.h"
+#include "sdk/host_api.h"
 
 namespace tarnwick::test {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "plugin/net/soap_operations.h"
-#include "plugin/shell/host_text.h"
+#include "sdk/host_text.h"
 #include "tests/soap/soap_fixture.h"
 
 namespace tarnwick {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/host/function_tables.h"
-#include "plugin/shell/host_api.h"
+#include "sdk/host_api.h"
 
 namespace stores_test {
 

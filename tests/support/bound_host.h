@@ -13,9 +13,9 @@
 #include "platform/host/host_state.h"
 #include "platform/host/plugin_host.h"
 #include "plugin/res/module_instance.h"
-#include "plugin/shell/host_api.h"
 #include "plugin/shell/tarnwick_app.h"
 #include "plugin/ui/dialog_request_delegate.h"
+#include "sdk/host_api.h"
 
 class BoundHostTest : public ::testing::Test {
  protected:

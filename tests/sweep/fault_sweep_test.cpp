@@ -243,7 +243,7 @@ struct FaultFamily {
   int diskErrno = 0;
 };
 
-// The host categories the module calls (see plugin/shell/host_api.h).
+// The host categories the module calls (see sdk/host_api.h).
 const std::vector<FaultFamily>& FaultFamilies() {
   static const std::vector<FaultFamily> kFamilies = {
       {"send", Fault::Kind::kTransport, TransportStep::kSend},

@@ -34,13 +34,13 @@ std::int32_t Add(HostPointerArray* handle, void* item) {
 }  // namespace
 
 void RegisterArrayFunctions(HostFunctionTables& tables) {
-  tables.Add(4, 0, Create);
-  tables.AddCannotFail(4, 1, Destroy);
+  tables.Add<operations::HostArray::Create>(Create);
+  tables.AddCannotFail<operations::HostArray::Destroy>(Destroy);
   // The array hands back the plug-in's own pointers: were that to fail,
   // nothing could free what they point to.
-  tables.AddCannotFail(4, 2, GetCount);
-  tables.AddCannotFail(4, 6, GetAt);
-  tables.AddFailingWith<-1>(4, 9, Add);
+  tables.AddCannotFail<operations::HostArray::GetCount>(GetCount);
+  tables.AddCannotFail<operations::HostArray::GetAt>(GetAt);
+  tables.AddFailingWith<operations::HostArray::Add, -1>(Add);
 }
 
 }  // namespace platform::host

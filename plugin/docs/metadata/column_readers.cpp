@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "plugin/docs/metadata/metadata.h"
-#include "plugin/shell/host_text.h"
 #include "plugin/util/utf8_units.h"
+#include "sdk/host_text.h"
 
 namespace tarnwick {
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "plugin/net/web_service_records.h"
-#include "plugin/shell/host_api.h"
-#include "plugin/shell/host_text.h"
+#include "sdk/host_api.h"
+#include "sdk/host_text.h"
 
 namespace tarnwick {
 

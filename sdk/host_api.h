@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "plugin/shell/host_records.h"
+#include "sdk/host_records.h"
 
 namespace tarnwick::host {
 
@@ -139,7 +139,7 @@ class HostOperation<Result(Args...)> {
   };                                                                             \
   }
 // NOLINTEND(bugprone-macro-parentheses)
-#include "plugin/shell/host_operations.def"
+#include "sdk/host_operations.def"
 
 // Function `Listed` (for example PluginManager::RegisterOpenUrlHandler) of
 // an extension table; null when the table lacks it.

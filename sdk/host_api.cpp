@@ -1,6 +1,6 @@
-#include "plugin/shell/host_api.h"
+#include "sdk/host_api.h"
 
-#include "plugin/shell/host_text.h"
+#include "sdk/host_text.h"
 
 namespace tarnwick::host {
 namespace {
