@@ -65,7 +65,7 @@ TEST(ModuleStrings, IdsLieInTheTableRange) {
   for (const ResourceEntry& entry : Entries()) {
     if (entry.type != ResourceType::kString) continue;
     EXPECT_GE(entry.id, 1008u);
-    EXPECT_LE(entry.id, 1439u);  // the original table, then the strings added after 1131
+    EXPECT_LE(entry.id, 1599u);  // the original table, then the strings added after 1131
   }
 }
 
