@@ -387,7 +387,8 @@ class CSPDocInfo {
   // The file's decoded path below its web: fileUrl without the web's URL
   // (decoded once, like fileUrl), leading "/" trimmed.
   std::u16string WebRelativeFilePath() const;
-  std::u16string WebServicePath(const std::u16string& serviceFile) const;
+  // Where the web services of the document's web are.
+  ServiceRoot WebServiceRoot() const;
   // GetListItems for the document's own item, by file name or (for a list
   // past the threshold) by item id.
   int SendItemQuery(host::ArrayHandle fields, bool byItemId);
@@ -395,7 +396,8 @@ class CSPDocInfo {
   // (empty: the first page) and becomes where the next one does.
   int SendLookupPage(const std::u16string& list, const std::u16string& fieldName, std::int32_t rowLimit,
                      std::u16string& position, std::vector<std::u16string>& values);
-  std::u16string FolderServicePath() const;
+  // The same services under the document's folder.
+  ServiceRoot FolderServiceRoot() const;
   // The server path of the web, as requested, without a trailing "/".
   std::u16string WebServerPath() const;
 };

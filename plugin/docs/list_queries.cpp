@@ -91,7 +91,7 @@ CamlNode GroupCondition(const std::u16string& searchText, std::int32_t groupId, 
 int CSPDocInfo::LoadListFields(host::ArrayHandle fields) {
   std::u16string web, list, item;
   if (!ResolveWebUrl(web) || !ResolveUrlSegments(list, item)) return 0;
-  if (!SendSoapCall(webServices, kGetList, {{"listName", listId}}, WebServicePath(u"Lists.asmx"))) {
+  if (!SendSoapCall(webServices, kGetList, {{"listName", listId}}, WebServiceRoot())) {
     ShowRequestFailure(webServices, res::kStrListItemsNetworkError, res::kStrListItemsServerError);
     return 0;
   }
@@ -153,7 +153,7 @@ int CSPDocInfo::SendItemQuery(host::ArrayHandle fields, bool byItemId) {
                        CamlParameter("queryOptions", options),
                        CamlParameter("viewFields", Caml("ViewFields", {}, std::move(viewFields))),
                        {"viewName", u""}},
-                      WebServicePath(u"Lists.asmx"));
+                      WebServiceRoot());
 }
 
 int CSPDocInfo::UpdateItemMetadata() {
@@ -174,9 +174,8 @@ int CSPDocInfo::UpdateItemMetadata(host::ArrayHandle fields, const std::u16strin
   changes.push_back(CamlText("Field", {{"Name", u"ContentType"}}, type));
   const CamlNode batch = Caml("Batch", {{"OnError", u"Continue"}},
                               {Caml("Method", {{"Cmd", u"Update"}, {"ID", u"1"}}, std::move(changes))});
-  const int sent =
-      SendSoapCall(webServices, kUpdateListItems, {{"listName", listId}, CamlParameter("updates", batch)},
-                   WebServicePath(u"Lists.asmx"));
+  const int sent = SendSoapCall(webServices, kUpdateListItems,
+                                {{"listName", listId}, CamlParameter("updates", batch)}, WebServiceRoot());
   if (sent && webServices.ReadSoapAnswer(ReadUpdateResult)) {
     // The item's tags may have moved on by our own hand; the next look at
     // the file adopts them while its content stayed.
@@ -195,7 +194,7 @@ int CSPDocInfo::UpdateItemMetadata(host::ArrayHandle fields, const std::u16strin
 int CSPDocInfo::LoadListCollection() {
   std::u16string web;
   if (!ResolveWebUrl(web)) return 0;
-  if (!SendSoapCall(webServices, kGetListCollection, {}, WebServicePath(u"Lists.asmx"))) return 0;
+  if (!SendSoapCall(webServices, kGetListCollection, {}, WebServiceRoot())) return 0;
   NoteListItemCount();
   return 1;
 }
@@ -215,7 +214,7 @@ int CSPDocInfo::SearchPeople(const std::u16string& searchText, const std::u16str
   const int sent =
       SendSoapCall(webServices, kSearchPrincipals,
                    {{"maxResults", u"101"}, {"principalType", principalType}, {"searchText", searchText}},
-                   WebServicePath(u"People.asmx"));
+                   WebServiceRoot());
   if (!sent) {
     webServices.ReportFailure(res::kStrOperationNetworkError, res::kStrOperationServerError, false, owner);
     return 0;
@@ -242,7 +241,7 @@ int CSPDocInfo::QueryGroupMembers(const std::u16string& searchText, const std::u
                                 {{"listName", list},
                                  CamlParameter("query", query),
                                  CamlParameter("viewFields", Caml("ViewFields", {}, std::move(viewFields)))},
-                                WebServicePath(u"Lists.asmx"));
+                                WebServiceRoot());
   if (!sent) {
     if (owner != nullptr) {
       webServices.ReportFailure(res::kStrOperationNetworkError, res::kStrOperationServerError, false, owner);
@@ -301,7 +300,7 @@ int CSPDocInfo::SendLookupPage(const std::u16string& list, const std::u16string&
                                  CamlParameter("queryOptions", options),
                                  {"rowLimit", Decimal(rowLimit)},
                                  CamlParameter("viewFields", viewFields)},
-                                WebServicePath(u"Lists.asmx"));
+                                WebServiceRoot());
   if (!sent) return 0;
   const XmlResponseHolder answer = webServices.ParseResponse();
   std::optional<std::vector<std::u16string>> page = ReadLookupValues(answer, u"ows_" + fieldName);
@@ -336,11 +335,10 @@ int CSPDocInfo::LoadTaxonomyTerms(
         sent = SendSoapCall(
             webServices, operation,
             {{"lcid", lcid}, {"sspId", sspId}, {"termId", current.termId}, {"termSetId", termSetId}},
-            WebServicePath(u"taxonomyclientservice.asmx"));
+            WebServiceRoot());
       } else {
-        sent =
-            SendSoapCall(webServices, operation, {{"lcid", lcid}, {"sspId", sspId}, {"termSetId", termSetId}},
-                         WebServicePath(u"taxonomyclientservice.asmx"));
+        sent = SendSoapCall(webServices, operation,
+                            {{"lcid", lcid}, {"sspId", sspId}, {"termSetId", termSetId}}, WebServiceRoot());
       }
       if (!sent) return 0;
       std::optional<std::vector<TermInfo>> children =

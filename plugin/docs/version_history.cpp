@@ -38,8 +38,7 @@ std::uint32_t CopyContents(const std::u16string& from, const std::u16string& to)
 int CSPDocInfo::LoadVersionList(std::vector<VersionEntry>& versions, bool& keepsVersions) {
   std::u16string web;
   if (!ResolveWebUrl(web)) return 0;
-  if (!SendSoapCall(webServices, kGetVersions, {{"fileName", WebRelativeFilePath()}},
-                    WebServicePath(u"Versions.asmx"))) {
+  if (!SendSoapCall(webServices, kGetVersions, {{"fileName", WebRelativeFilePath()}}, WebServiceRoot())) {
     ShowRequestFailure(webServices, res::kStrVersionsNetworkError, res::kStrVersionsServerError);
     return 0;
   }
@@ -68,8 +67,7 @@ int CSPDocInfo::RestoreFileVersion(const std::u16string& label) {
   {
     BusyCursor busy;
     if (!SendSoapCall(webServices, kRestoreVersion,
-                      {{"fileName", WebRelativeFilePath()}, {"fileVersion", label}},
-                      WebServicePath(u"Versions.asmx"))) {
+                      {{"fileName", WebRelativeFilePath()}, {"fileVersion", label}}, WebServiceRoot())) {
       ShowRequestFailure(webServices, res::kStrRestoreNetworkError, res::kStrRestoreServerError);
       return 0;
     }

@@ -31,10 +31,7 @@ bool EqualsIgnoringAsciiCase(const std::u16string& a, std::u16string_view b) {
 
 CBaseWebServices::CBaseWebServices() = default;
 
-CBaseWebServices::~CBaseWebServices() {
-  CloseSession();
-  if (envelope_ != nullptr) host::HostXml::Release(envelope_);
-}
+CBaseWebServices::~CBaseWebServices() { CloseSession(); }
 
 void CBaseWebServices::SetTarget(const std::u16string& hostName, const std::u16string& authorityText,
                                  const std::u16string& scheme, std::int32_t portNumber) {
@@ -138,12 +135,35 @@ bool CBaseWebServices::SendExpecting(const std::u16string& verb, const std::u16s
 
 bool CBaseWebServices::SendRequest(const std::u16string& verb, const std::u16string& headers,
                                    const std::u16string& path) {
+  return SendEntity(verb, headers, path, requestBody_);
+}
+
+bool CBaseWebServices::SendEntity(const std::u16string& verb, const std::u16string& headers,
+                                  const std::u16string& path, const std::string& entity) {
   std::unique_ptr<http::HttpRequest> request =
       StartRequest(verb, path, secure_ ? http::kRequestFlagSecure : http::kRequestFlagRefresh);
   if (!request) return false;
-  auto sendOnce = [this](http::HttpRequest& r) { return r.Send(requestBody_) && r.ReceiveResponse(); };
+  auto sendOnce = [&entity](http::HttpRequest& r) { return r.Send(entity) && r.ReceiveResponse(); };
   auto readAnswer = [this](http::HttpRequest& r, bool* ok) { return ReadResponse(r, ok); };
   return FinishRequest(Exchange(*request, headers, sendOnce, IsPlainSuccess, readAnswer), IsPlainSuccess);
+}
+
+bool CBaseWebServices::PostSoapRequest(const SoapRequest& request, const std::u16string& path) {
+  OpenSession(false);
+  requestBody_.clear();
+  bodyKind_ = BodyKind::kSoap;
+  return SendEntity(u"POST", BuildHeaders(request.headers), path, request.envelope);
+}
+
+XmlResponseHolder CBaseWebServices::ParsedSoapAnswer() const {
+  if (bodyKind_ != BodyKind::kSoap) return {};
+  return ParseAnswer(responseBytes_);
+}
+
+XmlResponseHolder CBaseWebServices::ParseResponse() const {
+  XmlResponseHolder answer = ParsedSoapAnswer();
+  if (bodyKind_ == BodyKind::kSoap) answerUnreadable_ = answer.root() == nullptr;
+  return answer;
 }
 
 bool CBaseWebServices::ReadResponse(http::HttpRequest& request, bool* ok) {

@@ -17,6 +17,7 @@
 #include "plugin/net/file_version_tags.h"
 #include "plugin/net/request_delegate.h"
 #include "plugin/net/server_busy.h"
+#include "plugin/net/soap_envelope.h"
 #include "plugin/net/soap_operations.h"
 #include "sdk/host_api.h"
 
@@ -69,18 +70,12 @@ class CBaseWebServices {
   // RequestFailure on failure.
   void ProbeServer(const std::u16string& url);
 
-  // --- SOAP calls (soap_envelope.cpp) ----------------------------------
-  // Opens the session without forcing, builds a fresh envelope for
-  // operation `index` and returns the Content-Type and SOAPAction lines.
-  std::u16string PrepareSoapRequest(std::int32_t index);
-  // Appends a parameter element with text `value` to the operation; false
-  // when there is no operation.
-  bool AddParameter(const char* name, const std::u16string& value);
-  // Appends a parameter element holding `element` (ownership passes);
-  // false when there is no operation.
-  bool AddElementParameter(const char* name, host::XmlElement element);
-  // The XML declaration and the serialised envelope into requestBody.
-  bool FinishEnvelope();
+  // --- SOAP calls ----------------------------------------------------
+  // Opens the session without forcing and posts the call `request` (see
+  // BuildSoapRequest) to `path`, with the cookie line in forms mode. As
+  // SendRequest; the envelope is the call's own and no later request
+  // carries it, and the answer is read as a SOAP answer.
+  bool PostSoapRequest(const SoapRequest& request, const std::u16string& path);
   // The answer of the last SOAP call, parsed: no root after a request of
   // another kind, or when the answer is empty or malformed.
   XmlResponseHolder ParsedSoapAnswer() const;
@@ -219,10 +214,7 @@ class CBaseWebServices {
   void SetFrontPageVersion(std::int32_t version) { frontPageVersion_ = version; }
 
   // --- The request entity and the answer ---------------------------------
-  // The operation element of the envelope PrepareSoapRequest built; null
-  // when there is none.
-  host::XmlElement operation() const { return operation_; }
-  // The entity of the next request.
+  // The entity of the next raw request (SetRawBody).
   const std::string& requestBody() const { return requestBody_; }
   // The answer of the last request, as received and (FrontPage answers) as
   // text; what kind of request it answered (kBody...).
@@ -283,7 +275,9 @@ class CBaseWebServices {
   void NoteAnswerUnreadable(bool unreadable) const { answerUnreadable_ = unreadable; }
 
  private:
-  bool BuildEnvelope(const std::u16string& nameSpace, const std::u16string& action);
+  // Sends `verb` with `entity`, as SendRequest.
+  bool SendEntity(const std::u16string& verb, const std::u16string& headers, const std::u16string& path,
+                  const std::string& entity);
   // Reads the entity into responseBytes, at most MaxAnswerBytes(); false
   // (the layer's error set) when it broke or was refused as too large.
   bool ReadBoundedAnswer(platform::http::HttpRequest& request, bool lengthKnown, std::uint64_t length);
@@ -314,8 +308,6 @@ class CBaseWebServices {
   std::u16string schemePrefix_;
   std::int32_t frontPageVersion_ = 0;
 
-  host::XmlElement envelope_ = nullptr;
-  host::XmlElement operation_ = nullptr;
   std::string requestBody_;
   std::string responseBytes_;
   std::u16string responseText_;

@@ -4,6 +4,7 @@
 #include "plugin/net/doc_web_services.h"
 #include "plugin/net/file_streams.h"
 #include "plugin/net/local_copies.h"
+#include "plugin/util/busy_cursor.h"
 #include "plugin/util/url_parts.h"
 #include "plugin/util/utf8_units.h"
 
@@ -12,15 +13,6 @@ namespace tarnwick {
 namespace {
 
 constexpr std::uint32_t kErrorInvalidUrl = 12005;
-
-// The busy cursor while a download runs, the normal one afterwards.
-class DownloadCursor {
- public:
-  DownloadCursor() { host::HostCursor::Set(host::HostCursor::Load(host::HostCursor::kBusyCursor)); }
-  ~DownloadCursor() { host::HostCursor::Set(host::HostCursor::Load(host::HostCursor::kNormalCursor)); }
-  DownloadCursor(const DownloadCursor&) = delete;
-  DownloadCursor& operator=(const DownloadCursor&) = delete;
-};
 
 void DeleteIfPresent(const std::u16string& path) {
   if (path.empty()) return;
@@ -65,7 +57,7 @@ int CSPHttpDownloaderEx::Download(const std::u16string& fileUrl) {
   int ok = 0;
   {
     engine_.OpenSession(false);
-    DownloadCursor busy;
+    BusyCursor busy;
     ok = engine_.Download(engine_.BuildHeaders(u""), path, *this);
   }
   if (!ok) {

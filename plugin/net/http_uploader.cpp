@@ -4,6 +4,7 @@
 #include "plugin/net/file_streams.h"
 #include "plugin/net/request_failure.h"
 #include "plugin/res/string_ids.h"
+#include "plugin/util/busy_cursor.h"
 #include "plugin/util/utf8_units.h"
 
 namespace tarnwick {
@@ -18,14 +19,6 @@ std::u16string IfMatchLine(const std::u16string& etag) {
   if (etag.empty() || etag.find_first_of(u"\r\n") != std::u16string::npos) return {};
   return u"If-Match: " + etag + u"\r\n";
 }
-
-class UploadCursor {
- public:
-  UploadCursor() { host::HostCursor::Set(host::HostCursor::Load(host::HostCursor::kBusyCursor)); }
-  ~UploadCursor() { host::HostCursor::Set(host::HostCursor::Load(host::HostCursor::kNormalCursor)); }
-  UploadCursor(const UploadCursor&) = delete;
-  UploadCursor& operator=(const UploadCursor&) = delete;
-};
 
 }  // namespace
 
@@ -59,7 +52,7 @@ std::uint64_t CHttpUploader::Upload() {
   const std::u16string headers = engine->BuildHeaders(IfMatchLine(ifMatch) + absentLine + extraHeaders);
   int sent = 0;
   {
-    UploadCursor busy;
+    BusyCursor busy;
     sent = engine->Upload(headers, serverPath, *this);
   }
   file_.reset();

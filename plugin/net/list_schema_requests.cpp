@@ -2,7 +2,7 @@
 // calls of a new file's library and the folder's getDocsMetaInfo post.
 #include "plugin/net/doc_web_services.h"
 #include "plugin/net/frontpage_readers.h"
-#include "plugin/net/soap_operations.h"
+#include "plugin/net/soap_envelope.h"
 #include "plugin/net/soap_readers.h"
 #include "plugin/res/string_ids.h"
 #include "plugin/util/utf8_units.h"
@@ -20,16 +20,16 @@ constexpr char16_t kRpcHeaders[] =
 
 // Builds the call with (contentTypeId, listName) and posts it to Lists.asmx
 // of the web at `webPath` (the server root when empty). 1 when the request
-// succeeded.
+// succeeded; 0 without a request when the host could not build the call.
 int PostListSchemaCall(CDocWebServices& engine, SoapOperation operation, const std::u16string& contentTypeId,
                        const std::u16string& listName, const std::u16string& webPath) {
-  const std::u16string headers = engine.PrepareSoapRequest(operation);
-  engine.AddParameter("contentTypeId", contentTypeId);
-  engine.AddParameter("listName", listName);
-  if (!engine.FinishEnvelope()) return 0;
-  const std::u16string path =
-      webPath.empty() ? DefaultServicePath(operation) : webPath + u"/_vti_bin/Lists.asmx";
-  return engine.SendRequest(u"POST", engine.BuildHeaders(headers), path);
+  const SoapParameter parameters[] = {{"contentTypeId", contentTypeId}, {"listName", listName}};
+  const std::optional<SoapRequest> call = BuildSoapRequest(operation, parameters);
+  if (!call) {
+    engine.ClearFailure();
+    return 0;
+  }
+  return engine.PostSoapRequest(*call, ServicePath(ServiceRoot{webPath + u"/"}, operation));
 }
 
 }  // namespace

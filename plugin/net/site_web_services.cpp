@@ -5,7 +5,9 @@
 
 #include "plugin/net/folder_reader.h"
 #include "plugin/net/request_failure.h"
+#include "plugin/net/with_recovery.h"
 #include "plugin/res/string_ids.h"
+#include "plugin/util/busy_cursor.h"
 #include "plugin/util/percent_codec.h"
 #include "plugin/util/url_parts.h"
 #include "plugin/util/utf8_units.h"
@@ -13,14 +15,6 @@
 namespace tarnwick {
 
 namespace {
-
-class ListingCursor {
- public:
-  ListingCursor() { host::HostCursor::Set(host::HostCursor::Load(host::HostCursor::kBusyCursor)); }
-  ~ListingCursor() { host::HostCursor::Set(host::HostCursor::Load(host::HostCursor::kNormalCursor)); }
-  ListingCursor(const ListingCursor&) = delete;
-  ListingCursor& operator=(const ListingCursor&) = delete;
-};
 
 void StripTrailingSlashes(std::u16string& path) {
   while (path.size() > 1 && path.back() == u'/') path.pop_back();
@@ -59,7 +53,7 @@ int CSiteWebServices::Propfind(const std::u16string& path, int depth, bool raise
   SetRawBody({});
   int ok = 0;
   {
-    ListingCursor busy;
+    BusyCursor busy;
     ok = SendRequest(u"PROPFIND", BuildHeaders(extra), path);
   }
   if (ok) return 1;
@@ -130,17 +124,13 @@ bool ConnectSite(const std::u16string& url, std::u16string& siteUrlOut, bool pro
   engine.MarkTargetSet();
   siteUrlOut = engine.AuthorityUrl();
   if (!probe) return true;
-  for (;;) {
-    try {
-      if (!engine.targetSet()) throw RequestFailure(0);
-      engine.Propfind(engine.urlPath(), 1, true);
-      engine.DeriveFolderPath();
-      if (webDavPlaceOut != nullptr) *webDavPlaceOut = engine.LacksSharePointServices();
-      return true;
-    } catch (const RequestFailure& failure) {
-      if (!engine.HandleRequestError(failure.status())) return false;
-    }
-  }
+  return WithRecovery(engine, [&] {
+    if (!engine.targetSet()) throw RequestFailure(0);
+    engine.Propfind(engine.urlPath(), 1, true);
+    engine.DeriveFolderPath();
+    if (webDavPlaceOut != nullptr) *webDavPlaceOut = engine.LacksSharePointServices();
+    return true;
+  });
 }
 
 }  // namespace tarnwick

@@ -1,6 +1,6 @@
 #include "plugin/net/soap_operations.h"
 
-#include <array>
+#include <iterator>
 
 #include "plugin/net/xml_walk.h"
 #include "sdk/host_text.h"
@@ -8,8 +8,8 @@
 namespace tarnwick {
 namespace {
 
-constexpr char16_t kGeneralNamespace[] = u"http://schemas.microsoft.com/sharepoint/soap/";
-constexpr char16_t kTaxonomyNamespace[] = u"http://schemas.microsoft.com/sharepoint/taxonomy/soap/";
+constexpr char16_t kGeneral[] = u"http://schemas.microsoft.com/sharepoint/soap/";
+constexpr char16_t kTaxonomy[] = u"http://schemas.microsoft.com/sharepoint/taxonomy/soap/";
 
 struct OperationEntry {
   const char16_t* action;
@@ -17,29 +17,16 @@ struct OperationEntry {
   const char16_t* serviceFile;
 };
 
-// Indexed by SoapOperation; the action doubles as the operation element.
-constexpr std::array<OperationEntry, 16> kOperations{{
-    {u"GetListContentTypes", kGeneralNamespace, u"Lists.asmx"},
-    {u"GetListContentType", kGeneralNamespace, u"Lists.asmx"},
-    {u"WebUrlFromPageUrl", kGeneralNamespace, u"Webs.asmx"},
-    {u"CheckOutFile", kGeneralNamespace, u"Lists.asmx"},
-    {u"UndoCheckOut", kGeneralNamespace, u"Lists.asmx"},
-    {u"CheckInFile", kGeneralNamespace, u"Lists.asmx"},
-    {u"GetURLSegments", kGeneralNamespace, u"SiteData.asmx"},
-    {u"GetList", kGeneralNamespace, u"Lists.asmx"},
-    {u"GetListItems", kGeneralNamespace, u"Lists.asmx"},
-    {u"UpdateListItems", kGeneralNamespace, u"Lists.asmx"},
-    {u"GetVersions", kGeneralNamespace, u"Versions.asmx"},
-    {u"GetListCollection", kGeneralNamespace, u"Lists.asmx"},
-    {u"GetChildTermsInTermSet", kTaxonomyNamespace, u"taxonomyclientservice.asmx"},
-    {u"GetChildTermsInTerm", kTaxonomyNamespace, u"taxonomyclientservice.asmx"},
-    {u"SearchPrincipals", kGeneralNamespace, u"People.asmx"},
-    {u"RestoreVersion", kGeneralNamespace, u"Versions.asmx"},
-}};
+// Indexed by SoapOperation.
+constexpr OperationEntry kOperations[] = {
+#define TARNWICK_SOAP_OPERATION(enumerator, action, nameSpace, serviceFile) {action, nameSpace, serviceFile},
+#include "plugin/net/soap_operations.def"
+};
+static_assert(std::size(kOperations) == kSoapOperationCount);
 
 const OperationEntry* EntryFor(std::int32_t index) {
-  if (index < 0 || static_cast<std::size_t>(index) >= kOperations.size()) return nullptr;
-  return &kOperations[static_cast<std::size_t>(index)];
+  if (index < 0 || index >= kSoapOperationCount) return nullptr;
+  return &kOperations[index];
 }
 
 }  // namespace
@@ -59,8 +46,9 @@ std::u16string ServiceFileFor(std::int32_t index) {
   return entry != nullptr ? entry->serviceFile : u"";
 }
 
-std::u16string DefaultServicePath(std::int32_t kind) {
-  return kind == 0 || kind == 1 ? u"/_vti_bin/Lists.asmx" : u"";
+std::u16string ServicePath(const ServiceRoot& root, std::int32_t operation) {
+  const OperationEntry* entry = EntryFor(operation);
+  return entry != nullptr ? root.path + u"_vti_bin/" + entry->serviceFile : u"";
 }
 
 XmlResponseHolder::~XmlResponseHolder() { Reset(nullptr); }

@@ -1,4 +1,5 @@
-// The SharePoint web-service operations and the answer-walking helpers.
+// The SharePoint web-service operations (soap_operations.def) and the
+// answer-walking helpers.
 #pragma once
 
 #include <cstdint>
@@ -10,32 +11,27 @@
 namespace tarnwick {
 
 enum SoapOperation : std::int32_t {
-  kGetListContentTypes = 0,
-  kGetListContentType = 1,
-  kWebUrlFromPageUrl = 2,
-  kCheckOutFile = 3,
-  kUndoCheckOut = 4,
-  kCheckInFile = 5,
-  kGetURLSegments = 6,
-  kGetList = 7,
-  kGetListItems = 8,
-  kUpdateListItems = 9,
-  kGetVersions = 10,
-  kGetListCollection = 11,
-  kGetChildTermsInTermSet = 12,
-  kGetChildTermsInTerm = 13,
-  kSearchPrincipals = 14,
-  kRestoreVersion = 15,
+#define TARNWICK_SOAP_OPERATION(enumerator, action, nameSpace, serviceFile) enumerator,
+#include "plugin/net/soap_operations.def"
+  kSoapOperationCount
 };
 
-// The namespace of operation `index`; empty outside the table.
+// The namespace of operation `index`; empty outside the list.
 std::u16string NamespaceFor(std::int32_t index);
-// The action (and operation element) name; empty outside the table.
+// The action (and operation element) name; empty outside the list.
 std::u16string ActionName(std::int32_t index);
-// The service file, e.g. u"Lists.asmx"; empty outside the table.
+// The service file, e.g. u"Lists.asmx"; empty outside the list.
 std::u16string ServiceFileFor(std::int32_t index);
-// "/_vti_bin/Lists.asmx" for kinds 0 and 1, empty otherwise.
-std::u16string DefaultServicePath(std::int32_t kind);
+
+// Where the web services of a call are found: the server path (as
+// requested, ending in "/") whose "_vti_bin/" holds the service files,
+// that is a web ("/sites/team/", "/" for the server root) or a document's
+// folder, which SharePoint answers for its web.
+struct ServiceRoot {
+  std::u16string path;
+};
+// "<root>_vti_bin/<service file of operation>"; empty outside the list.
+std::u16string ServicePath(const ServiceRoot& root, std::int32_t operation);
 
 // Owns one parsed answer root and releases it when replaced or destroyed.
 class XmlResponseHolder {

@@ -6,6 +6,7 @@
 #include "platform/dialogs/list_view.h"
 #include "plugin/docs/progress_calculators.h"
 #include "plugin/net/request_failure.h"
+#include "plugin/net/with_recovery.h"
 #include "plugin/res/module_instance.h"
 #include "plugin/res/resource_ids.h"
 #include "plugin/res/string_ids.h"
@@ -80,15 +81,11 @@ COnlineFileBrowserDlg::COnlineFileBrowserDlg(const std::u16string& address, pd::
 COnlineFileBrowserDlg::~COnlineFileBrowserDlg() = default;
 
 bool COnlineFileBrowserDlg::PrepareSite() {
-  for (;;) {
-    try {
-      if (!site_.targetSet()) throw RequestFailure(0);
-      site_.Propfind(site_.folderPath(), 1, true);
-      return true;
-    } catch (const RequestFailure& failure) {
-      if (!site_.HandleRequestError(failure.status())) return false;
-    }
-  }
+  return WithRecovery(site_, [this] {
+    if (!site_.targetSet()) throw RequestFailure(0);
+    site_.Propfind(site_.folderPath(), 1, true);
+    return true;
+  });
 }
 
 bool COnlineFileBrowserDlg::ListStartFolder() {

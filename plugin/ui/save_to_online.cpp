@@ -10,6 +10,7 @@
 #include "plugin/net/local_copies.h"
 #include "plugin/net/request_failure.h"
 #include "plugin/net/site_web_services.h"
+#include "plugin/net/with_recovery.h"
 #include "plugin/res/string_ids.h"
 #include "plugin/shell/current_location.h"
 #include "plugin/shell/open_document_url.h"
@@ -57,28 +58,20 @@ bool IsLocalFilePath(const std::u16string& path) {
 
 // The server is reached and the target's web is known.
 bool ConnectSession(CSPDocInfo& session) {
-  for (;;) {
-    try {
-      session.GetWebServices().ProbeServer(session.GetRequestUrl());
-      std::u16string web;
-      return session.ResolveWebUrl(web);
-    } catch (const RequestFailure& failure) {
-      if (!session.GetWebServices().HandleRequestError(failure.status())) return false;
-    }
-  }
+  return WithRecovery(session.GetWebServices(), [&session] {
+    session.GetWebServices().ProbeServer(session.GetRequestUrl());
+    std::u16string web;
+    return session.ResolveWebUrl(web);
+  });
 }
 
 // A plain WebDAV place has no web to find: the probe tells its rules.
 bool ConnectWebDavSession(CSPDocInfo& session) {
-  for (;;) {
-    try {
-      session.GetWebServices().ProbeServer(session.GetRequestUrl());
-      session.AdoptWebDavRules(session.GetWebServices().answerDavClasses());
-      return true;
-    } catch (const RequestFailure& failure) {
-      if (!session.GetWebServices().HandleRequestError(failure.status())) return false;
-    }
-  }
+  return WithRecovery(session.GetWebServices(), [&session] {
+    session.GetWebServices().ProbeServer(session.GetRequestUrl());
+    session.AdoptWebDavRules(session.GetWebServices().answerDavClasses());
+    return true;
+  });
 }
 
 // True when someone else holds the existing file; a failure of the test is

@@ -7,7 +7,7 @@
 
 #include "platform/http/request_cancellation.h"
 #include "plugin/net/request_failure.h"
-#include "plugin/net/soap_operations.h"
+#include "plugin/net/soap_envelope.h"
 #include "plugin/net/xml_walk.h"
 #include "plugin/res/string_ids.h"
 #include "plugin/util/messages.h"
@@ -143,11 +143,13 @@ TEST(FileVersionTagsTest, DifferByETagElseByDateAndNeverOnNothing) {
 TEST_F(EngineTest, ProbeAfterASoapCallCarriesNoBody) {
   transport_->Enqueue(Answer(200));
   transport_->Enqueue(Answer(200));
-  engine_.PrepareSoapRequest(kWebUrlFromPageUrl);
-  engine_.AddParameter("pageUrl", u"http://sp.example.com/Docs/a.pdf");
-  engine_.FinishEnvelope();
-  ASSERT_EQ(engine_.SendRequest(u"POST", u"", u"/_vti_bin/Webs.asmx"), 1);
+  const SoapParameter pageUrl[] = {{"pageUrl", u"http://sp.example.com/Docs/a.pdf"}};
+  const std::optional<SoapRequest> call = BuildSoapRequest(kWebUrlFromPageUrl, pageUrl);
+  ASSERT_TRUE(call);
+  ASSERT_TRUE(engine_.PostSoapRequest(*call, u"/_vti_bin/Webs.asmx"));
   ASSERT_FALSE(Sends().back().body.empty());
+  // The envelope was the call's own: the engine keeps none of it.
+  EXPECT_TRUE(engine_.requestBody().empty());
   engine_.ProbeServer(u"http://sp.example.com/Docs/a.pdf");
   EXPECT_EQ(Sends().back().verb, "OPTIONS");
   EXPECT_EQ(Sends().back().body, "");
@@ -162,9 +164,9 @@ TEST_F(EngineTest, MalformedOrEmptySoapAnswerIsUnreadable) {
                  Case{"<Envelope><Body><X/></Body></Envelope>", false}}) {
     SCOPED_TRACE(c.body);
     transport_->Enqueue(Answer(200, {}, c.body));
-    engine_.PrepareSoapRequest(kCheckInFile);
-    engine_.FinishEnvelope();
-    ASSERT_EQ(engine_.SendRequest(u"POST", u"", u"/_vti_bin/Lists.asmx"), 1);
+    const std::optional<SoapRequest> call = BuildSoapRequest(kCheckInFile, {});
+    ASSERT_TRUE(call);
+    ASSERT_TRUE(engine_.PostSoapRequest(*call, u"/_vti_bin/Lists.asmx"));
     const XmlResponseHolder holder = engine_.ParseResponse();
     EXPECT_EQ(holder.root() != nullptr, !c.unreadable);
     EXPECT_EQ(engine_.answerUnreadable(), c.unreadable);

@@ -1,6 +1,10 @@
 // The engine's recovery through a scripted delegate: what it asks and tells,
 // in which order, and that it never shows anything itself.
+#include <optional>
+#include <stdexcept>
+
 #include "plugin/net/request_failure.h"
+#include "plugin/net/with_recovery.h"
 #include "plugin/res/string_ids.h"
 #include "tests/net/engine_fixture.h"
 #include "tests/net/scripted_delegate.h"
@@ -210,6 +214,68 @@ TEST_F(DelegateEngineTest, ReportFailureTellsTheNumberOrRethrows) {
   EXPECT_EQ(delegate_.told[1].code, 500u);
   EXPECT_THROW(engine_.ReportFailure(1119, 1120, true, nullptr), RequestFailure);
   EXPECT_EQ(delegate_.told.size(), 2u);
+}
+
+TEST_F(DelegateEngineTest, WithRecoveryRunsTheAttemptAgainOnlyAfterTheUserHelped) {
+  // One step per attempt: raise the failure signal with a status, or end
+  // with a result.
+  struct Step {
+    std::optional<std::uint32_t> raise;
+    bool result = false;
+  };
+  const Step ok{std::nullopt, true}, fails{std::nullopt, false}, challenged{401}, notFound{404};
+  const StoredCredentials alice(u"alice@TARNWICK", u"secret");
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    std::vector<StoredCredentials> credentials;
+    bool result;
+    std::size_t attempts;
+    Calls calls;
+  };
+  const Case cases[] = {
+      {"done at once", {ok}, {}, true, 1, {}},
+      {"a failure without the signal is the result", {fails}, {}, false, 1, {}},
+      {"credentials entered: the whole attempt again",
+       {challenged, ok},
+       {alice},
+       true,
+       2,
+       {"ask sp.example.com"}},
+      {"the question declined", {challenged, ok}, {}, false, 1, {"ask sp.example.com"}},
+      {"asked again until declined",
+       {challenged, challenged, challenged, ok},
+       {alice, alice},
+       false,
+       3,
+       {"ask sp.example.com", "ask sp.example.com", "ask sp.example.com"}},
+      {"nothing helps a missing resource", {notFound, ok}, {}, false, 1, {"tell message"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CBaseWebServices engine;
+    engine.SetTarget(u"sp.example.com", u"sp.example.com", u"http://", 80);
+    engine.SetDelegate(&delegate_);
+    delegate_.calls.clear();
+    for (const StoredCredentials& entered : c.credentials) delegate_.credentials.push_back(entered);
+    std::size_t attempts = 0;
+    const bool result = WithRecovery(engine, [&] {
+      if (attempts == c.steps.size()) {
+        ADD_FAILURE() << "attempted after the last step";
+        return false;
+      }
+      const Step& step = c.steps[attempts++];
+      if (step.raise) throw RequestFailure(*step.raise);
+      return step.result;
+    });
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(attempts, c.attempts);
+    EXPECT_EQ(delegate_.calls, c.calls);
+    delegate_.credentials.clear();
+  }
+  // Only the failure signal is the engine's to recover from.
+  EXPECT_THROW(WithRecovery(engine_, []() -> bool { throw std::runtime_error("not a request"); }),
+               std::runtime_error);
 }
 
 TEST_F(EngineTest, WithoutAnInstalledDelegateNothingIsAskedOrShown) {

@@ -3,9 +3,9 @@
 #include "plugin/docs/cspdocinfo.h"
 #include "plugin/docs/metadata/metadata.h"
 #include "plugin/docs/metadata/metadata_conversions.h"
-#include "plugin/docs/soap_call.h"
 #include "plugin/net/soap_readers.h"
 #include "plugin/res/string_ids.h"
+#include "plugin/util/busy_cursor.h"
 #include "plugin/util/messages.h"
 
 namespace tarnwick {
