@@ -10,11 +10,16 @@
 //   docs                 list the open documents (* active, + modified)
 //   activate N           make document N of `docs` the active one
 //   info                 the active document's path, title (quoted as in
-//                        dialogs), page count and whether it is modified
+//                        dialogs), page count, whether it is modified; for
+//                        a server document its server and address, whether
+//                        it is checked out and whether its last save
+//                        reached the server
 //   ui                   print the menu bar, the toolbar and the ribbon
 //   run NAME             run a menu item, ribbon element or toolbar button;
 //                        NAME may be a path of names or labels (without "&")
-//                        joined by ">", each may be in double quotes
+//                        joined by ">", each may be in double quotes; in
+//                        another case it runs what it names when that is
+//                        one item, and lists the items when several
 //   filepage open|saveas [N|LABEL]   show a file page's places and site
 //                        entries, and choose one by number or label (asked
 //                        for when not given); a site entry's page then takes
@@ -33,7 +38,13 @@
 // lost) and the run ends. A first Ctrl-C at the prompt is a quit; during a
 // transfer it cancels the transfer and the operation comes back to the
 // prompt (SIGTERM and SIGHUP cancel it too, then end the run). An
-// unknown command is refused with the nearest command named.
+// unknown command is refused with the nearest command, or else the nearest
+// menu item, named (case and blanks not counting).
+//
+// Lines are split as dialog actions are (platform/dialogs/dialog_action.h,
+// LineWords): a word in double quotes may hold blanks; a TEXT, PATH, URL
+// or N is the rest of the line, in quotes when it keeps blanks at its ends;
+// \" is a quote, \\ a backslash and \n a line break.
 #pragma once
 
 #include <string>

@@ -8,9 +8,11 @@
 #include <thread>
 #include <vector>
 
+#include "host/upload_watch.h"
 #include "platform/dialogs/dialog_backend.h"
 #include "platform/dialogs/visible_text.h"
 #include "platform/host/text_convert.h"
+#include "platform/http/request_cancellation.h"
 
 namespace varnex {
 namespace {
@@ -86,7 +88,6 @@ struct ConsolePresenters::ProgressLines {
     bool ranged = false;  // its range is set: a text change from now on is news
   };
   std::map<const ProgressBar*, Shown> bars;
-  bool terminalLineOpen = false;  // a bar drawn in place, its line not ended
 };
 
 namespace {
@@ -98,6 +99,15 @@ std::string TransferName(const platform::host::HostState& state) {
   if (const platform::host::Document* saving = documents.saving()) return saving->path.filename().string();
   if (const platform::host::DocumentFrame* frame = documents.newestFrame()) return Utf8(frame->title);
   return {};
+}
+
+// A box shown during a save that says the file did not get there: an
+// error, a warning, or anything after a cancel.
+bool TellsFailure(std::uint32_t style) {
+  const std::uint32_t icon = style & platform::dialogs::kMessageBoxIconMask;
+  return icon == platform::dialogs::kMessageBoxIconError ||
+         icon == platform::dialogs::kMessageBoxIconWarning ||
+         platform::http::RequestCancellation::Requested();
 }
 
 // On a terminal the running bar says how to stop the transfer.
@@ -142,8 +152,11 @@ void ConsolePresenters::Install(platform::host::HostState& state) {
   state_ = &state;
   // Message boxes are the dialog layer's, so that they read the same
   // transcript and answers as its dialogs.
-  state.messageBox = [this](const MessageBoxRequest& request) {
+  state.messageBox = [this, &state](const MessageBoxRequest& request) {
     spinner_->Stop();
+    EndProgressLine();
+    if (const platform::host::Document* saving = state.documents->saving())
+      UploadWatch::Process().Told(*saving, TellsFailure(request.style));
     return platform::dialogs::ShowMessageBox(request.text, request.caption, request.style,
                                              static_cast<platform::dialogs::WindowId>(request.owner));
   };
@@ -151,7 +164,9 @@ void ConsolePresenters::Install(platform::host::HostState& state) {
     return ChooseFromMenu(console_, choices);
   };
   state.notice = [this](const std::string& text) { console_.WriteLine("varnex: " + text); };
-  state.busyView = [this](bool busy) {
+  state.busyView = [this, &state](bool busy) {
+    const platform::host::Document* saving = state.documents->saving();
+    if (busy && saving != nullptr) UploadWatch::Process().Working(*saving);
     if (!terminal_) return;
     if (busy) {
       spinner_->Start();
@@ -169,11 +184,7 @@ void ConsolePresenters::Install(platform::host::HostState& state) {
   });
 }
 
-void ConsolePresenters::EndProgressLine() {
-  if (!progress_->terminalLineOpen) return;
-  progress_->terminalLineOpen = false;
-  console_.WriteLine("");
-}
+void ConsolePresenters::EndProgressLine() { console_.EndInPlaceLine(); }
 
 void ConsolePresenters::ShowProgress(const platform::host::HostState& state, const ProgressBar& bar,
                                      ProgressChange change) {
@@ -186,6 +197,8 @@ void ConsolePresenters::ShowProgress(const platform::host::HostState& state, con
   auto [entry, added] = bars.emplace(&bar, ProgressLines::Shown{});
   if (added) entry->second.name = TransferName(state);
   const int tenths = ProgressTenths(bar);
+  if (const platform::host::Document* saving = state.documents->saving())
+    UploadWatch::Process().Progress(*saving, tenths == 10);
   const std::string caption = BarCaption(bar, entry->second.name);
   if (terminal_) {
     // Drawn in place, past the console's own escaping.
@@ -193,9 +206,7 @@ void ConsolePresenters::ShowProgress(const platform::host::HostState& state, con
                        std::string(static_cast<std::size_t>(10 - tenths) * 2, ' ') + "] " +
                        std::to_string(tenths * 10) + "% " + platform::dialogs::VisibleText(caption) +
                        kCancelHint + "\x1b[K";
-    console_.output() << line;
-    console_.output().flush();
-    progress_->terminalLineOpen = true;
+    console_.DrawInPlace(line);
     return;
   }
   if (change == ProgressChange::kRange) entry->second.ranged = true;

@@ -5,7 +5,10 @@
 // busy cursor shows nothing. A bar names the file it is for when the host
 // knows it (the document being saved, or the plug-in's download frame).
 // Before every read of the console the spinner stops and a bar drawn in
-// place ends its line, so neither draws over a prompt or typed text.
+// place ends its line, so neither draws over a prompt or typed text; the
+// console ends that line before any other line too, a box's included.
+// What happens during a save (the busy cursor, the bars, the boxes) goes
+// to the upload watch (upload_watch.h).
 #pragma once
 
 #include <memory>

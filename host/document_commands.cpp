@@ -1,8 +1,12 @@
 // open, edit, save, save-as, close, reload, docs, activate, info.
+#include <algorithm>
+
 #include "host/commands.h"
 #include "host/document_closing.h"
+#include "host/upload_watch.h"
 #include "platform/dialogs/dialog_action.h"
 #include "platform/host/text_convert.h"
+#include "platform/host/ui_actions.h"
 
 namespace varnex {
 namespace {
@@ -34,6 +38,50 @@ void Report(HostSession& session, const DocumentResult& result, const std::strin
   }
 }
 
+// `address` ("scheme://...") without a user name or password: those
+// never reach the transcript.
+std::string WithoutUserInfo(std::string_view address) {
+  const std::size_t start = address.find("://") + 3;
+  const std::size_t end = std::min(address.find_first_of("/?#", start), address.size());
+  const std::size_t at = address.substr(start, end - start).rfind('@');
+  if (at == std::string_view::npos) return std::string(address);
+  return std::string(address.substr(0, start)) + std::string(address.substr(start + at + 1));
+}
+
+// "scheme://host:port" of an address without user information.
+std::string OriginOf(std::string_view address) {
+  return std::string(address.substr(0, address.find_first_of("/?#", address.find("://") + 3)));
+}
+
+// The module enables Check In for a document checked out to the user and
+// Check Out for one that is not.
+std::string CheckOutState(HostSession& session) {
+  const platform::host::UiModel& ui = *session.state().ui;
+  auto enabled = [&](std::string_view name) {
+    const platform::host::Runnable found = platform::host::FindRunnable(ui, name, session.ribbonShown());
+    if (found.element != nullptr) return platform::host::IsEnabled(*found.element);
+    if (found.item != nullptr) return platform::host::IsEnabled(*found.item);
+    return found.button != nullptr && platform::host::IsEnabled(*found.button);
+  };
+  if (enabled("Check In")) return "yes";
+  if (enabled("Check Out")) return "no";
+  return "unknown (neither Check In nor Check Out is offered)";
+}
+
+std::string LastSaveText(LastUpload upload) {
+  switch (upload) {
+    case LastUpload::kNone:
+      return "none in this run";
+    case LastUpload::kNothingSent:
+      return "sent nothing to the server";
+    case LastUpload::kReached:
+      return "reached the server";
+    case LastUpload::kFailed:
+      return "did not reach the server (the changes are in the local copy)";
+  }
+  return {};
+}
+
 }  // namespace
 
 std::optional<int> ParseNumber(std::string_view text) {
@@ -53,14 +101,12 @@ void OpenCommand(HostSession& session, std::string_view args) {
 }
 
 void EditCommand(HostSession& session, std::string_view args) {
-  constexpr std::string_view kTitle = "title";
-  if (args.substr(0, kTitle.size()) != kTitle ||
-      (args.size() > kTitle.size() && args[kTitle.size()] != ' ')) {
+  platform::dialogs::LineWords words(args);
+  if (words.Next() != "title") {
     session.console().WriteError("usage: edit title TEXT");
     return;
   }
-  std::string_view text = args.substr(kTitle.size());
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  const std::string text = words.RestText();
   Document* document = ActiveOrReport(session);
   if (document == nullptr) return;
   DocumentResult result = Documents(session).EditTitle(*document, platform::host::Utf16(text));
@@ -70,6 +116,7 @@ void EditCommand(HostSession& session, std::string_view args) {
 void SaveCommand(HostSession& session, std::string_view) {
   Document* document = ActiveOrReport(session);
   if (document == nullptr) return;
+  UploadWatch::Process().Working(*document);
   DocumentResult result = Documents(session).Save(*document);
   Report(session, result, result.ok ? SavedLine(*document) : "");
 }
@@ -78,6 +125,7 @@ void SaveAsCommand(HostSession& session, std::string_view args) {
   if (!NeedArgument(session, args, "save-as PATH")) return;
   Document* document = ActiveOrReport(session);
   if (document == nullptr) return;
+  UploadWatch::Process().Working(*document);
   DocumentResult result = Documents(session).SaveAs(*document, std::filesystem::path(std::string(args)));
   Report(session, result, result.ok ? "saved as " + document->path.string() : "");
 }
@@ -118,6 +166,17 @@ void InfoCommand(HostSession& session, std::string_view) {
                     platform::dialogs::QuoteTranscriptText(platform::host::Utf8(document->pdf->Title())));
   console.WriteLine("  pages " + std::to_string(document->pdf->PageCount()));
   console.WriteLine(std::string("  modified ") + (document->modified ? "yes" : "no"));
+  // The module names the server file it opened the document from.
+  const std::string source = platform::host::Utf8(document->sourceAddress);
+  if (source.find("://") == std::string::npos) {
+    console.WriteLine("  server none (a local file)");
+    return;
+  }
+  const std::string address = WithoutUserInfo(source);
+  console.WriteLine("  server " + OriginOf(address));
+  console.WriteLine("  address " + address);
+  console.WriteLine("  checked out " + CheckOutState(session));
+  console.WriteLine("  last save " + LastSaveText(UploadWatch::Process().Of(*document)));
 }
 
 void ActivateCommand(HostSession& session, std::string_view args) {

@@ -1,13 +1,98 @@
 #include "host/host_options.h"
 
+#include <cctype>
 #include <cstdlib>
-#include <filesystem>
+#include <string_view>
 
 namespace varnex {
+namespace {
+
+const char* const kModuleName = "Tarnwick.vpi";
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+  }
+  return true;
+}
+
+// The scheme of "scheme://...", in lower case; empty when `text` does not
+// start with one (a path, even one holding a colon).
+std::string SchemeOf(std::string_view text) {
+  const std::size_t end = text.find("://");
+  if (end == std::string_view::npos || end == 0 || std::isalpha(static_cast<unsigned char>(text[0])) == 0)
+    return {};
+  std::string scheme;
+  for (const char c : text.substr(0, end)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) == 0 && c != '+' && c != '-' && c != '.') return {};
+    scheme += static_cast<char>(std::tolower(byte));
+  }
+  return scheme;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  const int lower = std::tolower(static_cast<unsigned char>(c));
+  return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
+}
+
+std::optional<std::string> PercentDecoded(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      out += text[i];
+      continue;
+    }
+    const int high = i + 2 < text.size() ? HexDigit(text[i + 1]) : -1;
+    const int low = high >= 0 ? HexDigit(text[i + 2]) : -1;
+    // A NUL would cut the path short where the system reads it.
+    if (low < 0 || (high == 0 && low == 0)) return std::nullopt;
+    out += static_cast<char>(high * 16 + low);
+    i += 2;
+  }
+  return out;
+}
+
+// A document named on the command line: an address for the plug-in, or a
+// local file for the host.
+bool TakeDocument(const std::string& arg, HostOptions& options, std::string& error) {
+  const std::string scheme = SchemeOf(arg);
+  if (scheme == "http" || scheme == "https") {
+    if (options.viewSPDoc) {
+      error = "one SharePoint address at a time: " + arg;
+      return false;
+    }
+    options.viewSPDoc = arg;
+    return true;
+  }
+  if (StartsWithNoCase(arg, "file:")) {
+    std::optional<std::string> path = PathFromFileAddress(arg);
+    if (!path) {
+      error = "not a file of this machine: " + arg;
+      return false;
+    }
+    options.files.push_back(std::move(*path));
+    return true;
+  }
+  if (!scheme.empty()) {
+    error = "cannot open " + scheme + " addresses: " + arg;
+    return false;
+  }
+  options.files.push_back(arg);
+  return true;
+}
+
+}  // namespace
 
 bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (!arg.empty() && arg[0] != '-') {
+      if (!TakeDocument(arg, options, error)) return false;
+      continue;
+    }
     auto value = [&](std::string& out) {
       if (i + 1 >= argc) {
         error = arg + " needs a value";
@@ -34,6 +119,10 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
       if (!value(options.pluginsDir)) return false;
     } else if (arg == "--ViewSPDoc") {
       if (!value(text)) return false;
+      if (options.viewSPDoc) {
+        error = "one SharePoint address at a time: " + text;
+        return false;
+      }
       options.viewSPDoc = text;
     } else if (arg == "--script") {
       if (!value(options.script)) return false;
@@ -50,12 +139,35 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
       options.help = true;
     } else if (arg == "--version") {
       options.version = true;
+    } else if (arg == "--no-input") {
+      options.noInput = true;
     } else {
       error = "unknown option " + arg;
       return false;
     }
   }
+  if (options.noInput && !options.script.empty()) {
+    error = "--no-input and --script exclude each other";
+    return false;
+  }
   return true;
+}
+
+std::optional<std::string> PathFromFileAddress(const std::string& address) {
+  if (!StartsWithNoCase(address, "file:")) return std::nullopt;
+  std::string_view rest = std::string_view(address).substr(5);
+  // What follows the path is not part of the file's name.
+  rest = rest.substr(0, rest.find_first_of("?#"));
+  if (rest.starts_with("//")) {
+    rest.remove_prefix(2);
+    const std::size_t slash = rest.find('/');
+    if (slash == std::string_view::npos) return std::nullopt;
+    const std::string_view host = rest.substr(0, slash);
+    if (!host.empty() && (host.size() != 9 || !StartsWithNoCase(host, "localhost"))) return std::nullopt;
+    rest.remove_prefix(slash);
+  }
+  if (!rest.starts_with("/")) return std::nullopt;
+  return PercentDecoded(rest);
 }
 
 std::string DefaultSettingsDir() {
@@ -66,21 +178,33 @@ std::string DefaultSettingsDir() {
   return "varnex";
 }
 
+std::string PluginsDirFor(const std::filesystem::path& program) {
+  const std::filesystem::path bin = program.parent_path();
+  const std::filesystem::path installed = bin.parent_path() / "lib" / "varnex" / "plugins";
+  for (const std::filesystem::path& folder : {bin, installed, bin.parent_path() / "plugins"}) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(folder / kModuleName, error)) return folder.string();
+  }
+  return installed.string();
+}
+
 std::string DefaultPluginsDir(const char* argv0) {
   std::error_code error;
   std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) self = argv0 != nullptr ? argv0 : "";
-  const std::filesystem::path besideProgram = self.parent_path();
-  if (std::filesystem::exists(besideProgram / "Tarnwick.vpi", error)) return besideProgram.string();
-  return (besideProgram.parent_path() / "plugins").string();
+  return PluginsDirFor(self);
 }
 
 void PrintUsage(std::ostream& out) {
   out << "usage: varnex [--edition reader|editor] [--classic|--ribbon] [--settings DIR] [--plugins DIR]\n"
          "              [--ViewSPDoc URL] [--script FILE] [--ui window|console] [--screenshots DIR]\n"
-         "              [--help] [--version]\n"
+         "              [--no-input] [--help] [--version] [URL | FILE]...\n"
+         "URL: an http or https address of a SharePoint document, opened as --ViewSPDoc opens it (one\n"
+         "at a time); FILE: a local PDF, a path or a file: address.\n"
          "--ui: windows (the default when a display is available) or the console transcript only.\n"
          "--screenshots: writes a PNG of every window as it appears (windows only).\n"
+         "--no-input: no commands from standard input; the run ends when the main window closes\n"
+         "(windows only; as a desktop starts it).\n"
          "Commands are read from the terminal, from standard input or from the script; \"help\" lists\n"
          "them. Refusals and errors go to standard error. Exit status: 0; 1 when a script run had a\n"
          "refused command or action, an error or an error message box, or the plug-in did not load;\n"

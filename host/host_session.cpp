@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "host/commands.h"
 #include "host/message_pump_hook.h"
 #include "platform/host/text_convert.h"
 
@@ -27,6 +28,7 @@ void HostSession::Configure(const HostOptions& options) {
   state_.commandLine.clear();
   if (options.viewSPDoc)
     state_.commandLine[u"ViewSPDoc"].push_back(platform::host::Utf16(*options.viewSPDoc));
+  files_ = options.files;
 
   const std::string settingsDir = options.settingsDir.empty() ? DefaultSettingsDir() : options.settingsDir;
   std::string error;
@@ -49,6 +51,10 @@ bool HostSession::LoadPlugin(const std::string& pluginsDir, std::string& error) 
   CallCommandLineHandler();
   // What the command line started (an open) may have posted messages.
   PumpPostedMessages();
+  for (const std::string& file : files_) {
+    OpenCommand(*this, file);
+    PumpPostedMessages();
+  }
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/host_options.h"
 #include "platform/dialogs/console.h"
@@ -25,8 +26,10 @@ class HostSession {
   // one), registers every host table. No plug-in yet.
   void Configure(const HostOptions& options);
 
-  // Loads `<pluginsDir>/Tarnwick.vpi`, starts it and hands it the command
-  // line. False with `error` set when the module cannot be loaded or
+  // Loads `<pluginsDir>/Tarnwick.vpi`, starts it, hands it the command
+  // line, then opens the local files the command line named as `open`
+  // opens them (a file that will not open is reported as `open` reports
+  // it). False with `error` set when the module cannot be loaded or
   // refuses to start.
   bool LoadPlugin(const std::string& pluginsDir, std::string& error);
 
@@ -50,6 +53,7 @@ class HostSession {
   platform::dialogs::Console& console_;
   platform::host::HostFunctionTables& tables_ = platform::host::ProcessHostFunctionTables();
   std::unique_ptr<platform::host::PluginHost> plugin_;
+  std::vector<std::string> files_;
   bool quit_ = false;
 };
 

@@ -1,11 +1,14 @@
 // ui, run, filepage, recent, open-recent, open-url.
 #include <algorithm>
 #include <sstream>
+#include <utility>
 
 #include "host/commands.h"
 #include "host/file_page_actions.h"
 #include "host/registration_report.h"
+#include "host/runnable_names.h"
 #include "host/ui_report.h"
+#include "platform/dialogs/dialog_action.h"
 #include "platform/host/text_convert.h"
 #include "platform/host/ui_actions.h"
 
@@ -88,6 +91,32 @@ void ChooseOnFilePage(HostSession& session, FilePage& page, int choice) {
   ShowSiteEntry(session, page, page.entries[static_cast<std::size_t>(choice - placeCount - 1)].name);
 }
 
+// What `typed` names as `run` takes it: the exact keys first, then the same
+// keys with the case of letters ignored when they name one thing. Nothing,
+// after saying why, when it names nothing or several things.
+std::optional<std::pair<Runnable, std::string>> ResolveRunnable(HostSession& session,
+                                                                std::string_view typed) {
+  const UiModel& ui = *session.state().ui;
+  const bool ribbon = session.ribbonShown();
+  if (const Runnable exact = FindRunnable(ui, typed, ribbon)) return std::pair{exact, std::string(typed)};
+  const CaseFreeMatches matches = MatchIgnoringCase(ui, typed, ribbon);
+  if (matches.spellings.size() == 1) {
+    if (const Runnable found = FindRunnable(ui, matches.spellings.front(), ribbon))
+      return std::pair{found, matches.spellings.front()};
+  }
+  std::string refusal = "no item " + std::string(typed);
+  if (!matches.spellings.empty()) {
+    refusal = std::string(typed) + " could mean";
+    for (std::size_t i = 0; i < matches.paths.size(); ++i)
+      refusal += (i == 0 ? " " : ", ") + matches.paths[i];
+    refusal += " (type one as shown)";
+  } else if (const std::optional<std::string> meant = NearestRunnable(ui, typed, ribbon)) {
+    refusal += "; did you mean run " + *meant + "?";
+  }
+  Refuse(session, refusal);
+  return std::nullopt;
+}
+
 }  // namespace
 
 void UiCommand(HostSession& session, std::string_view) {
@@ -100,15 +129,15 @@ void RunNamedCommand(HostSession& session, std::string_view args) {
     return;
   }
   HostState& state = session.state();
-  const Runnable target = FindRunnable(*state.ui, args, session.ribbonShown());
+  const auto resolved = ResolveRunnable(session, args);
+  if (!resolved) return;
+  const auto& [target, name] = *resolved;
   if (target.item != nullptr) {
-    ReportRun(session, RunMenuItem(*target.item, state.menuChooser), args);
+    ReportRun(session, RunMenuItem(*target.item, state.menuChooser), name);
   } else if (target.element != nullptr) {
-    ReportRun(session, RunRibbonElement(*target.element), args);
-  } else if (target.button != nullptr) {
-    ReportRun(session, ClickToolButton(*target.button), args);
+    ReportRun(session, RunRibbonElement(*target.element), name);
   } else {
-    Refuse(session, "no item " + std::string(args));
+    ReportRun(session, ClickToolButton(*target.button), name);
   }
 }
 
@@ -117,17 +146,17 @@ void TipCommand(HostSession& session, std::string_view args) {
     Refuse(session, "usage: tip NAME");
     return;
   }
-  HostState& state = session.state();
   // Asking first lets an item whose help follows its state bring it up to date.
-  const Runnable target = FindRunnable(*state.ui, args, session.ribbonShown());
+  const auto resolved = ResolveRunnable(session, args);
+  if (!resolved) return;
+  const auto& [target, name] = *resolved;
   if (target.item != nullptr) {
     const bool enabled = IsEnabled(*target.item);
-    Say(session, std::string(args) + (enabled ? " enabled" : " disabled") + " \"" +
-                     Utf8(target.item->helpText) + "\"");
+    Say(session, name + (enabled ? " enabled" : " disabled") + " \"" + Utf8(target.item->helpText) + "\"");
   } else if (target.element != nullptr) {
     const bool enabled = IsEnabled(*target.element);
-    Say(session, std::string(args) + (enabled ? " enabled" : " disabled") + " \"" +
-                     Utf8(target.element->tooltipText) + "\"");
+    Say(session,
+        name + (enabled ? " enabled" : " disabled") + " \"" + Utf8(target.element->tooltipText) + "\"");
   } else {
     Refuse(session, "no item " + std::string(args));
   }
@@ -139,10 +168,9 @@ void FilePageCommand(HostSession& session, std::string_view args) {
     Refuse(session, "the classic interface has no file pages");
     return;
   }
-  const std::size_t space = args.find(' ');
-  const std::string_view which = args.substr(0, space);
-  std::string_view rest = space == std::string_view::npos ? std::string_view() : args.substr(space + 1);
-  while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+  platform::dialogs::LineWords words(args);
+  const std::string which = words.Next();
+  const std::string rest = words.RestText();
   if (which == "close") {
     state.ui->CloseFilePage();
     Say(session, "file page closed");

@@ -15,63 +15,11 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "sdk/host_extensions.h"
+#include "sdk/host_handles.h"
 #include "sdk/host_records.h"
 
 namespace tarnwick::host {
-
-// Opaque host handles.
-struct HostWindowObject;
-using WindowHandle = HostWindowObject*;
-struct HostDocumentObject;
-using DocumentHandle = HostDocumentObject*;
-struct HostPdfDocumentObject;
-using PdfDocumentHandle = HostPdfDocumentObject*;
-struct HostMenuBarObject;
-using MenuBarHandle = HostMenuBarObject*;
-struct HostMenuObject;
-using MenuHandle = HostMenuObject*;
-struct HostMenuItemObject;
-using MenuItemHandle = HostMenuItemObject*;
-struct HostToolbarObject;
-using ToolbarHandle = HostToolbarObject*;
-struct HostToolButtonObject;
-using ToolButtonHandle = HostToolButtonObject*;
-struct HostRibbonBarObject;
-using RibbonBarHandle = HostRibbonBarObject*;
-struct HostRibbonTabObject;
-using RibbonTabHandle = HostRibbonTabObject*;
-struct HostRibbonPanelObject;
-using RibbonPanelHandle = HostRibbonPanelObject*;
-struct HostRibbonElementObject;
-using RibbonElementHandle = HostRibbonElementObject*;
-struct HostRibbonButtonObject;
-using RibbonButtonHandle = HostRibbonButtonObject*;
-struct HostFilePageObject;
-using FilePageHandle = HostFilePageObject*;
-struct HostControlObject;
-using DrawnControlHandle = HostControlObject*;
-struct HostBitmapObject;
-using BitmapHandle = HostBitmapObject*;
-struct HostStreamObject;
-using StreamHandle = HostStreamObject*;
-struct HostArrayObject;
-using ArrayHandle = HostArrayObject*;
-struct HostProgressObject;
-using ProgressBarHandle = HostProgressObject*;
-struct HostXmlObject;
-using XmlElement = HostXmlObject*;
-struct HostLanguageObject;
-using LanguageHandle = HostLanguageObject*;
-struct HostCursorObject;
-using CursorHandle = HostCursorObject*;
-struct HostExtensionObject;
-using ExtensionTableHandle = HostExtensionObject*;
-struct HostFrameObject;
-using FrameToken = HostFrameObject*;
-struct HostByteStringObject;
-using ByteStringHandle = HostByteStringObject*;
-struct HostWideStringObject;
-using WideStringHandle = HostWideStringObject*;
 
 // ---------------------------------------------------------------------------
 // Binding to the host.
@@ -116,27 +64,16 @@ class HostOperation<Result(Args...)> {
 };
 
 // ---------------------------------------------------------------------------
-// The callbacks and the operations, one function object each, from the list.
+// The operations, one function object each, from the list. The handles and
+// the callbacks are host_handles.h's, the extension tables
+// host_extensions.h's.
 
 // A result type and a parameter list are pasted into a type: parentheses
 // around them would change it.
 // NOLINTBEGIN(bugprone-macro-parentheses)
-#define TARNWICK_HOST_CALLBACK(name, result, parameters) using name = result(*) parameters;
 #define TARNWICK_HOST_OPERATION(group, name, category, entry, result, parameters) \
   namespace group {                                                               \
   inline constexpr HostOperation<result parameters> name{category, entry};        \
-  }
-#define TARNWICK_HOST_EXTENSION_TABLE(table, publishedName, version) \
-  namespace table {                                                  \
-  inline constexpr char kTableName[] = publishedName;                \
-  inline constexpr std::int32_t kTableVersion = version;             \
-  }
-#define TARNWICK_HOST_EXTENSION_FUNCTION(table, name, index, result, parameters) \
-  namespace table {                                                              \
-  struct name {                                                                  \
-    static constexpr std::int32_t kIndex = index;                                \
-    using Function = result(*) parameters;                                       \
-  };                                                                             \
   }
 // NOLINTEND(bugprone-macro-parentheses)
 #include "sdk/host_operations.def"

@@ -139,8 +139,9 @@ std::size_t BarePugixmlWalk(const std::string& bytes) {
   return total;
 }
 
-// pugixml alone on a multistatus answer: every response's href, display
-// name, folder flag and attributes, by local name.
+// pugixml alone on a multistatus answer: every response's href and the
+// properties the reader takes (display name, folder flag, attributes,
+// length, last change), by local name.
 std::size_t BarePropfindWalk(const std::string& bytes) {
   pugi::xml_document document;
   if (!document.load_buffer(bytes.data(), bytes.size())) return 0;
@@ -148,7 +149,8 @@ std::size_t BarePropfindWalk(const std::string& bytes) {
   for (pugi::xml_node response = document.document_element().first_child(); response;
        response = response.next_sibling()) {
     pugi::xml_node prop = ChildByLocalName(ChildByLocalName(response, "propstat"), "prop");
-    for (const char* name : {"displayname", "Win32FileAttributes", "isFolder"}) {
+    for (const char* name :
+         {"displayname", "Win32FileAttributes", "isFolder", "getcontentlength", "getlastmodified"}) {
       total += std::strlen(ChildByLocalName(prop, name).child_value());
     }
     total += std::strlen(ChildByLocalName(response, "href").child_value());

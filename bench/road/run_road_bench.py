@@ -6,17 +6,25 @@ requests sent by one curl process chained with --next over one connection
 
     bench/road/run_road_bench.py BUILD_DIR [--rounds 7]
 
-Both sides are timed by the emulator itself, from the answer of the first
-request to the answer of the last (its request log notes when each answer
-went out and on which connection), so neither program's start-up counts.
-After one untimed round of each, the rounds alternate, varnex then curl,
-so that both meet the same load on a shared machine. curl's conditional
-requests carry the ETag the document has when its round starts, so that
-its PUT is stored as varnex's is instead of being refused with 412.
-Prints the requests and their answers, the connections, the median and
-best span of each side, their ratios (goal: median <= 1.3) and requests
-that repeat their predecessor without anything in between that could have
-changed the answer.
+Two figures. The process: varnex started with the document's address,
+the road's commands from a pipe, until it has quit, against curl started
+and ended, both timed from spawn to exit. The span: the emulator's own
+times, from the answer of the first request to the answer of the last (its
+request log notes when each answer went out and on which connection), so
+neither program's start-up counts. Every timed run meets a fresh server;
+the rounds alternate which side goes first, so both meet the same load on
+a shared machine, and each figure is the median of the paired ratios
+(goals: process <= 1.5, span <= 1.3). varnex keeps the user's data safe:
+its local copies are synced to disk and its settings commits are durable.
+The fair floor for that is printed too: curl's process plus writing and
+syncing the document as often as one road of varnex syncs (counted once
+with strace), measured in each round on the same disk.
+
+curl's conditional requests carry the ETag the document has on the fresh
+server, so that its PUT is stored as varnex's is instead of being refused
+with 412. Also prints the requests and their answers, the connections and
+requests that repeat their predecessor without anything in between that
+could have changed the answer.
 """
 import argparse
 import json
@@ -32,6 +40,10 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
 RATIO_GOAL = 1.3
+PROCESS_GOAL = 1.5
+# Syncs of one road when strace cannot count them: the downloaded copy,
+# the saved one and a settings commit.
+DEFAULT_SYNCS = 3
 DOC = "/sites/demo/Shared%20Documents/Report.pdf"
 SCRIPT = ["click 1005", "edit title Road", "save", "run Check In", "click 1", "ok", "close", "quit"]
 # Header lines curl would add or that describe the connection, not the request.
@@ -40,6 +52,8 @@ NOT_REPLAYED = {"host", "content-length", "connection", "user-agent", "accept-en
 
 
 def start_emulator(root):
+    """A fresh server: a new state folder and log under `root`."""
+    root.mkdir(parents=True)
     log = root / "requests.log"
     process = subprocess.Popen([sys.executable, str(ROOT / "emulator/serve"), "--state", str(root / "state"),
                                 "--seed", "demo", "--host", "127.0.0.1", "--port", "0", "--log", str(log)],
@@ -60,24 +74,54 @@ def read_log(log, since):
     return [json.loads(line) for line in lines[since:] if line.strip()]
 
 
-def log_length(log):
-    return len(log.read_text(encoding="utf-8").splitlines()) if log.exists() else 0
-
-
 def span_ms(records):
     return (records[-1]["answered"] - records[0]["answered"]) * 1000.0
 
 
-def run_varnex(build, base, root, round_index):
-    work = root / ("varnex-%d" % round_index)
-    (work / "tmp").mkdir(parents=True)
+def timed_run(argv, stdin_path, output_path, env=None):
+    """Wall time in ms of `argv` from spawn to exit, its output to a file."""
+    stdin = os.open(stdin_path, os.O_RDONLY)
+    out = os.open(output_path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
+    try:
+        start = time.perf_counter()
+        pid = os.posix_spawnp(argv[0], argv, env or os.environ,
+                              file_actions=[(os.POSIX_SPAWN_DUP2, stdin, 0), (os.POSIX_SPAWN_DUP2, out, 1),
+                                            (os.POSIX_SPAWN_DUP2, out, 2)])
+        _, status = os.waitpid(pid, 0)
+        elapsed = (time.perf_counter() - start) * 1000.0
+    finally:
+        os.close(stdin)
+        os.close(out)
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit("%s failed:\n%s" % (argv[0], Path(output_path).read_text(errors="replace")))
+    return elapsed
+
+
+def run_varnex(build, base, work, settings, wrapper=()):
+    """One road through varnex; its process time. The settings folder is
+    the user's, kept from run to run; the temporary folder is new."""
+    work.mkdir(parents=True)
+    (work / "tmp").mkdir()
+    script = work / "script"
+    script.write_text("\n".join(SCRIPT) + "\n")
     env = dict(os.environ, TMPDIR=str(work / "tmp"))
-    done = subprocess.run([str(build / "bin/varnex"), "--settings", str(work / "settings"), "--plugins",
-                           str(build / "plugins"), "--ViewSPDoc", base + DOC],
-                          input=("\n".join(SCRIPT) + "\n").encode(), capture_output=True, env=env, timeout=120)
-    if done.returncode != 0:
-        sys.exit("varnex failed:\n" + done.stdout.decode() + done.stderr.decode())
-    shutil.rmtree(work, ignore_errors=True)
+    took = timed_run(list(wrapper) + [str(build / "bin/varnex"), "--ui", "console", "--settings", str(settings),
+                                      "--plugins", str(build / "plugins"), "--ViewSPDoc", base + DOC],
+                     str(script), str(work / "output"), env)
+    shutil.rmtree(work / "tmp", ignore_errors=True)
+    return took
+
+
+def count_syncs(build, base, work, settings):
+    """How often one road syncs a file or folder to disk (the document's
+    copies, the settings commits, their folders), counted by strace; None
+    without strace."""
+    strace = shutil.which("strace")
+    if strace is None:
+        return None
+    trace = work.parent / (work.name + ".syncs")
+    run_varnex(build, base, work, settings, [strace, "-f", "-e", "trace=fsync,fdatasync", "-o", str(trace)])
+    return sum(1 for line in trace.read_text().splitlines() if re.search(r"\b(fsync|fdatasync)\(", line))
 
 
 def current_etag(base):
@@ -130,11 +174,35 @@ def describe(record, theirs):
                                         record["status"], theirs["status"])
 
 
-def run_curl(records, base, body_dir, log):
+def run_curl(records, base, body_dir, work, log):
+    """The same requests through one curl process; its process time and
+    the log records of its requests."""
     command = curl_command(records, base, body_dir, current_etag(base))
-    mark = log_length(log)
-    subprocess.run(command, check=True, timeout=120)
-    return read_log(log, mark)
+    work.mkdir(parents=True)
+    mark = len(read_log(log, 0))
+    took = timed_run(command, os.devnull, str(work / "output"))
+    return took, read_log(log, mark)
+
+
+def durable_writes_ms(folder, document, syncs):
+    """What varnex's durability costs on this disk: the document written
+    and synced as often as varnex syncs (a SQLite commit with
+    synchronous=FULL in WAL mode is one such write and sync of its log)."""
+    folder.mkdir(parents=True, exist_ok=True)
+    data = document.read_bytes()
+    start = time.perf_counter()
+    for index in range(syncs):
+        with open(folder / ("copy-%d.pdf" % index), "wb") as copy:
+            copy.write(data)
+            copy.flush()
+            os.fsync(copy.fileno())
+    took = (time.perf_counter() - start) * 1000.0
+    shutil.rmtree(folder, ignore_errors=True)
+    return took
+
+
+def paired_median(ours, theirs):
+    return statistics.median(a / b for a, b in zip(ours, theirs))
 
 
 def main():
@@ -146,28 +214,71 @@ def main():
     if not (build / "bin/varnex").exists():
         sys.exit("no %s/bin/varnex; build first" % build)
     root = Path(tempfile.mkdtemp(prefix="road-bench-"))
-    emulator, base, log = start_emulator(root)
+    settings = root / "settings"
+    servers = iter(range(10 ** 6))
+
+    def fresh_server():
+        return start_emulator(root / ("server-%d" % next(servers)))
+
+    def stop(emulator):
+        emulator.terminate()
+        emulator.wait(10)
+
     try:
-        # Each round of each side leaves the document checked in again.
-        mark = log_length(log)
-        run_varnex(build, base, root, 0)
-        first = read_log(log, mark)
-        body_dir = root / "bodies"
-        body_dir.mkdir()
-        subprocess.run(["curl", "-s", "-o", str(body_dir / "document.pdf"), base + DOC], check=True)
-        run_curl(first, base, body_dir, log)
+        # One untimed road: the user's settings folder, and the requests
+        # curl sends.
+        emulator, base, log = fresh_server()
+        try:
+            run_varnex(build, base, root / "varnex-0", settings)
+            first = read_log(log, 0)
+            counted = count_syncs(build, base, root / "varnex-syncs", settings)
+            syncs = counted if counted is not None else DEFAULT_SYNCS
+            body_dir = root / "bodies"
+            body_dir.mkdir()
+            subprocess.run(["curl", "-s", "-o", str(body_dir / "document.pdf"), base + DOC], check=True)
+        finally:
+            stop(emulator)
+        emulator, base, log = fresh_server()
+        try:
+            run_curl(first, base, body_dir, root / "curl-0", log)
+        finally:
+            stop(emulator)
+
         ours, theirs = [], []
+        ours_ms, curl_ms, durable_ms = [], [], []
         for round_index in range(1, args.rounds + 1):
-            mark = log_length(log)
-            run_varnex(build, base, root, round_index)
-            ours.append(read_log(log, mark))
-            theirs.append(run_curl(first, base, body_dir, log))
-        ours_ms = [span_ms(records) for records in ours]
-        curl_ms = [span_ms(records) for records in theirs]
-        ours_records = ours[ours_ms.index(min(ours_ms))]
-        curl_records = theirs[curl_ms.index(min(curl_ms))]
-        print("road: open, check out, save, check in; %d rounds after one untimed, first answer to last"
-              % args.rounds)
+            def varnex_side():
+                emulator, base, log = fresh_server()
+                try:
+                    # The same untimed question curl's side asks first.
+                    current_etag(base)
+                    ours_ms.append(run_varnex(build, base, root / ("varnex-%d" % round_index), settings))
+                    ours.append(read_log(log, 1))
+                finally:
+                    stop(emulator)
+
+            def curl_side():
+                emulator, base, log = fresh_server()
+                try:
+                    took, records = run_curl(first, base, body_dir, root / ("curl-%d" % round_index), log)
+                    curl_ms.append(took)
+                    theirs.append(records)
+                finally:
+                    stop(emulator)
+
+            sides = (varnex_side, curl_side) if round_index % 2 else (curl_side, varnex_side)
+            for side in sides:
+                side()
+            durable_ms.append(durable_writes_ms(root / ("durable-%d" % round_index), body_dir / "document.pdf",
+                                                syncs))
+
+        ours_span = [span_ms(records) for records in ours]
+        curl_span = [span_ms(records) for records in theirs]
+        ours_records = ours[ours_span.index(min(ours_span))]
+        curl_records = theirs[curl_span.index(min(curl_span))]
+        load = os.getloadavg()
+        print("road: open, check out, save, check in; %d rounds after one untimed, a fresh server each run; "
+              "load average %.2f %.2f %.2f on %d cores" % (args.rounds, load[0], load[1], load[2], os.cpu_count()))
         print("  %-8s %-60s %-18s %s" % ("method", "path", "operation", "status varnex / curl"))
         for record, other in zip(ours_records, curl_records):
             print("  " + describe(record, other))
@@ -175,19 +286,28 @@ def main():
         curl_connections = len({r["port"] for r in curl_records})
         print("requests: varnex %d, curl %d; connections: varnex %d, curl %d"
               % (len(ours_records), len(curl_records), ours_connections, curl_connections))
-        median_ratio = statistics.median(ours_ms) / statistics.median(curl_ms)
-        best_ratio = min(ours_ms) / min(curl_ms)
-        print("span median: varnex %.1f ms, curl --next %.1f ms, ratio %.2f (goal <= %.1f) %s"
-              % (statistics.median(ours_ms), statistics.median(curl_ms), median_ratio, RATIO_GOAL,
-                 "ok" if median_ratio <= RATIO_GOAL else "MISSED"))
-        print("span best:   varnex %.1f ms, curl --next %.1f ms, ratio %.2f"
-              % (min(ours_ms), min(curl_ms), best_ratio))
+
+        process_ratio = paired_median(ours_ms, curl_ms)
+        floor_ms = [c + d for c, d in zip(curl_ms, durable_ms)]
+        floor_ratio = paired_median(ours_ms, floor_ms)
+        span_ratio = paired_median(ours_span, curl_span)
+        print("process median: varnex %.1f ms, curl --next %.1f ms, paired ratio %.2f (goal <= %.1f) %s"
+              % (statistics.median(ours_ms), statistics.median(curl_ms), process_ratio, PROCESS_GOAL,
+                 "ok" if process_ratio <= PROCESS_GOAL else "MISSED"))
+        print("  fair floor with varnex's durability: curl + %d x (write and sync the %d-byte document%s) "
+              "%.1f ms = %.1f ms, paired ratio %.2f"
+              % (syncs, (body_dir / "document.pdf").stat().st_size,
+                 "; syncs counted by strace" if counted is not None else "; strace missing, syncs assumed",
+                 statistics.median(durable_ms), statistics.median(floor_ms), floor_ratio))
+        print("span median:    varnex %.1f ms, curl --next %.1f ms, paired ratio %.2f (goal <= %.1f) %s"
+              % (statistics.median(ours_span), statistics.median(curl_span), span_ratio, RATIO_GOAL,
+                 "ok" if span_ratio <= RATIO_GOAL else "MISSED"))
+        print("span best:      varnex %.1f ms, curl --next %.1f ms, ratio %.2f"
+              % (min(ours_span), min(curl_span), min(ours_span) / min(curl_span)))
         twice = repeated(ours_records)
         print("repeated requests: " + (", ".join(twice) if twice else "none"))
-        return 0 if median_ratio <= RATIO_GOAL else 1
+        return 0 if span_ratio <= RATIO_GOAL and process_ratio <= PROCESS_GOAL else 1
     finally:
-        emulator.terminate()
-        emulator.wait(10)
         shutil.rmtree(root, ignore_errors=True)
 
 

@@ -1,6 +1,8 @@
 #include "host/window/document_status.h"
 
-#include <QUrl>
+#include <algorithm>
+#include <optional>
+#include <string_view>
 
 #include "platform/host/text_convert.h"
 #include "platform/host/ui_actions.h"
@@ -21,26 +23,25 @@ std::optional<bool> CommandEnabled(const HostState& state, std::string_view name
 
 }  // namespace
 
+std::string ServerOf(std::u16string_view address) {
+  const std::size_t scheme = address.find(u"://");
+  if (scheme == std::u16string_view::npos || scheme == 0) return {};
+  const std::size_t start = scheme + 3;
+  const std::size_t end = std::min(address.find_first_of(u"/?#", start), address.size());
+  std::u16string_view authority = address.substr(start, end - start);
+  // A user name (and password) never reaches the screen.
+  if (const std::size_t at = authority.rfind(u'@'); at != std::u16string_view::npos)
+    authority.remove_prefix(at + 1);
+  if (authority.empty()) return {};
+  return Utf8(address.substr(0, start)) + Utf8(authority);
+}
+
 DocumentStatus StatusOf(const HostState& state, const Document& document) {
   DocumentStatus status;
   status.unsavedChanges = document.modified;
-  // The local copy keeps the server file's name; the recent entry names its server.
-  const QString fileName = QString::fromStdString(document.path.filename().string());
-  for (const RecentGroup& group : state.recentGroups) {
-    for (const RecentItem& item : group.items) {
-      const QUrl address(QString::fromStdString(Utf8(item.address)));
-      if (!address.isValid() ||
-          address.fileName(QUrl::FullyDecoded).compare(fileName, Qt::CaseInsensitive) != 0) {
-        continue;
-      }
-      status.server =
-          address.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
-              .toString()
-              .toStdString();
-      break;
-    }
-    if (!status.server.empty()) break;
-  }
+  // The module names the document's address as it takes the document on,
+  // inside the open itself: no later list (recent files) is waited for.
+  status.server = ServerOf(document.sourceAddress);
   const std::optional<bool> checkIn = CommandEnabled(state, "Check In");
   const std::optional<bool> checkOut = CommandEnabled(state, "Check Out");
   if (checkIn.value_or(false)) {

@@ -1,7 +1,7 @@
 // What the status line says about the active document: its server, its
 // check-out state and its pending changes, read from what the host knows
-// (the recent-file entries and the commands' enabled states the module
-// gives it, and the document's own modified mark).
+// (the address a plug-in gave for the document, the commands' enabled
+// states the module gives it, and the document's own modified mark).
 #pragma once
 
 #include <string>
@@ -17,6 +17,11 @@ struct DocumentStatus {
 };
 
 DocumentStatus StatusOf(const platform::host::HostState& state, const platform::host::Document& document);
+
+// The scheme and authority of `address` ("https://host:port" of
+// "https://host:port/sites/x/a.pdf"), without any user name; empty when
+// the address names no server.
+std::string ServerOf(std::u16string_view address);
 
 // "Server: ... | Checked out | Unsaved changes", as the status line shows it.
 std::string StatusLine(const DocumentStatus& status);

@@ -5,10 +5,12 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "host/window/document_status.h"
 #include "host/window/pdf_view.h"
+#include "host/window/site_page_drawing.h"
 #include "host/window/transfer_cancel_button.h"
 #include "platform/dialogs/visible_text.h"
 #include "platform/host/text_convert.h"
@@ -46,8 +48,8 @@ MainWindow::MainWindow(platform::host::HostState& state, CommandSink sink)
   pdf_ = new PdfView(centre);
   pageArea_ = new QWidget(centre);
   pageArea_->setObjectName(QStringLiteral("file-page"));
-  auto* pageLayout = new QVBoxLayout(pageArea_);
-  pageLayout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // No layout: a page fills the area at its top left and is sized to it.
+  sitePages_ = new SitePageDrawing(*pageArea_, state_);
   pageArea_->hide();
   layout->addWidget(tabs_);
   layout->addWidget(pdf_, 1);
@@ -102,6 +104,7 @@ void MainWindow::Refresh() {
     status_->setText(QStringLiteral("No document open"));
   }
   setWindowTitle(TitleOf(caption));
+  if (pageArea_->isVisible()) sitePages_->Fit();
 }
 
 namespace {
@@ -167,6 +170,8 @@ void MainWindow::ShowPageArea(bool shown) {
   pageArea_->setVisible(shown);
   tabs_->setVisible(!shown);
   pdf_->setVisible(!shown);
+  // Once the page is in place and drawn from the view it was shown with.
+  if (shown) QTimer::singleShot(0, sitePages_, [this] { sitePages_->Fit(); });
 }
 
 void MainWindow::ShowProgress(int percent, const QString& text) {

@@ -19,6 +19,7 @@ class QTabBar;
 namespace varnex::window {
 
 class PdfView;
+class SitePageDrawing;
 class TransferCancelButton;
 
 class MainWindow final : public QMainWindow, public platform::dialogs::qt::PageHost {
@@ -59,6 +60,7 @@ class MainWindow final : public QMainWindow, public platform::dialogs::qt::PageH
   QTabBar* tabs_;
   PdfView* pdf_;
   QWidget* pageArea_;
+  SitePageDrawing* sitePages_;  // a child of pageArea_
   QLabel* status_;
   QProgressBar* progress_;
   TransferCancelButton* cancel_;

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
 
@@ -16,21 +15,6 @@
 #include "platform/host/text_convert.h"
 
 namespace varnex::window {
-namespace {
-
-bool Set(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr && *value != '\0';
-}
-
-}  // namespace
-
-bool WantsWindows(const HostOptions& options) {
-  if (options.ui == "window") return true;
-  if (options.ui == "console") return false;
-  return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("QT_QPA_PLATFORM");
-}
-
 WindowedUi::WindowedUi(const HostOptions& options) {
   if (!options.script.empty()) {
     auto script = std::make_unique<std::ifstream>(options.script);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/host_options.h"
+#include "host/window_front.h"
 #include "platform/dialogs/console.h"
 #include "platform/host/host_state.h"
 
@@ -23,16 +24,12 @@ namespace varnex::window {
 class MainWindow;
 class ObservedDocumentEvents;
 
-// `--ui window`, or no --ui and a display (DISPLAY, WAYLAND_DISPLAY or
-// QT_QPA_PLATFORM set).
-bool WantsWindows(const HostOptions& options);
-
-class WindowedUi {
+class WindowedUi final : public WindowFront {
  public:
   // Starts the application and reads the console's input from the script
   // of `options`, else standard input. Check ok() afterwards.
   explicit WindowedUi(const HostOptions& options);
-  ~WindowedUi();
+  ~WindowedUi() override;
   WindowedUi(const WindowedUi&) = delete;
   WindowedUi& operator=(const WindowedUi&) = delete;
 
@@ -42,11 +39,11 @@ class WindowedUi {
 
   // Points `console` at the background input and installs the windowed
   // dialog backend.
-  void InstallDialogBackend(platform::dialogs::Console& console);
+  void InstallDialogBackend(platform::dialogs::Console& console) override;
 
   // Shows the main window for `state` (after its presenters are in place):
   // document events, progress and each command refresh it.
-  void ShowMainWindow(platform::host::HostState& state);
+  void ShowMainWindow(platform::host::HostState& state) override;
 
  private:
   int argc_ = 1;

@@ -1,17 +1,8 @@
 #include "platform/credentials/target_information.h"
 
-#include <cctype>
+#include "platform/system/ascii_case.h"
 
 namespace platform::credentials {
-namespace {
-
-std::string LowerCase(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
-}
-
-}  // namespace
 
 void TargetInformationStore::RecordChallenge(std::string_view host, std::string_view packageName) {
   if (host.empty()) return;
@@ -19,11 +10,11 @@ void TargetInformationStore::RecordChallenge(std::string_view host, std::string_
   info.targetName = std::string(host);
   info.dnsServerName = std::string(host);
   info.packageName = std::string(packageName);
-  byHost_[LowerCase(host)] = std::move(info);
+  byHost_[platform::system::AsciiLowered(host)] = std::move(info);
 }
 
 std::optional<CredentialTargetInformation> TargetInformationStore::Find(std::string_view host) const {
-  auto found = byHost_.find(LowerCase(host));
+  auto found = byHost_.find(platform::system::AsciiLowered(host));
   if (found == byHost_.end()) return std::nullopt;
   return found->second;
 }

@@ -54,30 +54,46 @@ void Console::Configure(std::istream* input, std::ostream* output, bool interact
   errors_ = errors != nullptr ? errors : output;
   interactive_ = interactive;
   ended_ = false;
+  inPlaceOpen_ = false;
   pending_.clear();
 }
 
 // Every line may carry server texts: their controls are written visibly.
 void Console::WriteLine(std::string_view line) {
+  EndInPlaceLine();
   *output_ << VisibleText(line) << '\n';
   output_->flush();
 }
 
 void Console::WriteError(std::string_view line) {
   ++failures_;
+  EndInPlaceLine();
   output_->flush();
   *errors_ << VisibleText(line) << '\n';
   errors_->flush();
+}
+
+void Console::DrawInPlace(std::string_view text) {
+  *output_ << text;
+  output_->flush();
+  inPlaceOpen_ = true;
+}
+
+void Console::EndInPlaceLine() {
+  if (!inPlaceOpen_) return;
+  inPlaceOpen_ = false;
+  *output_ << '\n';
+  output_->flush();
 }
 
 bool Console::inputEnded() const { return ended_ || ConsoleEndSignal() != 0; }
 
 // A line, or nothing once the input has ended; an interruption is noted and
 // the read goes on.
-std::optional<std::string> Console::ReadUntilLine(std::string_view prompt, bool secret) {
+std::optional<std::string> Console::ReadUntilLine(std::string_view prompt, Read kind) {
   std::string line;
   for (;;) {
-    switch (ReadRaw(prompt, secret, line)) {
+    switch (ReadRaw(prompt, kind, line)) {
       case ReadResult::kLine:
         return line;
       case ReadResult::kEnded:
@@ -89,20 +105,28 @@ std::optional<std::string> Console::ReadUntilLine(std::string_view prompt, bool 
   }
 }
 
-std::optional<std::string> Console::ReadLine(std::string_view prompt) { return ReadUntilLine(prompt, false); }
+std::optional<std::string> Console::ReadLine(std::string_view prompt) {
+  return ReadUntilLine(prompt, Read::kLine);
+}
+
+std::optional<std::string> Console::ReadAnswer(std::string_view prompt) {
+  return ReadUntilLine(prompt, Read::kAnswer);
+}
 
 ReadResult Console::ReadCommandLine(std::string_view prompt, std::string& line) {
-  return ReadRaw(prompt, false, line);
+  return ReadRaw(prompt, Read::kLine, line);
 }
 
 std::optional<std::string> Console::ReadSecret(std::string_view prompt) {
-  return ReadUntilLine(prompt, true);
+  return ReadUntilLine(prompt, Read::kSecret);
 }
 
-ReadResult Console::ReadRaw(std::string_view rawPrompt, bool secret, std::string& line) {
+ReadResult Console::ReadRaw(std::string_view rawPrompt, Read kind, std::string& line) {
   const std::string prompt = VisibleText(rawPrompt);
+  const bool secret = kind == Read::kSecret;
   for (;;) {
     if (beforeRead_) beforeRead_();
+    EndInPlaceLine();
     if (inputEnded()) {
       ended_ = true;
       return ReadResult::kEnded;
@@ -131,7 +155,8 @@ ReadResult Console::ReadRaw(std::string_view rawPrompt, bool secret, std::string
     if (result != ReadResult::kLine) return result;
     SettleConsoleInterrupts();
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!interactive_ && (line.empty() || line[0] == '#')) continue;
+    const bool skipped = line.empty() ? kind != Read::kAnswer : line[0] == '#';
+    if (!interactive_ && skipped) continue;
     return ReadResult::kLine;
   }
 }

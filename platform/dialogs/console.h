@@ -49,6 +49,13 @@ class Console {
   // transcript so far, escaped as WriteLine does. Counted as a failure.
   void WriteError(std::string_view line);
 
+  // A line redrawn in place on a terminal (a progress bar): `text` is
+  // written as it is, without a line end. The next line, error, box or
+  // read ends it first, so nothing is written onto its end.
+  void DrawInPlace(std::string_view text);
+  // Ends the line drawn in place, if one is open.
+  void EndInPlaceLine();
+
   // Something failed that was shown elsewhere (an error message box).
   void NoteFailure() { ++failures_; }
   int failures() const { return failures_; }
@@ -58,6 +65,10 @@ class Console {
   // input. Script lines that are empty or start with "#" are skipped. A
   // Ctrl-C drops what was typed, says how to end and reads again.
   std::optional<std::string> ReadLine(std::string_view prompt);
+
+  // As ReadLine, but an empty line is given back from a script too (the
+  // answer to a box: it presses the only button, as on a terminal).
+  std::optional<std::string> ReadAnswer(std::string_view prompt);
 
   // As ReadLine, but a Ctrl-C is given to the caller as kInterrupted.
   ReadResult ReadCommandLine(std::string_view prompt, std::string& line);
@@ -75,8 +86,9 @@ class Console {
   std::ostream& output() { return *output_; }
 
  private:
-  ReadResult ReadRaw(std::string_view rawPrompt, bool secret, std::string& line);
-  std::optional<std::string> ReadUntilLine(std::string_view prompt, bool secret);
+  enum class Read { kLine, kSecret, kAnswer };
+  ReadResult ReadRaw(std::string_view rawPrompt, Read kind, std::string& line);
+  std::optional<std::string> ReadUntilLine(std::string_view prompt, Read kind);
   ReadResult ReadStandardInput(std::string& line);
 
   std::istream* input_ = nullptr;
@@ -84,6 +96,7 @@ class Console {
   std::ostream* errors_ = nullptr;
   bool interactive_ = false;
   bool ended_ = false;
+  bool inPlaceOpen_ = false;
   int failures_ = 0;
   std::string pending_;  // bytes of standard input not yet given out as lines
   std::function<void()> beforeRead_;

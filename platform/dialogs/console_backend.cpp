@@ -1,5 +1,6 @@
 #include "platform/dialogs/console_backend.h"
 
+#include "platform/dialogs/dialog_action.h"
 #include "platform/dialogs/dialog_transcript.h"
 
 namespace platform::dialogs {
@@ -113,11 +114,13 @@ std::int32_t ConsoleDialogBackend::ShowMessageBox(const MessageBoxView& box) {
   const std::string words = MessageBoxButtonWords(box.style);
   const bool oneButton = (box.style & kMessageBoxButtonMask) == kMessageBoxOk;
   for (;;) {
-    std::optional<std::string> line = console_.ReadLine("answer (" + words + ")> ");
+    std::optional<std::string> line = console_.ReadAnswer("answer (" + words + ")> ");
     if (!line) return MessageBoxDeclined(box.style);
     const std::string text = Trimmed(*line);
-    // Enter presses the only button (scripts skip empty lines).
+    // Enter presses the only button, from a script too; a script's empty
+    // line says nothing to a box with a choice.
     if (text.empty() && oneButton) return kResultOk;
+    if (text.empty() && !console_.interactive()) continue;
     if (IsHelp(text)) {
       console_.WriteLine("answer " + words + (oneButton ? " (or Enter)" : ""));
       continue;
@@ -143,11 +146,11 @@ CredentialPromptAnswer ConsoleDialogBackend::ShowCredentialPrompt(const Credenti
     std::string_view text = *line;
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     if (text.starts_with("user ")) {
-      answer.userName = Trimmed(text.substr(5));
+      answer.userName = LineWords(text.substr(5)).RestText();
     } else if (text == "password" || text.starts_with("password ")) {
       WipeText(answer.password);
       if (text.size() > 9) {
-        answer.password = std::string(text.substr(9));
+        answer.password = LineWords(text.substr(9)).RestText();
       } else if (console_.interactive()) {
         std::optional<std::string> secret = console_.ReadSecret("Password: ");
         if (secret) {

@@ -8,8 +8,9 @@
 // controls. A line that is not an action, or an action a control refuses,
 // is answered with "refused: REASON" on the console's error stream and the
 // next line is read. A message box waits for "yes", "no", "ok" or "cancel"
-// (whichever it offers; an OK-only box too waits for "ok", or an empty
-// line on a terminal); an error box counts as a failure of the run. The
+// (whichever it offers; an OK-only box takes "ok" or an empty line, on a
+// terminal and from a script alike); an error box counts as a failure of
+// the run. The
 // credential prompt takes "user NAME", "password TEXT" (or "password"
 // alone to type it unechoed on a terminal), then "ok" or "cancel"; the
 // password is never written to the transcript. In a web page's form

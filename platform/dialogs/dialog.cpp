@@ -264,6 +264,7 @@ DialogView Dialog::Describe() const {
   view.instance = instance_;
   view.templateId = templateId_;
   view.module = module_;
+  view.window = window();
   view.caption = GetCaption();
   view.child = template_ != nullptr && (template_->style & kDialogChild) != 0;
   view.client = GetClientRect();
@@ -330,5 +331,13 @@ void Dialog::DoDataExchange(DataExchange&) {}
 void Dialog::OnDestroy() {}
 
 void Dialog::OnMessage(const WindowMessage&) {}
+
+void Dialog::HandleMessage(const WindowMessage& message) {
+  if (message.message == kMsgClose) {
+    if (!ended_) OnCancel();
+    return;
+  }
+  OnMessage(message);
+}
 
 }  // namespace platform::dialogs

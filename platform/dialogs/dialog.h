@@ -167,7 +167,8 @@ class Dialog : public MessageHandler {
   // Messages posted to the dialog's window.
   virtual void OnMessage(const WindowMessage& message);
 
-  void HandleMessage(const WindowMessage& message) final { OnMessage(message); }
+  // kMsgClose as Cancel (OnCancel); every other message to OnMessage.
+  void HandleMessage(const WindowMessage& message) final;
 
  private:
   bool Build(WindowId parent);

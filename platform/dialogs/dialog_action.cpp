@@ -8,12 +8,53 @@
 namespace platform::dialogs {
 namespace {
 
-std::string_view NextWord(std::string_view& rest) {
-  while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-  std::size_t end = rest.find(' ');
-  std::string_view word = rest.substr(0, end);
-  rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-  return word;
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// The escape that starts at `text[i]` (a backslash), or 0 for none.
+char EscapedAt(std::string_view text, std::size_t i) {
+  if (text[i] != '\\' || i + 1 >= text.size()) return 0;
+  switch (text[i + 1]) {
+    case 'n':
+      return '\n';
+    case '\\':
+      return '\\';
+    case '"':
+      return '"';
+    default:
+      return 0;
+  }
+}
+
+// Where the quoted part that opens at `text[open]` closes, or npos.
+std::size_t ClosingQuote(std::string_view text, std::size_t open) {
+  for (std::size_t i = open + 1; i < text.size(); ++i) {
+    if (EscapedAt(text, i) != 0) {
+      ++i;
+    } else if (text[i] == '"') {
+      return i;
+    }
+  }
+  return std::string_view::npos;
+}
+
+// `text` with its escapes read; quotes are kept.
+std::string ReadEscapes(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (const char escaped = EscapedAt(text, i); escaped != 0) {
+      out += escaped;
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
 }
 
 std::optional<long long> NumberOf(std::string_view word) {
@@ -23,22 +64,18 @@ std::optional<long long> NumberOf(std::string_view word) {
   return value;
 }
 
-bool IsQuoted(std::string_view text) { return text.size() >= 2 && text.front() == '"' && text.back() == '"'; }
-
 // Rows given as numbers, or one quoted text.
-bool ReadRows(std::string_view rest, DialogAction& action, std::string& error) {
-  while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-  if (IsQuoted(rest)) {
+bool ReadRows(LineWords& words, DialogAction& action, std::string& error) {
+  if (words.RestIsQuoted()) {
     action.byText = true;
-    action.text = DecodeActionText(rest);
+    action.text = words.RestText();
     return true;
   }
-  while (!rest.empty()) {
-    std::string_view word = NextWord(rest);
-    if (word.empty()) continue;
+  while (!words.AtEnd()) {
+    const std::string word = words.Next();
     auto row = NumberOf(word);
     if (!row || *row < -1 || *row > 1'000'000) {
-      error = "not a row number: " + std::string(word);
+      error = "not a row number: " + word;
       return false;
     }
     action.rows.push_back(static_cast<int>(*row));
@@ -48,26 +85,44 @@ bool ReadRows(std::string_view rest, DialogAction& action, std::string& error) {
 
 }  // namespace
 
-std::string DecodeActionText(std::string_view text) {
-  const bool quoted = IsQuoted(text);
-  if (quoted) text = text.substr(1, text.size() - 2);
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\\' && i + 1 < text.size()) {
-      const char next = text[i + 1];
-      if (next == 'n') {
-        out += '\n', ++i;
-        continue;
-      }
-      if (next == '\\' || (quoted && next == '"')) {
-        out += next, ++i;
-        continue;
-      }
+LineWords::LineWords(std::string_view line) : rest_(TrimBlanks(line)) {}
+
+std::string_view LineWords::Rest() const { return rest_; }
+
+std::string LineWords::Next() {
+  std::string word;
+  std::size_t i = 0;
+  for (; i < rest_.size() && !IsBlank(rest_[i]); ++i) {
+    if (const char escaped = EscapedAt(rest_, i); escaped != 0) {
+      word += escaped;
+      ++i;
+      continue;
     }
-    out += text[i];
+    const std::size_t close = rest_[i] == '"' ? ClosingQuote(rest_, i) : std::string_view::npos;
+    if (close == std::string_view::npos) {
+      word += rest_[i];  // a lone quote stands for itself
+      continue;
+    }
+    word += ReadEscapes(rest_.substr(i + 1, close - i - 1));
+    i = close;
   }
-  return out;
+  rest_ = TrimBlanks(rest_.substr(i));
+  return word;
 }
+
+bool LineWords::RestIsQuoted() const {
+  return !rest_.empty() && rest_.front() == '"' && ClosingQuote(rest_, 0) == rest_.size() - 1;
+}
+
+std::string LineWords::RestText() {
+  const std::string_view rest = rest_;
+  rest_ = {};
+  if (!rest.empty() && rest.front() == '"' && ClosingQuote(rest, 0) == rest.size() - 1)
+    return ReadEscapes(rest.substr(1, rest.size() - 2));
+  return ReadEscapes(rest);
+}
+
+std::string DecodeActionText(std::string_view text) { return LineWords(text).RestText(); }
 
 std::optional<DialogAction> ParseDialogAction(std::string_view line, std::string& error) {
   static const std::map<std::string_view, ActionKind> kVerbs = {
@@ -76,10 +131,10 @@ std::optional<DialogAction> ParseDialogAction(std::string_view line, std::string
       {"select", ActionKind::kSelect},        {"toggle", ActionKind::kToggle},
       {"dblclick", ActionKind::kDoubleClick}, {"key", ActionKind::kKey},
       {"focus", ActionKind::kFocus}};
-  std::string_view rest = line;
-  std::string_view verb = NextWord(rest);
+  LineWords words(line);
+  const std::string verb = words.Next();
   if (verb == "cancel") {
-    if (!NextWord(rest).empty()) {
+    if (!words.AtEnd()) {
       error = "unexpected text after cancel: " + std::string(line);
       return std::nullopt;
     }
@@ -88,10 +143,9 @@ std::optional<DialogAction> ParseDialogAction(std::string_view line, std::string
     return action;
   }
   if (verb == "filter") {
-    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
     DialogAction action;
     action.kind = ActionKind::kFilter;
-    action.text = DecodeActionText(rest);
+    action.text = words.RestText();
     return action;
   }
   auto found = kVerbs.find(verb);
@@ -103,10 +157,10 @@ std::optional<DialogAction> ParseDialogAction(std::string_view line, std::string
     error += " (help lists the actions)";
     return std::nullopt;
   }
-  std::string_view idWord = NextWord(rest);
+  const std::string idWord = words.Next();
   auto id = NumberOf(idWord);
   if (!id || *id < 0 || *id > 0xFFFFFFFFLL) {
-    error = "not a control id: " + std::string(idWord);
+    error = "not a control id: " + idWord;
     return std::nullopt;
   }
   DialogAction action;
@@ -114,35 +168,35 @@ std::optional<DialogAction> ParseDialogAction(std::string_view line, std::string
   action.controlId = static_cast<std::uint32_t>(*id);
   switch (action.kind) {
     case ActionKind::kSet:
-      action.text = DecodeActionText(rest);
+      action.text = words.RestText();
       return action;
     case ActionKind::kSelect:
     case ActionKind::kToggle:
     case ActionKind::kDoubleClick: {
-      if (!ReadRows(rest, action, error)) return std::nullopt;
+      if (!ReadRows(words, action, error)) return std::nullopt;
       const bool needsOne = action.kind == ActionKind::kToggle && (action.byText || action.rows.size() != 1);
       const bool needsSome = action.kind == ActionKind::kSelect && !action.byText && action.rows.empty();
       const bool tooMany = action.kind == ActionKind::kDoubleClick && action.rows.size() > 1;
       if (needsOne || needsSome || tooMany) {
-        error = "wrong rows for " + std::string(verb) + ": " + std::string(line);
+        error = "wrong rows for " + verb + ": " + std::string(line);
         return std::nullopt;
       }
       return action;
     }
     case ActionKind::kKey: {
-      std::string_view key = NextWord(rest);
+      const std::string key = words.Next();
       if (key == "enter") {
         action.key = Key::kEnter;
       } else if (key == "esc") {
         action.key = Key::kEscape;
       } else {
-        error = "not a key (enter or esc): " + std::string(key);
+        error = "not a key (enter or esc): " + key;
         return std::nullopt;
       }
       return action;
     }
     default:
-      if (!NextWord(rest).empty()) {
+      if (!words.AtEnd()) {
         error = "unexpected text after the control id: " + std::string(line);
         return std::nullopt;
       }

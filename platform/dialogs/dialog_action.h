@@ -6,12 +6,12 @@
 //   dblclick ID [ROW]   dblclick ID "TEXT" key ID enter    key ID esc
 //   focus ID            cancel             filter TEXT        filter
 //
-// In TEXT, \n is a line break and \\ a backslash; other backslashes stand
-// for themselves. `cancel` (no id) closes the dialog as its Cancel button
+// Lines are split into words as LineWords says; a TEXT is the rest of the
+// line (RestText). `cancel` (no id) closes the dialog as its Cancel button
 // or close box would. `filter TEXT` (no id) narrows the dialog's filterable
-// list to the rows containing TEXT, case ignored; `filter` alone shows all. TEXT may be put in double quotes
-// to keep leading or trailing spaces (inside them \" is a quote). ROW counts from 0; a tree's rows are its
-// items in display order (parents before children).
+// list to the rows containing TEXT, case ignored; `filter` alone shows all.
+// ROW counts from 0; a tree's rows are its items in display order (parents
+// before children).
 #pragma once
 
 #include <cstdint>
@@ -47,11 +47,44 @@ struct DialogAction {
   Key key = Key::kEnter;  // kKey
 };
 
+// The words of a command or action line, the one way every line of the
+// console is split. Words are separated by blanks. A word in double quotes
+// may hold blanks; the quotes are not part of it. Anywhere, \" is a quote,
+// \\ a backslash and \n a line break; other backslashes stand for
+// themselves.
+class LineWords {
+ public:
+  // `line` must outlive this object.
+  explicit LineWords(std::string_view line);
+
+  // The next word with its quotes removed and its escapes read; empty at
+  // the end of the line.
+  std::string Next();
+
+  // The rest of the line as one text: what is inside the quotes when the
+  // rest is one quoted word, else the rest as typed with its escapes read
+  // (quotes inside it stand for themselves). Quotes are needed only to
+  // keep blanks at either end, or for a text that starts and ends with a
+  // quote.
+  std::string RestText();
+
+  // Whether the rest of the line is one quoted word.
+  bool RestIsQuoted() const;
+
+  // The rest of the line as typed, without blanks at either end.
+  std::string_view Rest() const;
+
+  bool AtEnd() const { return Rest().empty(); }
+
+ private:
+  std::string_view rest_;
+};
+
 // Reads one action line. Nothing, with `error` set to a one-line reason,
 // for a line that is not an action.
 std::optional<DialogAction> ParseDialogAction(std::string_view line, std::string& error);
 
-// The TEXT of a script line decoded: quotes removed, \n, \\ and \" read.
+// `text` read as the TEXT of a line (LineWords::RestText).
 std::string DecodeActionText(std::string_view text);
 
 // `text` (UTF-8) as the transcript quotes it: in double quotes, with CR LF,

@@ -61,6 +61,7 @@ struct DialogView {
   std::uint64_t instance = 0;  // one per modal run, so that nested and repeated runs are told apart
   std::uint32_t templateId = 0;
   const void* module = nullptr;  // the template's module, whose icons the controls name
+  WindowId window = nullptr;     // the dialog's window, for the messages a backend posts to it
   std::u16string caption;
   bool child = false;                 // a page drawn inside its parent window, not a window of its own
   PixelRect client;                   // client area in pixels

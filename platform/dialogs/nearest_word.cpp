@@ -1,6 +1,7 @@
 #include "platform/dialogs/nearest_word.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace platform::dialogs {
@@ -25,15 +26,40 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
   return at(a.size(), b.size());
 }
 
+// `word` as it is compared: ASCII letters in lower case, blanks left out.
+std::string Folded(std::string_view word) {
+  std::string folded;
+  for (const char c : word) {
+    if (c == ' ' || c == '\t') continue;
+    folded += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return folded;
+}
+
 }  // namespace
 
-std::optional<std::string_view> NearestWord(std::string_view typed, std::span<const std::string_view> words) {
-  if (typed.empty() || typed.size() > 64) return std::nullopt;
+std::optional<std::string_view> NearestWord(std::string_view typedWord,
+                                            std::span<const std::string_view> words) {
+  if (typedWord.empty() || typedWord.size() > 64) return std::nullopt;
+  const std::string typed = Folded(typedWord);
+  if (typed.empty()) return std::nullopt;
+  struct Candidate {
+    std::string_view word;
+    std::string folded;
+  };
+  std::vector<Candidate> candidates;
+  for (std::string_view word : words) {
+    std::string folded = Folded(word);
+    const bool seen = std::any_of(candidates.begin(), candidates.end(),
+                                  [&](const Candidate& candidate) { return candidate.folded == folded; });
+    if (!seen && !folded.empty()) candidates.push_back({word, std::move(folded)});
+  }
   std::optional<std::string_view> prefixed;
   int prefixCount = 0;
-  for (std::string_view word : words) {
+  for (const Candidate& candidate : candidates) {
+    const std::string& word = candidate.folded;
     if (typed.size() >= 2 && word.size() > typed.size() && word.starts_with(typed)) {
-      prefixed = word;
+      prefixed = candidate.word;
       ++prefixCount;
     }
   }
@@ -42,12 +68,14 @@ std::optional<std::string_view> NearestWord(std::string_view typed, std::span<co
   std::optional<std::string_view> nearest;
   std::size_t nearestDistance = 0;
   bool tie = false;
-  for (std::string_view word : words) {
-    const std::size_t distance = EditDistance(typed, word);
-    const std::size_t allowed = word.size() <= 5 ? 1 : 2;
-    if (distance == 0 || distance > allowed) continue;
+  for (const Candidate& candidate : candidates) {
+    const std::size_t distance = EditDistance(typed, candidate.folded);
+    const std::size_t allowed = candidate.folded.size() <= 5 ? 1 : 2;
+    if (distance > allowed) continue;
+    // Already a word, in another case or spacing: that word is meant.
+    if (distance == 0 && typedWord == candidate.word) continue;
     if (!nearest || distance < nearestDistance) {
-      nearest = word;
+      nearest = candidate.word;
       nearestDistance = distance;
       tie = false;
     } else if (distance == nearestDistance) {

@@ -2,28 +2,15 @@
 
 #include <algorithm>
 
+#include "platform/system/ascii_case.h"
+
 namespace platform::dialogs {
-namespace {
-
-char16_t FoldCase(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
-
-int CompareFolded(std::u16string_view first, std::u16string_view second) {
-  const std::size_t common = std::min(first.size(), second.size());
-  for (std::size_t i = 0; i < common; ++i) {
-    const char16_t a = FoldCase(first[i]);
-    const char16_t b = FoldCase(second[i]);
-    if (a != b) return a < b ? -1 : 1;
-  }
-  if (first.size() == second.size()) return 0;
-  return first.size() < second.size() ? -1 : 1;
-}
-
-}  // namespace
 
 int StringList::Add(std::u16string_view text) {
   if (!sorted_) return Insert(-1, text);
-  auto at = std::find_if(entries_.begin(), entries_.end(),
-                         [&](const Entry& entry) { return CompareFolded(text, entry.text) < 0; });
+  auto at = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) {
+    return platform::system::CompareIgnoringAsciiCase(text, entry.text) < 0;
+  });
   const int index = static_cast<int>(at - entries_.begin());
   entries_.insert(at, Entry{std::u16string(text), 0});
   return index;
@@ -59,7 +46,8 @@ int StringList::FindExact(int start, std::u16string_view text) const {
   const int total = count();
   for (int step = 1; step <= total; ++step) {
     const int index = ((start < 0 ? -1 : start) + step) % total;
-    if (CompareFolded(entries_[static_cast<std::size_t>(index)].text, text) == 0) return index;
+    if (platform::system::EqualsIgnoringAsciiCase(entries_[static_cast<std::size_t>(index)].text, text))
+      return index;
   }
   return -1;
 }

@@ -30,6 +30,9 @@ struct Document {
   std::filesystem::path path;
   std::unique_ptr<PdfFile> pdf;
   bool modified = false;
+  // The server file a plug-in opened it from (HostDoc.SetSourceAddress);
+  // empty for a local file.
+  std::u16string sourceAddress;
   PdfDocumentView pdfView{this};
 };
 

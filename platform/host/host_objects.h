@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,7 +21,9 @@ struct HostBitmap {
   std::vector<unsigned char> bytes;
   std::int32_t width = 0;
   std::int32_t height = 0;
-  ImageInfo Info() const { return ImageInfo{true, width, height}; }
+  ImageInfo Info() const {
+    return ImageInfo{true, width, height, std::make_shared<const std::vector<unsigned char>>(bytes)};
+  }
 };
 
 // Width and height from a PNG's header chunk, or nothing when `bytes` is

@@ -26,7 +26,8 @@ static_assert(EachNumberPairOnce(), "two host operations have the same (category
 
 constexpr ListedExtensionFunction kListedExtensions[] = {
 #define TARNWICK_HOST_EXTENSION_FUNCTION(table, name, index, result, parameters) \
-  {operations::table::kTableName, operations::table::kTableVersion, index, #table "." #name},
+  {tarnwick::host::table::kTableName, tarnwick::host::table::kTableVersion,      \
+   tarnwick::host::table::name::kIndex, tarnwick::host::table::name::kName},
 #include "sdk/host_operations.def"
 };
 

@@ -5,6 +5,9 @@
 // tables' Add<Operation>(function) does not compile for a function of any
 // other type. Handles are the host's objects here and opaque pointers in
 // the module; every other type in a signature is the same on both sides.
+//
+// The extension tables take no handles, so both sides share one definition
+// of them: tarnwick::host::Table (sdk/host_extensions.h).
 #pragma once
 
 #include <cstdint>
@@ -12,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "sdk/host_extensions.h"
 #include "sdk/host_records.h"
 
 namespace platform::host {
@@ -92,19 +96,6 @@ using tarnwick::host::MessageFilterRecord;
     static constexpr const char* kName = #group "." #name;                        \
     using Signature = result parameters;                                          \
   };                                                                              \
-  }
-#define TARNWICK_HOST_EXTENSION_TABLE(table, publishedName, version) \
-  namespace table {                                                  \
-  inline constexpr char kTableName[] = publishedName;                \
-  inline constexpr std::int32_t kTableVersion = version;             \
-  }
-#define TARNWICK_HOST_EXTENSION_FUNCTION(table, name, index, result, parameters) \
-  namespace table {                                                              \
-  struct name {                                                                  \
-    static constexpr std::int32_t kIndex = index;                                \
-    static constexpr const char* kName = #table "." #name;                       \
-    using Signature = result parameters;                                         \
-  };                                                                             \
   }
 // NOLINTEND(bugprone-macro-parentheses)
 #include "sdk/host_operations.def"

@@ -38,7 +38,7 @@ void ResetHostModels(HostState& state) {
 }
 
 void PublishPluginManagerTable(HostState& state) {
-  namespace listed = operations::PluginManager;
+  namespace listed = tarnwick::host::PluginManager;
   for (const auto& table : state.extensionTables) {
     if (table->name == listed::kTableName) return;
   }

@@ -39,7 +39,7 @@ struct ExtensionTable {
   std::int32_t version = 0;
   std::vector<void*> functions;
 
-  // Sets function `Listed` (operations::Table::Name of host_operations.def);
+  // Sets function `Listed` (tarnwick::host::Table::Name, sdk/host_extensions.h);
   // does not compile for a function of another type.
   template <typename Listed, typename Function>
   void Set(Function* function) {

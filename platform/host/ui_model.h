@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ struct ImageInfo {
   bool present = false;
   std::int32_t width = 0;
   std::int32_t height = 0;
+  // The encoded image (PNG), shared by every place that was given it; null
+  // when there is none. The window draws the host's controls with it.
+  std::shared_ptr<const std::vector<unsigned char>> encoded;
 };
 
 struct Menu;

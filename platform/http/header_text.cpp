@@ -3,18 +3,12 @@
 #include <cctype>
 
 #include "platform/http/http_layer.h"
+#include "platform/system/ascii_case.h"
 
 namespace platform::http {
 namespace {
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
+using platform::system::EqualsIgnoringAsciiCase;
 
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -81,7 +75,7 @@ std::string_view HeaderName(std::string_view line) { return Trim(line.substr(0, 
 
 bool HasHeader(const std::vector<std::string>& lines, std::string_view name) {
   for (const std::string& line : lines) {
-    if (EqualsIgnoreCase(HeaderName(line), name)) return true;
+    if (EqualsIgnoringAsciiCase(HeaderName(line), name)) return true;
   }
   return false;
 }
@@ -90,7 +84,8 @@ std::optional<std::string> FindHeaderValue(std::string_view rawHeaders, std::str
   std::optional<std::string> value;
   ForEachHeaderLine(rawHeaders, [&](std::string_view line) {
     std::size_t colon = line.find(':');
-    if (colon == std::string_view::npos || !EqualsIgnoreCase(Trim(line.substr(0, colon)), name)) return true;
+    if (colon == std::string_view::npos || !EqualsIgnoringAsciiCase(Trim(line.substr(0, colon)), name))
+      return true;
     value = std::string(Trim(line.substr(colon + 1)));
     return false;
   });
@@ -111,11 +106,11 @@ std::optional<std::uint64_t> ParseContentLength(std::string_view value) {
 }
 
 std::uint32_t AuthSchemeFromName(std::string_view name) {
-  if (EqualsIgnoreCase(name, "Basic")) return kAuthSchemeBasic;
-  if (EqualsIgnoreCase(name, "NTLM")) return kAuthSchemeNtlm;
-  if (EqualsIgnoreCase(name, "Passport1.4")) return kAuthSchemePassport;
-  if (EqualsIgnoreCase(name, "Digest")) return kAuthSchemeDigest;
-  if (EqualsIgnoreCase(name, "Negotiate")) return kAuthSchemeNegotiate;
+  if (EqualsIgnoringAsciiCase(name, "Basic")) return kAuthSchemeBasic;
+  if (EqualsIgnoringAsciiCase(name, "NTLM")) return kAuthSchemeNtlm;
+  if (EqualsIgnoringAsciiCase(name, "Passport1.4")) return kAuthSchemePassport;
+  if (EqualsIgnoringAsciiCase(name, "Digest")) return kAuthSchemeDigest;
+  if (EqualsIgnoringAsciiCase(name, "Negotiate")) return kAuthSchemeNegotiate;
   return 0;
 }
 
@@ -123,7 +118,7 @@ AuthOffer ParseAuthOffer(std::string_view rawHeaders, std::string_view headerNam
   AuthOffer offer;
   ForEachHeaderLine(rawHeaders, [&](std::string_view line) {
     std::size_t colon = line.find(':');
-    if (colon == std::string_view::npos || !EqualsIgnoreCase(Trim(line.substr(0, colon)), headerName))
+    if (colon == std::string_view::npos || !EqualsIgnoringAsciiCase(Trim(line.substr(0, colon)), headerName))
       return true;
     for (std::string_view piece : SplitOutsideQuotes(line.substr(colon + 1))) {
       piece = Trim(piece);

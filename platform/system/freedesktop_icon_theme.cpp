@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/system/ascii_case.h"
 #include "platform/system/file_type_icons.h"
 
 namespace platform::system {
@@ -36,13 +37,6 @@ std::string Utf8Of(std::u16string_view text) {
     }
   }
   return out;
-}
-
-std::string AsciiLower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
 }
 
 // The data folders in the order the base-directory rules give them.
@@ -86,8 +80,8 @@ void MatchGlobs(const fs::path& file, const std::string& name, GlobMatch& best) 
     const bool caseSensitive = third != std::string::npos && line.find("cs", third) != std::string::npos;
     if (pattern.size() < 2 || pattern[0] != '*' || pattern.find_first_of("*?[", 1) != std::string::npos)
       continue;
-    const std::string suffix = caseSensitive ? pattern.substr(1) : AsciiLower(pattern.substr(1));
-    const std::string subject = caseSensitive ? name : AsciiLower(name);
+    const std::string suffix = caseSensitive ? pattern.substr(1) : AsciiLowered(pattern.substr(1));
+    const std::string subject = caseSensitive ? name : AsciiLowered(name);
     if (subject.size() < suffix.size() ||
         subject.compare(subject.size() - suffix.size(), suffix.size(), suffix) != 0)
       continue;

@@ -26,11 +26,58 @@ std::string UserDateLocale() {
   return {};
 }
 
-struct DateFormatCloser {
-  UDateFormat* format;
-  ~DateFormatCloser() {
-    if (format != nullptr) udat_close(format);
+// The formatter and calendar of one locale and form, kept for the next
+// date: opening them costs far more than a date (a folder of thousands of
+// rows writes thousands of dates). One per thread; reopened when the locale
+// or the form changes.
+class LocaleFormatter {
+ public:
+  ~LocaleFormatter() { Close(); }
+
+  std::optional<std::u16string> Format(const std::string& locale, bool dateOnly, const CivilTime& time) {
+    if (!Open(locale, dateOnly)) return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    // The time is formatted as given: a calendar in UTC of the same fields.
+    ucal_clear(calendar_);
+    ucal_setDateTime(calendar_, time.year, time.month - 1, time.day, time.hour, time.minute, 0, &status);
+    const UDate moment = ucal_getMillis(calendar_, &status);
+    if (U_FAILURE(status)) return std::nullopt;
+    std::array<UChar, 128> text{};
+    const int32_t length = udat_format(format_, moment, text.data(), text.size(), nullptr, &status);
+    if (U_FAILURE(status) || length <= 0 || length >= static_cast<int32_t>(text.size())) return std::nullopt;
+    return std::u16string(text.data(), text.data() + length);
   }
+
+ private:
+  bool Open(const std::string& locale, bool dateOnly) {
+    if (format_ != nullptr && locale == locale_ && dateOnly == dateOnly_) return true;
+    Close();
+    static const UChar kUtc[] = {u'U', u'T', u'C', 0};
+    UErrorCode status = U_ZERO_ERROR;
+    format_ = udat_open(dateOnly ? UDAT_NONE : UDAT_SHORT, UDAT_SHORT, locale.c_str(), kUtc, -1, nullptr, 0,
+                        &status);
+    if (U_SUCCESS(status) && format_ != nullptr)
+      calendar_ = ucal_open(kUtc, -1, locale.c_str(), UCAL_GREGORIAN, &status);
+    if (U_FAILURE(status) || format_ == nullptr || calendar_ == nullptr) {
+      Close();
+      return false;
+    }
+    locale_ = locale;
+    dateOnly_ = dateOnly;
+    return true;
+  }
+
+  void Close() {
+    if (format_ != nullptr) udat_close(format_);
+    if (calendar_ != nullptr) ucal_close(calendar_);
+    format_ = nullptr;
+    calendar_ = nullptr;
+  }
+
+  std::string locale_;
+  bool dateOnly_ = false;
+  UDateFormat* format_ = nullptr;
+  UCalendar* calendar_ = nullptr;
 };
 
 }  // namespace
@@ -38,23 +85,8 @@ struct DateFormatCloser {
 std::optional<std::u16string> UserLocaleDateText(const CivilTime& time, bool dateOnly) {
   const std::string locale = UserDateLocale();
   if (locale.empty() || locale == "en_US") return std::nullopt;
-  static const UChar kUtc[] = {u'U', u'T', u'C', 0};
-  UErrorCode status = U_ZERO_ERROR;
-  DateFormatCloser format{udat_open(dateOnly ? UDAT_NONE : UDAT_SHORT, UDAT_SHORT, locale.c_str(), kUtc, -1,
-                                    nullptr, 0, &status)};
-  if (U_FAILURE(status) || format.format == nullptr) return std::nullopt;
-  // The time is formatted as given: a calendar in UTC of the same fields.
-  UCalendar* calendar = ucal_open(kUtc, -1, locale.c_str(), UCAL_GREGORIAN, &status);
-  if (U_FAILURE(status) || calendar == nullptr) return std::nullopt;
-  ucal_clear(calendar);
-  ucal_setDateTime(calendar, time.year, time.month - 1, time.day, time.hour, time.minute, 0, &status);
-  const UDate moment = ucal_getMillis(calendar, &status);
-  ucal_close(calendar);
-  if (U_FAILURE(status)) return std::nullopt;
-  std::array<UChar, 128> text{};
-  const int32_t length = udat_format(format.format, moment, text.data(), text.size(), nullptr, &status);
-  if (U_FAILURE(status) || length <= 0 || length >= static_cast<int32_t>(text.size())) return std::nullopt;
-  return std::u16string(text.data(), text.data() + length);
+  thread_local LocaleFormatter formatter;
+  return formatter.Format(locale, dateOnly, time);
 }
 
 }  // namespace platform::system

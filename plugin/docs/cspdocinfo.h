@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "plugin/docs/document_choices.h"
+#include "plugin/docs/document_delegate.h"
 #include "plugin/net/content_digest.h"
 #include "plugin/net/doc_web_services.h"
 #include "plugin/net/web_service_records.h"
@@ -20,11 +21,8 @@
 
 namespace tarnwick {
 
-enum class OverwriteChoice : int;
-
 class CSPHttpDownloaderEx;
 class CMainView;
-class CMetadataStateCtrler;
 
 // What answers for a document: SharePoint's services, or a server that
 // speaks only WebDAV (open is a GET, save a conditional PUT, check-out a
@@ -62,7 +60,8 @@ class CSPDocInfo {
   // --- State --------------------------------------------------------------
   // Whether the user holds the check-out; the owner follows (me or nobody).
   void SetCheckedOut(bool checkedOutToMe);
-  // Without changes pending, a state controller's modified marks go too.
+  // Without changes pending, the columns' edited marks go too: a
+  // check-in has taken the edits.
   void SetChangesPending(bool pending);
   bool IsCheckedOut() const { return checkedOut; }
   // Uploads or property updates made while checked out, not checked in yet.
@@ -75,7 +74,11 @@ class CSPDocInfo {
   // --- The local copy and the host document that shows it -----------------
   // Null until the host opened the local copy.
   host::DocumentHandle GetHostDocument() const { return hostDocument; }
-  void BindHostDocument(host::DocumentHandle document) { hostDocument = document; }
+  // The host learns where the document comes from, so that it can say so.
+  void BindHostDocument(host::DocumentHandle document) {
+    hostDocument = document;
+    host::HostDoc::SetSourceAddress(document, requestUrl.c_str());
+  }
   // The host could not open the local copy: DocInfoList::Register destroys
   // such a session instead of listing it.
   void MarkDiscardOnRegister() { discardOnRegister = true; }
@@ -122,8 +125,6 @@ class CSPDocInfo {
   // The engine that sends every request for this document.
   CDocWebServices& GetWebServices() { return webServices; }
   const CDocWebServices& GetWebServices() const { return webServices; }
-  void EnsureStateController();
-  std::shared_ptr<CMetadataStateCtrler> GetStateController() const { return stateController; }
 
   // --- The save a check-in asks for -----------------------------------------
   // The check-in command marks the save it asks the host for; the save
@@ -139,6 +140,12 @@ class CSPDocInfo {
   int CheckOutDocument();
   int CheckInDocument(CheckInType checkinType, const std::u16string& comment, bool silent);
   int DiscardCheckOut();
+  // After the user's Discard Check Out: the server's copy replaces the
+  // local copy and the host reads it again, so the document holds nothing
+  // of the discarded edits. When the server's copy cannot be had, the local
+  // copy and the open document stay as they are and the user is told. 1 on
+  // success.
+  int ReloadAfterDiscard();
   int GetFileVersions(std::u16string& majorOut, std::u16string& minorOut);
   std::uint64_t QueryServerFileSize(bool raise);
   void ReadVersioningSettings();
@@ -244,7 +251,7 @@ class CSPDocInfo {
   std::optional<CheckOutOwner> WhoHoldsTheCheckOut();
   // The decoded address followed by the question asked when another user
   // holds the check-out, naming that user when the discovery read the name.
-  std::u16string CheckedOutByOtherQuestion() const;
+  DocumentNotice CheckedOutByOtherQuestion() const;
   int LoadMetadataByFolder(host::ArrayHandle fields);
 
   // When localCopyUnsaved is set: keeps the local copy past the session and
@@ -292,7 +299,6 @@ class CSPDocInfo {
   bool discardOnRegister = false;
   bool offerCheckOut = true;
   bool keepOnClose = false;
-  std::shared_ptr<CMetadataStateCtrler> stateController;
   ServerKind serverKind = ServerKind::kSharePoint;
   // The WebDAV server offers class 2 (locks), and the lock held, if any.
   bool davLocks = false;
@@ -345,7 +351,7 @@ class CSPDocInfo {
   int UploadLocalCopy();
 
   // The frame completion record's function; `owner` is the session.
-  static int CompleteThunk(void* owner, std::intptr_t unused);
+  static int CompleteThunk(void* owner, std::intptr_t unused) noexcept;
   // After the probe: true when the server has neither web services nor the
   // FrontPage information page (the site is then a WebDAV place). With
   // locks offered, asks whether someone holds one.
@@ -364,7 +370,7 @@ class CSPDocInfo {
   std::u16string FreeNameForMyVersion(bool quiet);
   // The question about a server copy someone else changed, naming the file
   // Keep Both would make.
-  OverwriteChoice AskAboutServerChange(std::u16string& keepBothName);
+  ServerChangeAnswer AskAboutServerChange(std::u16string& keepBothName);
   // The session follows the user's version saved as `name` next to the
   // original in the same folder.
   void FollowFileSavedAs(const std::u16string& name);

@@ -64,6 +64,8 @@ void DocInfoList::Remove(CSPDocInfo* session) {
   // Moved out first: the session's destructor may look the list up.
   std::unique_ptr<CSPDocInfo> doomed = std::move(*found);
   sessions_.erase(found);
+  // A document that stays open (saved as a local file) is no server's any more.
+  if (doomed->GetHostDocument() != nullptr) host::HostDoc::SetSourceAddress(doomed->GetHostDocument(), u"");
 }
 
 void DocInfoList::KeepUnsavedLocalCopies() {

@@ -1,15 +1,15 @@
 // Keeping both versions of a document that another person changed while
 // the user edited it: the user's goes next to theirs under a name of its own.
 #include "plugin/docs/cspdocinfo.h"
+#include "plugin/docs/document_delegate.h"
 #include "plugin/docs/progress_calculators.h"
 #include "plugin/docs/soap_call.h"
 #include "plugin/net/http_uploader.h"
 #include "plugin/net/local_copies.h"
 #include "plugin/net/request_failure.h"
 #include "plugin/res/string_ids.h"
-#include "plugin/shell/recent_file_store.h"
-#include "plugin/ui/overwrite_dlg.h"
-#include "plugin/util/messages.h"
+#include "plugin/util/busy_cursor.h"
+#include "plugin/util/message_text.h"
 #include "plugin/util/percent_codec.h"
 #include "plugin/util/utf8_units.h"
 
@@ -42,9 +42,9 @@ std::u16string Decimal(int number) {
 
 }  // namespace
 
-OverwriteChoice CSPDocInfo::AskAboutServerChange(std::u16string& keepBothName) {
+ServerChangeAnswer CSPDocInfo::AskAboutServerChange(std::u16string& keepBothName) {
   keepBothName = FreeNameForMyVersion(true);
-  return AskOverwriteServerVersion(leafName, keepBothName, host::HostApp::GetMainWindow());
+  return ProcessDocumentDelegate().AskAboutServerChange(leafName, keepBothName);
 }
 
 std::u16string CSPDocInfo::FreeNameForMyVersion(bool quiet) {
@@ -61,7 +61,7 @@ std::u16string CSPDocInfo::FreeNameForMyVersion(bool quiet) {
     if (webServices.lastError() != 0 || webServices.httpStatus() != 0) {
       ShowRequestFailure(webServices, res::kStrUploadNetworkError, res::kStrUploadServerError);
     } else {
-      ShowError(res::kStrKeepBothFailed);
+      ProcessDocumentDelegate().Tell(PlainNotice(res::kStrKeepBothFailed));
     }
     return {};
   }
@@ -81,7 +81,7 @@ std::u16string CSPDocInfo::FreeNameForMyVersion(bool quiet) {
     if (!quiet) ShowRequestFailure(webServices, res::kStrUploadNetworkError, res::kStrUploadServerError);
     return {};
   }
-  if (!quiet) ShowError(res::kStrKeepBothFailed);
+  if (!quiet) ProcessDocumentDelegate().Tell(PlainNotice(res::kStrKeepBothFailed));
   return {};
 }
 
@@ -112,13 +112,13 @@ int CSPDocInfo::KeepBothVersions(std::u16string name) {
   NoteUploadOutcome();
   std::u16string mine = fileUrl;
   if (mine.ends_with(leafName)) mine.replace(mine.size() - leafName.size(), leafName.size(), name);
-  std::u16string text = FormatWithText(LoadMessage(res::kStrBothVersionsKept), leafName);
-  text = FormatWithText(FormatWithText(text, fileUrl), mine);
+  DocumentNotice kept = NoticeWithText(res::kStrBothVersionsKept, leafName, NoticeIcon::kInformation);
+  kept.text = FormatWithText(FormatWithText(kept.text, fileUrl), mine);
   FollowFileSavedAs(name);
   serverFileSize = uploaded;
   serverContent_ = uploadedContent;
   webServices.SetFileVersion(uploadedVersion, uploadedVersion.Empty());
-  ShowMessageBox(text, {}, kMbIconInformation, nullptr);
+  ProcessDocumentDelegate().Tell(kept);
   return 1;
 }
 
@@ -144,7 +144,8 @@ void CSPDocInfo::FollowFileSavedAs(const std::u16string& name) {
     checkedOut = true;
   changesPending = checkedOut;
   LocalCopies::Process().SetCopySource(GetLocalPath(), requestUrl);
-  RecentFileStore::Process().Add(requestUrl, false);
+  ProcessDocumentDelegate().NoteRecentFile(requestUrl);
+  if (hostDocument != nullptr) host::HostDoc::SetSourceAddress(hostDocument, requestUrl.c_str());
 }
 
 }  // namespace tarnwick

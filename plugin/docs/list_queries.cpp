@@ -5,14 +5,15 @@
 
 #include "plugin/docs/caml.h"
 #include "plugin/docs/cspdocinfo.h"
+#include "plugin/docs/item_update.h"
 #include "plugin/docs/metadata/column_readers.h"
 #include "plugin/docs/metadata/metadata.h"
 #include "plugin/docs/metadata/metadata_conversions.h"
-#include "plugin/docs/metadata/metadata_state.h"
+#include "plugin/docs/metadata/property_changes.h"
 #include "plugin/docs/soap_call.h"
 #include "plugin/net/soap_readers.h"
 #include "plugin/res/string_ids.h"
-#include "plugin/util/messages.h"
+#include "plugin/util/message_text.h"
 
 namespace tarnwick {
 namespace {
@@ -164,16 +165,8 @@ int CSPDocInfo::UpdateItemMetadata(host::ArrayHandle fields, const std::u16strin
                                    const std::u16string& type, const std::u16string& typeId) {
   std::u16string list, urlItem;
   if (!ResolveUrlSegments(list, urlItem)) return 0;
-  std::vector<CamlNode> changes;
-  for (CMetaData* field : Fields(fields)) {
-    if (field->modified) changes.push_back(CamlText("Field", {{"Name", field->StaticName}}, field->value));
-  }
-  changes.push_back(CamlText("Field", {{"Name", u"FileRef"}}, fileUrl));
-  changes.push_back(CamlText("Field", {{"Name", u"ID"}}, item));
-  changes.push_back(CamlText("Field", {{"Name", u"ContentTypeId"}}, typeId));
-  changes.push_back(CamlText("Field", {{"Name", u"ContentType"}}, type));
-  const CamlNode batch = Caml("Batch", {{"OnError", u"Continue"}},
-                              {Caml("Method", {{"Cmd", u"Update"}, {"ID", u"1"}}, std::move(changes))});
+  const std::vector<PropertyChange> changes = MarkedChanges(ColumnsOf(fields));
+  const CamlNode batch = UpdateBatch(changes, UpdatedItem{fileUrl, item, typeId, type});
   const int sent = SendSoapCall(webServices, kUpdateListItems,
                                 {{"listName", listId}, CamlParameter("updates", batch)}, WebServiceRoot());
   if (sent && webServices.ReadSoapAnswer(ReadUpdateResult)) {

@@ -2,10 +2,11 @@
 
 #include "platform/http/http_layer.h"
 #include "platform/system/temp_directory.h"
+#include "plugin/docs/document_delegate.h"
 #include "plugin/net/local_copies.h"
 #include "plugin/net/request_delegate.h"
 #include "plugin/res/string_ids.h"
-#include "plugin/util/messages.h"
+#include "plugin/util/message_text.h"
 #include "plugin/util/utf8_units.h"
 
 namespace tarnwick {
@@ -14,6 +15,13 @@ namespace {
 // Numbers below the network layer's (12000 and up) are the local file
 // system's.
 bool IsLocalFileError(std::uint32_t errorCode) { return errorCode != 0 && errorCode < 12000; }
+
+// Message `messageId` with `number`, and `line` under it when there is one.
+void TellWithLine(std::uint32_t messageId, std::uint32_t number, const std::u16string& line) {
+  DocumentNotice notice{messageId, FormatWithNumber(LoadMessage(messageId), number)};
+  if (!line.empty()) notice.text += u"\r\n" + line;
+  ProcessDocumentDelegate().Tell(notice);
+}
 
 }  // namespace
 
@@ -27,26 +35,22 @@ void ShowDownloadError(std::uint32_t errorCode, std::uint32_t httpStatus, const 
     ProcessRequestDelegate().TellFailure(notice);
   } else if (errorCode == platform::system::kErrorUnsafeFolder) {
     // A number would only hide what the user can mend: the folder.
-    ShowMessageBox(
-        FormatWithText(LoadMessage(res::kStrLocalFolderUnsafe), LocalCopies::Process().UnsafeFolder()), {},
-        kMbIconError, nullptr);
+    ProcessDocumentDelegate().Tell(
+        NoticeWithText(res::kStrLocalFolderUnsafe, LocalCopies::Process().UnsafeFolder()));
   } else if (IsLocalFileError(errorCode)) {
     // The network is fine: the local disk is what failed.
     const std::u16string folder = Utf16FromUtf8(platform::system::UserTempDirectoryPath());
-    ShowMessageBox(
-        errorCode == platform::system::kErrorDiskFull
-            ? FormatWithText(LoadMessage(res::kStrDownloadDiskFull), folder)
-            : FormatWithNumber(FormatWithText(LoadMessage(res::kStrDownloadLocalWriteFailed), folder),
-                               errorCode),
-        {}, kMbIconError, nullptr);
+    if (errorCode == platform::system::kErrorDiskFull) {
+      ProcessDocumentDelegate().Tell(NoticeWithText(res::kStrDownloadDiskFull, folder));
+    } else {
+      DocumentNotice notice = NoticeWithText(res::kStrDownloadLocalWriteFailed, folder);
+      notice.text = FormatWithNumber(notice.text, errorCode);
+      ProcessDocumentDelegate().Tell(notice);
+    }
   } else if (errorCode != 0) {
-    std::u16string text = FormatWithNumber(LoadMessage(res::kStrDownloadNetworkError), errorCode);
-    if (!failureLine.empty()) text += u"\r\n" + failureLine;
-    ShowMessageBox(text, {}, kMbIconError, nullptr);
+    TellWithLine(res::kStrDownloadNetworkError, errorCode, failureLine);
   } else if (httpStatus != 0) {
-    std::u16string text = FormatWithNumber(LoadMessage(res::kStrDownloadServerError), httpStatus);
-    if (!failureLine.empty()) text += u"\r\n" + failureLine;
-    ShowMessageBox(text, {}, kMbIconError, nullptr);
+    TellWithLine(res::kStrDownloadServerError, httpStatus, failureLine);
   }
 }
 

@@ -7,9 +7,10 @@
 
 namespace tarnwick {
 
-// Message 1030 with `errorCode` when it is not 0 (and `failureLine` under
-// it when that is not empty), otherwise message 1031 with `httpStatus` when
-// that is not 0; error icon, main window.
+// Tells message 1030 with `errorCode` when it is not 0 (and `failureLine`
+// under it when that is not empty), otherwise message 1031 with
+// `httpStatus` when that is not 0; error icon, main window. A cancel goes
+// to the request delegate, as every cancelled request's does.
 void ShowDownloadError(std::uint32_t errorCode, std::uint32_t httpStatus,
                        const std::u16string& failureLine = {});
 

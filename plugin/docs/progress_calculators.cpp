@@ -6,7 +6,7 @@
 
 #include "plugin/docs/progress_display.h"
 #include "plugin/res/string_ids.h"
-#include "plugin/util/messages.h"
+#include "plugin/util/message_text.h"
 
 namespace tarnwick {
 

@@ -8,7 +8,7 @@
 #include "plugin/net/frontpage_readers.h"
 #include "plugin/net/request_failure.h"
 #include "plugin/res/string_ids.h"
-#include "plugin/util/messages.h"
+#include "plugin/util/message_text.h"
 #include "plugin/util/percent_codec.h"
 #include "plugin/util/person_names.h"
 #include "plugin/util/utf8_units.h"
@@ -110,12 +110,12 @@ std::optional<CheckOutOwner> CSPDocInfo::WhoHoldsTheCheckOut() {
   return CheckOutOwner::kNobody;
 }
 
-std::u16string CSPDocInfo::CheckedOutByOtherQuestion() const {
-  std::u16string question = LoadMessage(res::kStrCheckedOutByOtherAskLocalCopy);
-  if (!checkOutUserName.empty()) {
-    question = FormatWithText(LoadMessage(res::kStrCheckedOutByNamedUserAskLocalCopy), checkOutUserName);
-  }
-  return fileUrl + question;
+DocumentNotice CSPDocInfo::CheckedOutByOtherQuestion() const {
+  DocumentNotice question =
+      checkOutUserName.empty() ? PlainNotice(res::kStrCheckedOutByOtherAskLocalCopy)
+                               : NoticeWithText(res::kStrCheckedOutByNamedUserAskLocalCopy, checkOutUserName);
+  question.text.insert(0, fileUrl);
+  return question;
 }
 
 int CSPDocInfo::LoadMetadataByFolder(host::ArrayHandle fields) {

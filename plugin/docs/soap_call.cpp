@@ -1,7 +1,7 @@
 #include "plugin/docs/soap_call.h"
 
+#include "plugin/docs/document_delegate.h"
 #include "plugin/res/string_ids.h"
-#include "plugin/util/messages.h"
 
 namespace tarnwick {
 
@@ -11,7 +11,7 @@ bool SendSoapCall(CDocWebServices& engine, SoapOperation operation,
       BuildSoapRequest(operation, std::span<const SoapParameter>(parameters.begin(), parameters.size()));
   if (!call) {
     engine.ClearFailure();
-    ShowError(res::kStrUnexpectedFailure);
+    ProcessDocumentDelegate().Tell(PlainNotice(res::kStrUnexpectedFailure));
     return false;
   }
   return engine.PostSoapRequest(*call, ServicePath(root, operation));
@@ -27,10 +27,9 @@ void ShowRequestFailure(const CBaseWebServices& engine, std::uint32_t networkId,
 
 void ShowAnswerFailure(const CBaseWebServices& engine, std::uint32_t messageId) {
   if (engine.answerUnreadable()) {
-    ShowMessageBox(FormatWithText(LoadMessage(res::kStrAnswerUnreadable), engine.host()), {}, kMbIconError,
-                   nullptr);
+    ProcessDocumentDelegate().Tell(NoticeWithText(res::kStrAnswerUnreadable, engine.host()));
   } else {
-    ShowError(messageId);
+    ProcessDocumentDelegate().Tell(PlainNotice(messageId));
   }
 }
 

@@ -2,13 +2,14 @@
 // the open local copy up to the version the server now holds.
 #include "platform/system/temp_directory.h"
 #include "plugin/docs/cspdocinfo.h"
+#include "plugin/docs/document_delegate.h"
 #include "plugin/docs/main_view.h"
 #include "plugin/docs/progress_calculators.h"
 #include "plugin/docs/soap_call.h"
 #include "plugin/net/http_downloader.h"
 #include "plugin/net/soap_readers.h"
 #include "plugin/res/string_ids.h"
-#include "plugin/util/messages.h"
+#include "plugin/util/message_text.h"
 #include "plugin/util/utf8_units.h"
 
 namespace tarnwick {
@@ -77,13 +78,13 @@ int CSPDocInfo::RestoreFileVersion(const std::u16string& label) {
     }
   }
   if (!RefreshLocalCopy()) return 0;
-  std::u16string text = FormatWithText(LoadMessage(res::kStrVersionRestored), label);
+  DocumentNotice restored = NoticeWithText(res::kStrVersionRestored, label, NoticeIcon::kInformation);
   if (checkedOutForRestore) {
-    text += u"\r\n" + LoadMessage(res::kStrRestoreLeftCheckedOut);
+    restored.text += u"\r\n" + LoadMessage(res::kStrRestoreLeftCheckedOut);
     // Closing then offers the check-in.
     changesPending = true;
   }
-  ShowMessageBox(text, {}, kMbIconInformation, nullptr);
+  ProcessDocumentDelegate().Tell(restored);
   return 1;
 }
 

@@ -4,11 +4,11 @@
 #include <set>
 
 #include "plugin/docs/cspdocinfo.h"
+#include "plugin/docs/document_delegate.h"
 #include "plugin/docs/soap_call.h"
 #include "plugin/net/dav_requests.h"
 #include "plugin/res/string_ids.h"
-#include "plugin/shell/site_store.h"
-#include "plugin/util/messages.h"
+#include "plugin/util/message_text.h"
 #include "plugin/util/url_parts.h"
 
 namespace tarnwick {
@@ -38,17 +38,13 @@ std::u16string OwnerText() { return u"Tarnwick 2.0"; }
 
 bool IsKnownWebDavPlace(const std::u16string& authorityUrl) {
   if (WebDavPlaces().count(authorityUrl) != 0) return true;
-  const SiteStore& sites = SiteStore::Process();
-  const std::u16string site = sites.SiteFor(authorityUrl);
-  return !site.empty() && sites.IsWebDavSite(site);
+  return ProcessDocumentDelegate().IsWebDavSite(authorityUrl);
 }
 
 void RememberWebDavPlace(const std::u16string& authorityUrl) {
   WebDavPlaces().insert(authorityUrl);
   // A known site keeps the finding across restarts.
-  SiteStore& sites = SiteStore::Process();
-  const std::u16string site = sites.SiteFor(authorityUrl);
-  if (!site.empty()) sites.MarkWebDavSite(site, true);
+  ProcessDocumentDelegate().MarkWebDavSite(authorityUrl);
 }
 
 void ForgetWebDavPlace(const std::u16string& authorityUrl) { WebDavPlaces().erase(authorityUrl); }
@@ -95,7 +91,7 @@ bool CSPDocInfo::SettleWebDavPlace(const std::u16string& davClasses) {
   if (!held) return true;
   checkOutOwner = CheckOutOwner::kAnotherUser;
   checkOutUserName = lock.owner.empty() ? LoadMessage(res::kStrDavUnknownLockOwner) : lock.owner;
-  return ShowMessageBox(CheckedOutByOtherQuestion(), {}, kMbYesNo | kMbIconQuestion, nullptr) == kIdYes;
+  return ProcessDocumentDelegate().ConfirmOpenHeldByOther(CheckedOutByOtherQuestion());
 }
 
 void CSPDocInfo::NoteLockGranted(const DavLock& granted) {
@@ -120,8 +116,9 @@ int CSPDocInfo::LockDocument() {
         held && !lock.owner.empty() ? lock.owner : LoadMessage(res::kStrDavUnknownLockOwner);
     checkOutOwner = CheckOutOwner::kAnotherUser;
     checkOutUserName = owner;
-    ShowMessageBox(fileUrl + FormatWithText(LoadMessage(res::kStrDavLockedByOther), owner), {},
-                   kMbIconInformation, nullptr);
+    DocumentNotice locked = NoticeWithText(res::kStrDavLockedByOther, owner, NoticeIcon::kInformation);
+    locked.text.insert(0, fileUrl);
+    ProcessDocumentDelegate().Tell(locked);
     return 0;
   }
   ShowRequestFailure(webServices, res::kStrDavLockNetworkError, res::kStrDavLockServerError);
@@ -158,7 +155,7 @@ bool CSPDocInfo::KeepLockAlive() {
   }
   lockToken.clear();
   SetCheckedOut(false);
-  ShowMessageBox(FormatWithText(LoadMessage(res::kStrDavLockLost), fileUrl), {}, kMbIconExclamation, nullptr);
+  ProcessDocumentDelegate().Tell(NoticeWithText(res::kStrDavLockLost, fileUrl, NoticeIcon::kWarning));
   return false;
 }
 

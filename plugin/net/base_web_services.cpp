@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/system/ascii_case.h"
 #include "platform/system/clock.h"
 #include "plugin/net/auth_caches.h"
 #include "plugin/net/request_failure.h"
@@ -17,15 +18,6 @@ namespace {
 constexpr std::size_t kReadBlock = 1024;
 
 bool IsPlainSuccess(std::uint32_t status) { return status == 200 || status == 207; }
-
-bool EqualsIgnoringAsciiCase(const std::u16string& a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -49,7 +41,7 @@ bool CBaseWebServices::OpenSession(bool force) {
   settings.proxy = http::CurrentUserProxySettings();
   session_ = http::ProcessTransport().OpenSession(settings);
   if (!session_) return false;
-  if (port_ == 443 || EqualsIgnoringAsciiCase(schemePrefix_, u"https://")) secure_ = true;
+  if (port_ == 443 || platform::system::EqualsIgnoringAsciiCase(schemePrefix_, u"https://")) secure_ = true;
   connection_ = session_->Connect(Utf8FromUtf16(host_), static_cast<std::uint16_t>(port_));
   return connection_ != nullptr;
 }

@@ -1,5 +1,6 @@
 #include "plugin/net/folder_reader.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -35,40 +36,96 @@ std::u16string NameOfHref(std::u16string href) {
   return PercentDecodeOnce(slash == std::u16string::npos ? href : href.substr(slash + 1));
 }
 
+// The fields of a response the listing takes, all read in one host call
+// into one host text.
+class EntryTexts {
+ public:
+  enum Field : std::size_t { kHref, kDisplayName, kIsFolder, kAttributes, kModified, kLength, kFieldCount };
+
+  // Reads `response`'s fields; false when the host could not.
+  bool Read(host::XmlElement response) {
+    static constexpr const char* kPaths[kFieldCount] = {
+        "href",
+        "propstat/prop/displayname",
+        "propstat/prop/isFolder",
+        "propstat/prop/Win32FileAttributes",
+        "propstat/prop/getlastmodified",
+        "propstat/prop/getcontentlength",
+    };
+    std::int32_t lengths[kFieldCount];
+    if (host::HostXml::GetChildTexts(response, kPaths, kFieldCount, text_.handle(), lengths) == 0 ||
+        !Split(lengths)) {
+      unreadable_ = true;
+      fields_ = {};
+      return false;
+    }
+    return true;
+  }
+
+  bool Has(Field field) const { return fields_[field].data() != nullptr; }
+  // The field's text (empty when missing), valid until the next read.
+  std::u16string_view View(Field field) const { return fields_[field]; }
+  std::u16string Text(Field field) const { return std::u16string(fields_[field]); }
+
+  // Whether a read came back without its texts: the values read are then
+  // not the answer's.
+  bool failed() const { return unreadable_; }
+
+ private:
+  // Cuts the host's text into the fields; false when the lengths do not
+  // add up to it.
+  bool Split(const std::int32_t* lengths) {
+    const char16_t* data = host::HostWideString::GetData(text_.handle());
+    if (data == nullptr) return false;
+    const std::size_t size = host::HostWideString::GetLength(text_.handle());
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+      fields_[i] = {};
+      if (lengths[i] < 0) continue;
+      const auto length = static_cast<std::size_t>(lengths[i]);
+      if (length > size - at) return false;
+      // A present field, also an empty one, has a non-null view.
+      fields_[i] = std::u16string_view(data + at, length);
+      at += length;
+    }
+    return at == size;
+  }
+
+  host::HostWideText text_;
+  std::array<std::u16string_view, kFieldCount> fields_{};
+  bool unreadable_ = false;
+};
+
 // One `response` of the multistatus answer into `entries`; hidden folders
 // and entries without a display name are left out.
-void ReadEntry(host::XmlElement response, XmlTextReader& text, FolderEntries& entries) {
-  host::XmlElement prop = FindPath(response, {"propstat", "prop"});
-  host::XmlElement nameElement = FindPath(prop, {"displayname"});
-  host::XmlElement isFolder = FindPath(prop, {"isFolder"});
+void ReadEntry(host::XmlElement response, EntryTexts& texts, FolderEntries& entries) {
+  if (!texts.Read(response)) return;
+  const bool named = texts.Has(EntryTexts::kDisplayName);
+  const bool toldKind = texts.Has(EntryTexts::kIsFolder);
   // Without a display name, an entry that tells its kind (resourcetype)
   // is named by its address; without isFolder (plain WebDAV servers) the
   // kind says what is a folder. SharePoint always sends both.
   host::XmlElement resourceType =
-      nameElement == nullptr || isFolder == nullptr ? FindPath(prop, {"resourcetype"}) : nullptr;
-  if (nameElement == nullptr && resourceType == nullptr) return;
-  FolderEntry entry;
-  host::XmlElement href = FindPath(response, {"href"});
-  std::u16string displayName;
-  if (nameElement != nullptr) {
-    displayName = text.Text(nameElement);
-  } else if (href != nullptr) {
-    text.Text(href, entry.href);
-    displayName = NameOfHref(entry.href);
-  }
-  if (displayName.empty()) return;
-  if (host::XmlElement attributes = FindPath(prop, {"Win32FileAttributes"})) {
-    const std::u16string_view value = text.TextView(attributes);
+      !named || !toldKind ? FindPath(response, {"propstat", "prop", "resourcetype"}) : nullptr;
+  if (!named && resourceType == nullptr) return;
+  if (texts.Has(EntryTexts::kAttributes)) {
+    const std::u16string_view value = texts.View(EntryTexts::kAttributes);
     if (value == kHiddenDirectory || value == kHiddenSystemDirectory) return;
   }
-  if (nameElement != nullptr && href != nullptr) text.Text(href, entry.href);
-  if (isFolder != nullptr) {
-    entry.isFolder = text.TextEquals(isFolder, u"t");
+  FolderEntry entry;
+  if (texts.Has(EntryTexts::kHref)) entry.href = texts.Text(EntryTexts::kHref);
+  std::u16string displayName = named ? texts.Text(EntryTexts::kDisplayName) : NameOfHref(entry.href);
+  if (displayName.empty()) return;
+  if (toldKind) {
+    entry.isFolder = texts.View(EntryTexts::kIsFolder) == u"t";
   } else if (resourceType != nullptr) {
     entry.isFolder = FindPath(resourceType, {"collection"}) != nullptr;
   }
   // SharePoint sends isFolder "f" for every file: a file is a PDF by its name.
   entry.isPdf = !entry.isFolder && EndsWithPdf(displayName);
+  // For the browser's columns; a folder's length says nothing of its content.
+  if (texts.Has(EntryTexts::kModified)) entry.modified = texts.Text(EntryTexts::kModified);
+  if (texts.Has(EntryTexts::kLength) && !entry.isFolder) entry.size = texts.Text(EntryTexts::kLength);
   entries.emplace_back(std::move(displayName), std::move(entry));
 }
 
@@ -81,7 +138,7 @@ std::optional<FolderEntries> ReadFolderEntries(const XmlResponseHolder& answer) 
   // the listing once; the walk then reads each response through the
   // service's cursor.
   const std::int32_t count = host::HostXml::CountChildren(root, nullptr, "response");
-  XmlTextReader text;
+  EntryTexts texts;
   FolderEntries entries;
   if (count > 1) entries.reserve(static_cast<std::size_t>(count - 1));
   for (std::int32_t i = 1; i < count; ++i) {
@@ -89,10 +146,10 @@ std::optional<FolderEntries> ReadFolderEntries(const XmlResponseHolder& answer) 
     // A response the host could not hand back would drop an entry from
     // the listing without a word.
     if (response == nullptr) return std::nullopt;
-    ReadEntry(response, text, entries);
+    ReadEntry(response, texts, entries);
   }
   // As would a name or an address it could not read.
-  if (text.failed()) return std::nullopt;
+  if (texts.failed()) return std::nullopt;
   return entries;
 }
 

@@ -15,6 +15,8 @@ struct FolderEntry {
   std::u16string href;  // as the server sent it
   bool isFolder = false;
   bool isPdf = false;
+  std::u16string modified;  // getlastmodified as sent (an HTTP date); empty when none
+  std::u16string size;      // getcontentlength as sent; empty for folders and when none
 };
 
 // One sorted array: a listing is built whole from an answer and then

@@ -1,6 +1,7 @@
 #include "plugin/net/local_copies.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
 #include "platform/system/process_folder.h"
@@ -105,7 +106,48 @@ std::u16string StemOf(const std::string& copy, const std::optional<SourceRecord>
   return Utf16FromUtf8(name);
 }
 
+// A name beside `target` that nothing has, for writing it aside; empty
+// when none is free.
+std::string FreeAsideName(const std::string& target) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string name = target + ".part" + (attempt == 0 ? "" : std::to_string(attempt));
+    if (!sys::PathExists(name)) return name;
+  }
+  return {};
+}
+
+constexpr std::size_t kCopyBlock = 64 * 1024;
+
+bool CopyFileContents(const std::string& from, const std::string& to, std::uint32_t& error) {
+  auto source = sys::InputFile::Open(from, error);
+  if (!source) return false;
+  auto target = sys::OutputFile::Create(to, error);
+  if (!target) return false;
+  std::vector<std::uint8_t> block(kCopyBlock);
+  for (;;) {
+    std::size_t got = 0;
+    if (!source->Read(block.data(), block.size(), got)) {
+      error = source->error();
+      return false;
+    }
+    if (got == 0) break;
+    if (!target->Write(block.data(), got)) {
+      error = target->error();
+      return false;
+    }
+  }
+  if (target->Close()) return true;
+  error = target->error();
+  return false;
+}
+
 }  // namespace
+
+std::u16string KeptCopyFileName(const KeptCopy& copy) {
+  if (!copy.url.empty()) return TempFileStem(copy.url) + u".pdf";
+  const std::size_t slash = copy.path.rfind(u'/');
+  return slash == std::u16string::npos ? copy.path : copy.path.substr(slash + 1);
+}
 
 std::string EncodeSourceRecord(const SourceRecord& record) {
   static const char kHex[] = "0123456789ABCDEF";
@@ -288,7 +330,9 @@ std::u16string LocalCopies::Keep(const std::u16string& path) {
   const std::string kept = KeptFolder(error);
   if (kept.empty() || path.rfind(Utf16FromUtf8(kept), 0) == 0) return path;
   const std::u16string moved = MoveCopy(path, kept);
-  return moved.empty() ? path : moved;
+  if (moved.empty()) return path;
+  if (keptListener_) keptListener_();
+  return moved;
 }
 
 std::vector<KeptCopy> LocalCopies::KeptCopies() {
@@ -325,6 +369,43 @@ bool LocalCopies::DiscardKept(const std::u16string& keptPath) {
   if (!sys::RemoveFile(copy)) return false;
   sys::RemoveFile(RecordPath(copy));
   return true;
+}
+
+bool LocalCopies::IsKeptPath(const std::u16string& path) const {
+  // Asked at every save: it looks, and makes no folder.
+  const std::string user = sys::UserTempDirectoryPath();
+  if (user.empty() || path.empty()) return false;
+  // The host keeps the paths it opens with their links resolved.
+  std::string folder = user + kKeptFolderName;
+  folder.pop_back();  // its "/"
+  std::error_code failed;
+  const std::filesystem::path kept = std::filesystem::weakly_canonical(folder, failed);
+  if (failed) return false;
+  const std::filesystem::path file = std::filesystem::weakly_canonical(Utf8FromUtf16(path), failed);
+  return !failed && file.parent_path() == kept;
+}
+
+LocalCopies::SaveOutcome LocalCopies::SaveKeptAs(const std::u16string& keptPath, const std::u16string& target,
+                                                 bool replace, std::uint32_t& error) {
+  error = 0;
+  const std::string to = Utf8FromUtf16(target);
+  if (!replace && sys::PathExists(to)) return SaveOutcome::kTargetExists;
+  const std::string aside = FreeAsideName(to);
+  if (aside.empty()) {
+    error = sys::kErrorNameTooLong;
+    return SaveOutcome::kFailed;
+  }
+  if (!CopyFileContents(Utf8FromUtf16(keptPath), aside, error)) {
+    sys::RemoveFile(aside);
+    return SaveOutcome::kFailed;
+  }
+  if (replace ? sys::ReplaceFile(aside, to) : sys::MoveWithoutReplacing(aside, to))
+    return SaveOutcome::kSaved;
+  sys::RemoveFile(aside);
+  // Someone put a file there since the look above.
+  if (!replace && sys::PathExists(to)) return SaveOutcome::kTargetExists;
+  error = sys::kErrorWriteFault;
+  return SaveOutcome::kFailed;
 }
 
 void LocalCopies::ReleaseProcessFolder() { processFolder_.reset(); }

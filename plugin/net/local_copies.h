@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform::system {
@@ -45,6 +46,10 @@ struct SourceRecord {
   CopyState state = CopyState::kEdited;
   bool operator==(const SourceRecord&) const = default;
 };
+
+// The file name a kept copy is saved under outside the kept folder: the
+// name of the document it came from, else its own.
+std::u16string KeptCopyFileName(const KeptCopy& copy);
 
 // The text of the record of a local copy, and back: nothing when the text
 // is not such a record. Control characters and "%" in the url are escaped,
@@ -94,6 +99,19 @@ class LocalCopies {
   std::u16string Reclaim(const std::u16string& keptPath, std::uint32_t& error);
   // Removes a kept copy; only when the user said so.
   bool DiscardKept(const std::u16string& keptPath);
+  // Whether `path` names a file in the kept folder.
+  bool IsKeptPath(const std::u16string& path) const;
+  // Writes the content of the kept copy at `keptPath` to `target` (a file
+  // outside the kept folder, named by the user's choice); the kept copy
+  // stays. The file is written aside in the target's folder and then
+  // renamed: a file already at `target` is replaced only with `replace`,
+  // else kTargetExists and nothing changed. kFailed with `error` set when
+  // it could not be written (nothing is left behind).
+  enum class SaveOutcome { kSaved, kTargetExists, kFailed };
+  SaveOutcome SaveKeptAs(const std::u16string& keptPath, const std::u16string& target, bool replace,
+                         std::uint32_t& error);
+  // Called after Keep moved a copy into the kept folder (null: nobody).
+  void SetKeptListener(std::function<void()> listener) { keptListener_ = std::move(listener); }
 
   // This process's folder of local copies (ending in "/"), made and locked
   // on first use; empty with `error` set when it cannot be had.
@@ -117,6 +135,7 @@ class LocalCopies {
   std::u16string MoveCopy(const std::u16string& path, const std::string& directory);
 
   std::unique_ptr<platform::system::ProcessFolder> processFolder_;
+  std::function<void()> keptListener_;
   std::u16string unsafeFolder_;
   std::string sweptFolder_;  // the user folder already swept
 };

@@ -129,8 +129,8 @@ constexpr ControlTemplate kCheckOutWhenSaveControls[] = {
             u"File is not checked out. You have to check out the file and continue with the save "
             u"operation.",
             42, 14, 262, 28, kNone),
-    Control(kIdOk, ControlKind::kButton, u"Check Out and Save", 213, 47, 78, 14, kDefaultButton),
-    CancelButton(71, 47, kButton | kHidden | pd::kStyleDisabled),
+    Control(kIdOk, ControlKind::kButton, u"Check Out and Save", 157, 47, 78, 14, kDefaultButton),
+    CancelButton(241, 47),
 };
 
 namespace kc = kept_copy;
@@ -166,6 +166,32 @@ constexpr ControlTemplate kOverwriteControls[] = {
     OkButton(u"Overwrite", 127, 98, kButton),
     Control(ow::kKeepBothButton, ControlKind::kButton, u"Keep Both", 183, 98, 50, 14, kButton),
     Control(kIdCancel, ControlKind::kButton, u"Don't Save", 241, 98, 50, 14, kDefaultButton),
+};
+
+// Close is the default: Enter, like Esc, changes nothing.
+namespace kcs = kept_copies;
+constexpr ControlTemplate kKeptCopiesControls[] = {
+    Control(kcs::kIntroLabel, ControlKind::kLabel,
+            u"These local copies hold changes that never reached the SharePoint server.", 14, 14, 372, 8,
+            kNone),
+    Control(kcs::kCopyList, ControlKind::kListView, u"", 14, 27, 372, 128,
+            kSingleListView | pd::kStyleShowSelectionAlways),
+    Control(kcs::kTipLabel, ControlKind::kLabel,
+            u"Open shows a kept copy read-only. To send it to the server, open its document from the "
+            u"server: the kept copy is offered then.",
+            14, 160, 372, 16, kNone),
+    Control(kcs::kOpenButton, ControlKind::kButton, u"&Open", 14, 182, 50, 14, kButton),
+    Control(kcs::kSaveToFolderButton, ControlKind::kButton, u"&Save To Folder...", 70, 182, 70, 14, kButton),
+    Control(kcs::kDiscardButton, ControlKind::kButton, u"&Discard", 146, 182, 50, 14, kButton),
+    Control(kIdCancel, ControlKind::kButton, u"Close", 336, 182, 50, 14, kDefaultButton),
+};
+
+namespace skc = save_kept_copy;
+constexpr ControlTemplate kSaveKeptCopyControls[] = {
+    Control(skc::kPromptLabel, ControlKind::kLabel, u"", 14, 14, 232, 8, kNone),
+    Control(skc::kFolderEdit, ControlKind::kEdit, u"", 14, 26, 232, 14, kLineEdit),
+    OkButton(u"Save", 140, 48),
+    CancelButton(196, 48),
 };
 
 namespace vh = version_history;
@@ -271,8 +297,7 @@ constexpr DialogTemplate kDialogs[] = {
     Dialog(kDlgCheckIn, u"Check In", 263, 210, kModalDialog, kCheckInControls),
     Dialog(kDlgDocProperties, u"Document Properties", 290, 270, kModalDialog, kDocPropertiesControls),
     Dialog(kDlgEditProperty, u"Edit", 210, 70, kModalDialog, kEditPropertyControls),
-    Dialog(kDlgCheckOutPromptWhenSave, u"", 311, 68, pd::kDialogCaption | pd::kDialogModalFrame,
-           kCheckOutWhenSaveControls),
+    Dialog(kDlgCheckOutPromptWhenSave, u"", 311, 68, kModalDialog, kCheckOutWhenSaveControls),
     Dialog(kDlgAddService, u"Add", 243, 206, kModalDialog, kAddServiceControls),
     Dialog(kDlgOnlineFileBrowser, u"Open From Online Account", 286, 284, kModalDialog,
            kOnlineBrowserControls),
@@ -285,6 +310,8 @@ constexpr DialogTemplate kDialogs[] = {
     Dialog(kDlgKeptCopy, u"", 305, 117, kModalDialog, kKeptCopyControls),
     Dialog(kDlgVersionHistory, u"Version History", 400, 204, kModalDialog, kVersionHistoryControls),
     Dialog(kDlgOverwrite, u"", 305, 119, kModalDialog, kOverwriteControls),
+    Dialog(kDlgKeptCopies, u"Kept Copies", 400, 204, kModalDialog, kKeptCopiesControls),
+    Dialog(kDlgSaveKeptCopy, u"Save To Folder", 260, 70, kModalDialog, kSaveKeptCopyControls),
 };
 
 }  // namespace

@@ -24,6 +24,8 @@ inline constexpr std::uint32_t kDlgSiteEntryPage = 1062;
 inline constexpr std::uint32_t kDlgKeptCopy = 1133;
 inline constexpr std::uint32_t kDlgVersionHistory = 1220;
 inline constexpr std::uint32_t kDlgOverwrite = 1221;
+inline constexpr std::uint32_t kDlgKeptCopies = 1460;
+inline constexpr std::uint32_t kDlgSaveKeptCopy = 1461;
 
 // PNG images (ResourceType::kPng).
 inline constexpr std::uint32_t kPngToolbarButton = 1035;      // 24 x 24
@@ -117,6 +119,20 @@ inline constexpr std::uint32_t kFileNameEdit = 1003;
 inline constexpr std::uint32_t kChoicesLabel = 1004;
 inline constexpr std::uint32_t kKeepBothButton = 1005;
 }  // namespace overwrite
+
+namespace kept_copies {
+inline constexpr std::uint32_t kIntroLabel = 1001;
+inline constexpr std::uint32_t kCopyList = 1002;
+inline constexpr std::uint32_t kTipLabel = 1003;
+inline constexpr std::uint32_t kOpenButton = 1004;
+inline constexpr std::uint32_t kSaveToFolderButton = 1005;
+inline constexpr std::uint32_t kDiscardButton = 1006;
+}  // namespace kept_copies
+
+namespace save_kept_copy {
+inline constexpr std::uint32_t kPromptLabel = 1001;
+inline constexpr std::uint32_t kFolderEdit = 1002;
+}  // namespace save_kept_copy
 
 namespace version_history {
 inline constexpr std::uint32_t kVersionList = 1001;

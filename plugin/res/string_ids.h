@@ -20,6 +20,8 @@ inline constexpr std::uint32_t kStrSaveRefusedCheckedOutByOther = 1017;
 inline constexpr std::uint32_t kStrConfirmDiscardCheckOut = 1018;
 inline constexpr std::uint32_t kStrAskDiscardWhenDetached = 1019;
 inline constexpr std::uint32_t kStrAskCheckInBeforeClose = 1020;
+// The line under 1020 that names the file asked about ("%s", its address).
+inline constexpr std::uint32_t kStrCheckInBeforeCloseFile = 1490;
 inline constexpr std::uint32_t kStrPropertyColumnHeader = 1021;
 inline constexpr std::uint32_t kStrValueColumnHeader = 1022;
 inline constexpr std::uint32_t kStrCheckInNetworkError = 1023;
@@ -291,5 +293,37 @@ inline constexpr std::uint32_t kStrPropertyEditsKept = 1422;
 // search that found nobody ("%s", the text searched for).
 inline constexpr std::uint32_t kStrPersonAlreadyChosen = 1423;
 inline constexpr std::uint32_t kStrNobodyMatched = 1424;
+// The columns of the online browser's list.
+inline constexpr std::uint32_t kStrBrowserColumnName = 1440;
+inline constexpr std::uint32_t kStrBrowserColumnModified = 1441;
+inline constexpr std::uint32_t kStrBrowserColumnSize = 1442;
+
+// Discard Check Out went through but the server's copy could not be read
+// again, or was read but the host could not open it ("%s", the name).
+inline constexpr std::uint32_t kStrDiscardReloadFailed = 1460;
+inline constexpr std::uint32_t kStrDiscardReopenFailed = 1461;
+// The Kept Copies command: its menu label, help and file page place; the
+// columns of its list and the text over an empty one.
+inline constexpr std::uint32_t kStrKeptCopiesMenuLabel = 1462;
+inline constexpr std::uint32_t kStrKeptCopiesHelp = 1463;
+inline constexpr std::uint32_t kStrKeptCopiesPlace = 1464;
+inline constexpr std::uint32_t kStrKeptColumnName = 1465;
+inline constexpr std::uint32_t kStrKeptColumnAddress = 1466;
+inline constexpr std::uint32_t kStrKeptColumnChanged = 1467;
+inline constexpr std::uint32_t kStrNoKeptCopies = 1468;
+inline constexpr std::uint32_t kStrPickAKeptCopy = 1469;
+// Discarding one: the name, then the kept copy's path.
+inline constexpr std::uint32_t kStrAskDiscardKeptCopy = 1470;
+// Saving one to a folder: the prompt (the name), the question over a file
+// that is there (its path), where it went (the path), a failure (the
+// folder, then the error number).
+inline constexpr std::uint32_t kStrSaveKeptCopyPrompt = 1471;
+inline constexpr std::uint32_t kStrAskReplaceSavedCopy = 1472;
+inline constexpr std::uint32_t kStrKeptCopySaved = 1473;
+inline constexpr std::uint32_t kStrKeptCopyNotSaved = 1474;
+// A kept copy opened from the list: it could not be (the path), or its
+// save is refused (the path).
+inline constexpr std::uint32_t kStrKeptCopyNotOpened = 1475;
+inline constexpr std::uint32_t kStrKeptCopyReadOnly = 1476;
 
 }  // namespace tarnwick::res

@@ -37,6 +37,7 @@ constexpr std::array kStrings{
     StringResource{
         kStrAskCheckInBeforeClose,
         u"Do you want to check in the file before closing to make changes available to other users?"},
+    StringResource{kStrCheckInBeforeCloseFile, u"File: %s"},
     StringResource{kStrPropertyColumnHeader, u"Column"},
     StringResource{kStrValueColumnHeader, u"Value"},
     StringResource{kStrCheckInNetworkError,
@@ -237,8 +238,9 @@ constexpr std::array kStrings{
                    u"Your local copy has been kept here:\r\n%s"},
     StringResource{kStrKeptCopiesAtStart,
                    u"These local copies hold changes that never reached the SharePoint server:\r\n%s"
-                   u"They are kept until you choose what to do with each when you open its document "
-                   u"again."},
+                   u"They are kept until you choose what to do with each: open its document again, or "
+                   u"open, save or discard one in Kept Copies (on the File tab, in the File menu, or "
+                   u"the command kept at the varnex prompt)."},
     StringResource{kStrLocalFolderUnsafe,
                    u"The document could not be downloaded: the local folder for its copy is not safe "
                    u"to use.\r\n"
@@ -454,6 +456,42 @@ constexpr std::array kStrings{
                    u"Click OK to send them again, or Cancel to return to the values on the server."},
     StringResource{kStrPersonAlreadyChosen, u"%s has already been chosen."},
     StringResource{kStrNobodyMatched, u"Nobody matched \"%s\"."},
+    StringResource{kStrBrowserColumnName, u"Name"},
+    StringResource{kStrBrowserColumnModified, u"Modified"},
+    StringResource{kStrBrowserColumnSize, u"Size"},
+    StringResource{kStrDiscardReloadFailed,
+                   u"The check-out of %s was discarded, but the server's copy could not be read again.\r\n"
+                   u"The open document still holds your changes and its local copy is unchanged: close "
+                   u"it without saving to drop them, or save it to check it out again and upload them."},
+    StringResource{kStrDiscardReopenFailed,
+                   u"The check-out of %s was discarded and its local copy is the server's copy again, but "
+                   u"the document could not be opened again.\r\n"
+                   u"Open it again from the SharePoint server."},
+    StringResource{kStrKeptCopiesMenuLabel, u"&Kept Copies..."},
+    StringResource{kStrKeptCopiesHelp,
+                   u"Open, save to a folder or discard the local copies that hold changes the SharePoint "
+                   u"server never received"},
+    StringResource{kStrKeptCopiesPlace, u"Kept Copies"},
+    StringResource{kStrKeptColumnName, u"Name"},
+    StringResource{kStrKeptColumnAddress, u"Address"},
+    StringResource{kStrKeptColumnChanged, u"Changed"},
+    StringResource{kStrNoKeptCopies,
+                   u"No local copies are kept: every change reached the SharePoint server."},
+    StringResource{kStrPickAKeptCopy, u"Please choose a kept copy in the list first."},
+    StringResource{kStrAskDiscardKeptCopy,
+                   u"Discard the kept copy of %s?\r\n"
+                   u"Its changes never reached the SharePoint server and will be lost:\r\n%s"},
+    StringResource{kStrSaveKeptCopyPrompt, u"Save a copy of %s in this folder:"},
+    StringResource{kStrAskReplaceSavedCopy, u"%s already exists.\r\nDo you want to replace it?"},
+    StringResource{kStrKeptCopySaved,
+                   u"The kept copy was saved as:\r\n%s\r\nIt stays kept until you discard it."},
+    StringResource{kStrKeptCopyNotSaved,
+                   u"The kept copy could not be saved in %s (error %d).\r\nThe kept copy is unchanged."},
+    StringResource{kStrKeptCopyNotOpened, u"The kept copy could not be opened:\r\n%s"},
+    StringResource{kStrKeptCopyReadOnly,
+                   u"%s is a kept copy and is open read-only, so that it stays as it was.\r\n"
+                   u"Save As keeps your changes in a file of your own; opening its document from the "
+                   u"SharePoint server offers the kept copy to save there."},
 };
 
 }  // namespace

@@ -6,10 +6,10 @@
 #include "plugin/docs/soap_call.h"
 #include "plugin/net/site_web_services.h"
 #include "plugin/shell/current_location.h"
+#include "plugin/shell/entered_addresses.h"
 #include "plugin/shell/file_page_places.h"
+#include "plugin/shell/online_browsing.h"
 #include "plugin/shell/site_store.h"
-#include "plugin/ui/online_file_browser.h"
-#include "plugin/ui/open_online_account_dlg.h"
 #include "plugin/util/url_parts.h"
 #include "sdk/host_api.h"
 
@@ -25,7 +25,8 @@ std::u16string WithoutLeadingBlanks(const std::u16string& text) {
 
 void AddPlace(bool forSave) {
   for (;;) {
-    COpenOnlineAccountDlg dialog(nullptr);
+    SettingsEnteredAddresses history;
+    COpenOnlineAccountDlg dialog(nullptr, history);
     if (dialog.DoModal() != platform::dialogs::kIdOk) return;
     std::u16string typed = WithoutLeadingBlanks(dialog.address);
     StripPdfFileName(typed);
@@ -44,9 +45,11 @@ void AddPlace(bool forSave) {
     if (!webDav) ForgetWebDavPlace(site);
     if (added) {
       CurrentLocation::Process().Record(site);
-      AddSitePagesToFilePages(site);
       if (host::RibbonBarHandle bar = host::HostApp::GetRibbonBar()) host::HostRibbonBar::CloseFilePage(bar);
     }
+    // Also a site known before without pages of its own: one whose file
+    // was opened by its address made it known without listing it.
+    AddSitePagesToFilePages(site);
     while (!typed.empty() && typed.back() == u':') typed.pop_back();
     RunOnlineFileBrowser(typed, forSave);
     return;

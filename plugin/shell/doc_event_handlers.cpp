@@ -3,6 +3,7 @@
 #include "plugin/docs/cspdocinfo.h"
 #include "plugin/docs/doc_info_list.h"
 #include "plugin/shell/document_commands.h"
+#include "plugin/shell/kept_copies_command.h"
 #include "sdk/host_text.h"
 
 namespace tarnwick {
@@ -46,7 +47,10 @@ void OnFileClosed(void*, const char16_t* path) {
   DocInfoList::Process().Remove(session);
 }
 
-int OnBeforeSave(void*, host::DocumentHandle document) { return CheckOutBeforeSave(SessionOf(document)); }
+int OnBeforeSave(void*, host::DocumentHandle document) {
+  if (RefuseSaveOfKeptCopy(document)) return 0;
+  return CheckOutBeforeSave(SessionOf(document));
+}
 
 void OnWillReload(void*, host::DocumentHandle document) {
   if (CSPDocInfo* session = SessionOf(document)) session->KeepOnNextClose();

@@ -2,7 +2,7 @@
 
 #include "plugin/docs/cspdocinfo.h"
 #include "plugin/docs/doc_info_list.h"
-#include "plugin/docs/metadata/metadata.h"
+#include "plugin/docs/metadata/property_changes.h"
 #include "plugin/docs/soap_call.h"
 #include "plugin/res/string_ids.h"
 #include "plugin/ui/document_dialogs.h"
@@ -28,14 +28,6 @@ std::u16string Decimal(std::int32_t number) {
 void ShowCheckedOutByOther(const CSPDocInfo& session) {
   ShowMessageBox(session.GetFileUrl() + LoadMessage(res::kStrCheckedOutByOtherCannotCheckOut), {},
                  kMbIconInformation, nullptr);
-}
-
-bool AnyModified(host::ArrayHandle fields) {
-  const std::int32_t count = fields ? host::HostArray::GetCount(fields) : 0;
-  for (std::int32_t i = 0; i < count; ++i) {
-    if (static_cast<CMetaData*>(host::HostArray::GetAt(fields, i))->modified) return true;
-  }
-  return false;
 }
 
 // 1026, and the version the check-in made when the library keeps versions:
@@ -152,6 +144,7 @@ void RunDiscardCommand(CSPDocInfo& session) {
   if (!session.DiscardCheckOut()) return;
   session.SetCheckedOut(false);
   session.ReleaseMetadata();
+  session.ReloadAfterDiscard();
 }
 
 namespace {
@@ -174,8 +167,7 @@ int EditDocumentProperties(CSPDocInfo& session) {
       if (retry) session.ReleaseMetadata();
       return 0;
     }
-    if (!session.GetStateController()) return -1;
-    if (!AnyModified(session.GetMetadata()) || SendPropertyEdits(session)) return 1;
+    if (MarkedChanges(ColumnsOf(session.GetMetadata())).empty() || SendPropertyEdits(session)) return 1;
     ShowMessageBox(LoadMessage(res::kStrPropertyEditsKept), {}, kMbIconInformation, nullptr);
   }
 }
@@ -226,10 +218,11 @@ void OfferCheckInOnClose(CSPDocInfo& session) {
   if (session.IsWebDav()) return;
   if (!session.IsCheckedOut() || !session.HasChangesPending() || session.KeepsOnClose()) return;
   session.SetChangesPending(false);
-  if (ShowMessageBox(LoadMessage(res::kStrAskCheckInBeforeClose), {}, kMbYesNo | kMbIconQuestion, nullptr) !=
-      kIdYes) {
-    return;
-  }
+  // Several documents may be open: the question names its file.
+  const std::u16string question =
+      LoadMessage(res::kStrAskCheckInBeforeClose) + u"\r\n" +
+      FormatWithText(LoadMessage(res::kStrCheckInBeforeCloseFile), session.GetFileUrl());
+  if (ShowMessageBox(question, {}, kMbYesNo | kMbIconQuestion, nullptr) != kIdYes) return;
   std::u16string major, minor;
   if (!session.GetFileVersions(major, minor)) major.clear(), minor.clear();
   const CheckInAnswer answer = RunCheckInDialog(ToNumber(major), ToNumber(minor),

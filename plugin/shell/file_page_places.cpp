@@ -79,6 +79,8 @@ void CFilePageUIPainter::AddSitePages(const std::u16string& site) {
   host::RibbonBarHandle bar = host::HostApp::GetRibbonBar();
   if (bar == nullptr) return;
   for (const FilePageKind& kind : kFilePages) {
+    // A site connected again keeps its pages: a second pair would list it twice.
+    if (FindPage(site, kind.forSave) != nullptr) continue;
     auto page = std::make_unique<CSPSiteEntryPage>(site, kind.forSave, nullptr);
     CSPSiteEntryPage* shown = page.get();
     pages.emplace(site, PageRecord{std::move(page), kind.forSave, site});
@@ -88,21 +90,30 @@ void CFilePageUIPainter::AddSitePages(const std::u16string& site) {
   }
 }
 
+CSPSiteEntryPage* CFilePageUIPainter::FindPage(const std::u16string& site, bool forSave) const {
+  auto [first, last] = pages.equal_range(site);
+  for (auto record = first; record != last; ++record) {
+    if (record->second.forSave == forSave) return record->second.page.get();
+  }
+  return nullptr;
+}
+
 void CFilePageUIPainter::Update(const std::u16string& site) {
   if (site == lastNotified) return;
   lastNotified = site;
+  // A known site without pages (made known by opening one of its files)
+  // is listed from its first recorded folder on.
+  if (pages.count(site) == 0) {
+    if (store_.IsKnownSite(site)) AddSitePages(site);
+    return;
+  }
   host::RibbonBarHandle bar = host::HostApp::GetRibbonBar();
   if (bar == nullptr) return;
   for (const FilePageKind& kind : kFilePages) {
     host::FilePageHandle filePage = host::HostRibbonBar::GetFilePage(bar, kind.name);
     if (filePage == nullptr) continue;
     host::HostBackstage::RemoveSiteEntry(filePage, Utf8FromUtf16(site).c_str());
-    auto [first, last] = pages.equal_range(site);
-    for (auto record = first; record != last; ++record) {
-      if (record->second.forSave != kind.forSave) continue;
-      AddEntry(filePage, kind, site, record->second.page.get());
-      break;
-    }
+    if (CSPSiteEntryPage* page = FindPage(site, kind.forSave)) AddEntry(filePage, kind, site, page);
   }
 }
 

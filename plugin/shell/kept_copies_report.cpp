@@ -3,6 +3,7 @@
 #include "plugin/docs/cspdocinfo.h"
 #include "plugin/net/local_copies.h"
 #include "plugin/res/string_ids.h"
+#include "plugin/shell/kept_copies_command.h"
 #include "plugin/util/messages.h"
 
 namespace tarnwick {
@@ -13,6 +14,7 @@ void ReportKeptLocalCopies() {
   reported = true;
   const std::vector<KeptCopy> kept = LocalCopies::Process().KeptCopies();
   if (kept.empty()) return;
+  OfferKeptCopiesOnFilePage();
   std::u16string list;
   for (const KeptCopy& copy : kept) {
     list += copy.path + u"\r\n";

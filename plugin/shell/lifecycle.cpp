@@ -11,8 +11,10 @@
 #include "plugin/shell/doc_event_handlers.h"
 #include "plugin/shell/file_page_places.h"
 #include "plugin/shell/host_entry.h"
+#include "plugin/shell/kept_copies_command.h"
 #include "plugin/shell/kept_copies_report.h"
 #include "plugin/shell/message_view.h"
+#include "plugin/shell/module_document_delegate.h"
 #include "plugin/shell/open_and_save_menu.h"
 #include "plugin/shell/plugin_manager.h"
 #include "plugin/shell/recent_files.h"
@@ -76,6 +78,8 @@ int InitCallback() {
   // Requests ask the user through the module's dialogs; a new start asks
   // afresh (nothing entered earlier pre-fills a prompt).
   InstallRequestDelegate(std::make_unique<DialogRequestDelegate>());
+  // Document sessions ask and tell through the module's dialogs too.
+  InstallDocumentDelegate(MakeModuleDocumentDelegate());
   // A new document-event record every time; the host keeps the latest.
   app.docEventRecord = MakeDocEventRecord(app);
   // Without the document events no save would reach the server and no
@@ -94,6 +98,7 @@ int InitCallback() {
   RegisterFilePagePlaces();
   LoadRecentFilesIntoHost();
   BuildCommandUI();
+  AddKeptCopiesCommand();
   ReportKeptLocalCopies();
   return 1;
 }
@@ -105,6 +110,7 @@ int UnloadCallback() {
   app.openMenuManager.reset();
   app.saveMenuManager.reset();
   RemoveCommandUI();
+  RemoveKeptCopiesCommand();
   app.messageView.reset();
   if (app.languageHandle != nullptr) {
     host::HostLang::Close(app.languageHandle);

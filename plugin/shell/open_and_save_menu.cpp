@@ -3,8 +3,8 @@
 #include "plugin/res/string_ids.h"
 #include "plugin/shell/add_place.h"
 #include "plugin/shell/host_entry.h"
+#include "plugin/shell/online_browsing.h"
 #include "plugin/shell/site_store.h"
-#include "plugin/ui/online_file_browser.h"
 #include "plugin/util/messages.h"
 
 namespace tarnwick {

@@ -6,9 +6,10 @@
 #include "plugin/res/module_instance.h"
 #include "plugin/res/resource_ids.h"
 #include "plugin/shell/current_location.h"
+#include "plugin/shell/host_entry.h"
+#include "plugin/shell/online_browsing.h"
 #include "plugin/shell/png_resource.h"
 #include "plugin/shell/site_store.h"
-#include "plugin/ui/online_file_browser.h"
 #include "plugin/util/messages.h"
 #include "plugin/util/percent_codec.h"
 
@@ -62,6 +63,11 @@ CSPSiteEntryPage::~CSPSiteEntryPage() {
 bool CSPSiteEntryPage::OnInitDialog() {
   Dialog::OnInitDialog();
   TranslateDialog(AsHost(window()), res::kDlgSiteEntryPage);
+  // The current folder's list is one row tall: the height of each row the
+  // host draws (a name over its address), before the list may be hidden.
+  const pd::Control* oneRow = GetControl(ids::kCurrentFolderList);
+  rowHeight_ = oneRow != nullptr ? oneRow->GetRect().height : 0;
+  if (rowHeight_ <= 0) rowHeight_ = 2 * baseUnits().y;
   ShowCurrentFolder();
   SetDlgItemText(ids::kTitleStatic, siteAddress_);
   if ((title_ = HostControl(*this, ids::kTitleStatic, kHostLabel)) != nullptr) {
@@ -140,11 +146,11 @@ void CSPSiteEntryPage::LayOut() {
   pd::Control* browse = GetControl(ids::kBrowseButton);
   if (!initialised_ || list == nullptr || browse == nullptr) return;
   pd::PixelRect place = list->GetRect();
-  const int rowHeight = baseUnits().y;
   const int rows = std::max(list->GetCount(), 0);
   const int available = GetClientRect().height - place.top - kPageBottomMargin;
-  const int wanted = rows * rowHeight;
-  place.height = wanted <= available ? wanted : std::max(available, std::min(rows, kMinimumRows) * rowHeight);
+  const int wanted = rows * rowHeight_;
+  place.height =
+      wanted <= available ? wanted : std::max(available, std::min(rows, kMinimumRows) * rowHeight_);
   list->Move(place);
   pd::PixelRect button = browse->GetRect();
   button.top = place.top + place.height + kBrowseGap;
@@ -184,6 +190,12 @@ void CSPSiteEntryPage::Update(const std::u16string& site) {
     FillRecentFolders();
     LayOut();
   }
+}
+
+void CSPSiteEntryPage::OnMessage(const pd::WindowMessage& message) {
+  if (message.message != pd::kMsgSize || !initialised_) return;
+  // Sent by the host's window code: nothing thrown here may reach it.
+  RunHostEntry(HostEntryKind::kSilent, [this] { LayOut(); });
 }
 
 void CSPSiteEntryPage::OnDestroy() {

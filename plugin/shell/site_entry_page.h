@@ -29,6 +29,8 @@ class CSPSiteEntryPage : public platform::dialogs::Dialog, public CSimpleObserve
   bool OnInitDialog() override;
   bool OnCommand(const platform::dialogs::ControlEvent& event) override;
   void OnDestroy() override;
+  // The host gave the page a new size: the lists and Browse are laid out again.
+  void OnMessage(const platform::dialogs::WindowMessage& message) override;
 
  private:
   void ShowCurrentFolder();
@@ -44,6 +46,8 @@ class CSPSiteEntryPage : public platform::dialogs::Dialog, public CSimpleObserve
   std::u16string siteAddress_;
   bool forSave_;
   bool initialised_ = false;
+  // How tall the host draws a folder's row (name over address), in pixels.
+  int rowHeight_ = 0;
   // The folder address of each recent-folder row, newest first.
   std::vector<std::u16string> recentFolders_;
   std::u16string currentFolder_;

@@ -1,20 +1,22 @@
 #include "plugin/ui/base_edit_prop_dlg.h"
 
-#include "plugin/docs/cspdocinfo.h"
+#include <utility>
+
 #include "plugin/docs/metadata/metadata.h"
-#include "plugin/docs/metadata/metadata_state.h"
 #include "plugin/res/string_ids.h"
 #include "plugin/util/messages.h"
 
 namespace tarnwick {
-namespace {
 
-CSPDocInfo*& EditingSession() {
-  static CSPDocInfo* session = nullptr;
-  return session;
+std::int32_t CBaseEditPropDlg::DoModal() {
+  if (draft_ != nullptr) return Dialog::DoModal();
+  PropertyChanges own;
+  draft_ = &own;
+  const std::int32_t result = Dialog::DoModal();
+  draft_ = nullptr;
+  if (result == platform::dialogs::kIdOk && column_ != nullptr) ApplyChanges(own, {column_});
+  return result;
 }
-
-}  // namespace
 
 void CBaseEditPropDlg::ReportEditError(std::int32_t code) {
   switch (code) {
@@ -32,19 +34,15 @@ void CBaseEditPropDlg::ReportEditError(std::int32_t code) {
   }
 }
 
-void SetPropertyValue(CMetaData& property, const std::u16string& newValue) {
-  if (property.IsRequired() && newValue.empty()) throw EditpropException{kEditErrorRequiredEmpty};
-  if (CSPDocInfo* session = CurrentEditingSession()) {
-    if (const std::shared_ptr<CMetadataStateCtrler> state = session->GetStateController()) {
-      state->RecordIfAbsent(property);
-    }
-  }
-  property.value = newValue;
-  property.modified = 1;
+std::u16string CBaseEditPropDlg::Value() const {
+  if (column_ == nullptr) return {};
+  return draft_ != nullptr ? draft_->ValueOf(*column_) : column_->value;
 }
 
-void RegisterEditingSession(CSPDocInfo* session) { EditingSession() = session; }
-
-CSPDocInfo* CurrentEditingSession() { return EditingSession(); }
+void CBaseEditPropDlg::Store(std::u16string newValue) {
+  if (column_ == nullptr || draft_ == nullptr) return;
+  if (column_->IsRequired() && newValue.empty()) throw EditpropException{kEditErrorRequiredEmpty};
+  draft_->Record(*column_, std::move(newValue));
+}
 
 }  // namespace tarnwick

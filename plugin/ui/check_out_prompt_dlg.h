@@ -2,37 +2,31 @@
 // is not checked out.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
-#include "platform/dialogs/dialog.h"
 #include "plugin/docs/document_choices.h"
+#include "plugin/ui/choice_dlg.h"
 
 namespace tarnwick {
 
-class CCheckOutPromptDlg : public platform::dialogs::Dialog {
+// "Check Out and Open", "Open" (the default button, also Enter) or Cancel;
+// `choice` stays kOpen unless the user checks out.
+class CCheckOutPromptDlg : public ChoiceDialog<OpenChoice> {
  public:
   CCheckOutPromptDlg(std::u16string fileName, std::u16string source, platform::dialogs::WindowId parent);
 
-  // Valid after OK.
-  OpenChoice openChoice = OpenChoice::kOpen;
-
  protected:
-  bool OnInitDialog() override;
-  void OnOK() override;
-  bool OnCommand(const platform::dialogs::ControlEvent& event) override;
+  void FillTexts() override;
 
  private:
   std::u16string fileName_;
   std::u16string source_;
 };
 
-class CCheckOutPromptWhenSaveDlg : public platform::dialogs::Dialog {
+// OK or Cancel.
+class CCheckOutPromptWhenSaveDlg : public QuestionDialog {
  public:
   explicit CCheckOutPromptWhenSaveDlg(platform::dialogs::WindowId parent);
-
- protected:
-  bool OnInitDialog() override;
 };
 
 }  // namespace tarnwick

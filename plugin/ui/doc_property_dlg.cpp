@@ -3,7 +3,6 @@
 #include "platform/dialogs/list_view.h"
 #include "plugin/docs/cspdocinfo.h"
 #include "plugin/docs/metadata/metadata.h"
-#include "plugin/docs/metadata/metadata_state.h"
 #include "plugin/res/module_instance.h"
 #include "plugin/res/resource_ids.h"
 #include "plugin/res/string_ids.h"
@@ -25,15 +24,7 @@ constexpr int kColumnWidth = 160;
 CDocPropertyDlg::CDocPropertyDlg(CSPDocInfo& session, pd::WindowId parent, bool applyDefaults)
     : Dialog(res::kDlgDocProperties, res::ModuleInstance(), parent),
       session_(session),
-      applyDefaults_(applyDefaults) {
-  session_.EnsureStateController();
-  RegisterEditingSession(&session_);
-}
-
-CDocPropertyDlg::~CDocPropertyDlg() {
-  if (CurrentEditingSession() == &session_) RegisterEditingSession(nullptr);
-  if (const auto state = session_.GetStateController()) state->Clear();
-}
+      applyDefaults_(applyDefaults) {}
 
 CMetaData* CDocPropertyDlg::PropertyAt(std::uintptr_t index) const {
   if (properties_ == nullptr ||
@@ -79,28 +70,28 @@ void CDocPropertyDlg::EditRow(int row) {
   auto* list = Get<pd::ListView>(ids::kPropertyList);
   CMetaData* property = list != nullptr ? PropertyAt(list->GetItemData(row)) : nullptr;
   if (property == nullptr) return;
-  const EditorOutcome outcome = RunPropertyEditor(*property, session_, window());
+  const EditorOutcome outcome = RunPropertyEditor(*property, draft_, session_, window());
   if (outcome == EditorOutcome::kSingleValueOk ||
-      (outcome == EditorOutcome::kOtherEditorOk && property->modified)) {
+      (outcome == EditorOutcome::kOtherEditorOk &&
+       (property->modified || draft_.Find(property->StaticName) != nullptr))) {
     RefreshRow(row, *property);
   }
 }
 
-void CDocPropertyDlg::RefreshRow(int row, CMetaData& property) {
-  if (auto* list = Get<pd::ListView>(ids::kPropertyList))
-    list->SetItemText(row, 1, PropertyCellText(property));
+void CDocPropertyDlg::RefreshRow(int row, const CMetaData& property) {
+  auto* list = Get<pd::ListView>(ids::kPropertyList);
+  if (list == nullptr) return;
+  // The cell normalizes what it shows (line breaks, a number's zeros), and
+  // the edit keeps that form.
+  PropertyChange* edit = draft_.Find(property.StaticName);
+  std::u16string unedited = property.value;
+  list->SetItemText(row, 1, PropertyCellText(property, edit != nullptr ? edit->after : unedited));
 }
 
-void CDocPropertyDlg::OnCancel() {
-  EndDialog(pd::kIdCancel);
-  RestoreEditedValues();
-}
-
-void CDocPropertyDlg::RestoreEditedValues() {
-  const auto state = session_.GetStateController();
-  if (!state || properties_ == nullptr) return;
-  const std::int32_t count = host::HostArray::GetCount(properties_);
-  for (std::int32_t i = 0; i < count; ++i) state->Restore(*PropertyAt(static_cast<std::uintptr_t>(i)));
+void CDocPropertyDlg::OnOK() {
+  if (!UpdateData(true)) return;
+  ApplyChanges(draft_, ColumnsOf(properties_));
+  EndDialog(pd::kIdOk);
 }
 
 }  // namespace tarnwick

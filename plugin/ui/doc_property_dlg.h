@@ -1,12 +1,13 @@
 // CDocPropertyDlg: the document's properties (library columns) as a
 // Column / Value list; a double-click on a row opens the editor of its
-// kind. The dialog edits the property objects in place and sends nothing;
-// Cancel puts back the values they had before this dialog changed them.
+// kind. The editors edit the dialog's draft and send nothing: OK applies
+// the draft to the columns (marking each edited one), Cancel drops it.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/dialogs/dialog.h"
+#include "plugin/docs/metadata/property_changes.h"
 #include "sdk/host_api.h"
 
 namespace tarnwick {
@@ -16,30 +17,28 @@ class CSPDocInfo;
 
 class CDocPropertyDlg : public platform::dialogs::Dialog {
  public:
-  // Registers `session` as the editing session (and gives it a state
-  // controller) for the lifetime of the dialog. With `applyDefaults` every
-  // property's non-empty default replaces its value when the dialog opens.
+  // Editors that load their choices do so through `session`. With
+  // `applyDefaults` every property's non-empty default replaces its value
+  // when the dialog opens (the value a new file starts from, not an edit).
   CDocPropertyDlg(CSPDocInfo& session, platform::dialogs::WindowId parent, bool applyDefaults);
-  // Clears the registration and empties the state controller.
-  ~CDocPropertyDlg() override;
 
   // The host array of CMetaData to show (the session's metadata).
   void SetProperties(host::ArrayHandle properties) { properties_ = properties; }
 
  protected:
   bool OnInitDialog() override;
-  void OnCancel() override;
+  void OnOK() override;
   void OnNotify(const platform::dialogs::ControlEvent& event) override;
 
  private:
   CMetaData* PropertyAt(std::uintptr_t index) const;
   void EditRow(int row);
-  void RefreshRow(int row, CMetaData& property);
-  void RestoreEditedValues();
+  void RefreshRow(int row, const CMetaData& property);
 
   CSPDocInfo& session_;
   bool applyDefaults_;
   host::ArrayHandle properties_ = nullptr;
+  PropertyChanges draft_;
 };
 
 }  // namespace tarnwick

@@ -34,7 +34,7 @@ CheckOutPromptAnswer RunCheckOutPrompt(const std::u16string& fileName, const std
   CCheckOutPromptDlg dialog(fileName, source, AsWindow(owner));
   CheckOutPromptAnswer answer;
   answer.result = dialog.DoModal();
-  answer.openChoice = dialog.openChoice;
+  answer.openChoice = dialog.choice;
   return answer;
 }
 

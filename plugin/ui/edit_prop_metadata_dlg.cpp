@@ -52,7 +52,9 @@ const TermRecord* RecordOf(const pd::TreeView& tree, pd::TreeItem item) {
 CEditPropMetadataDlg::CEditPropMetadataDlg(CMetaDataTaxonomy& property)
     : CBaseEditPropDlg(res::kDlgEditTerms, res::ModuleInstance(), nullptr),
       property_(property),
-      multiValue_(property.Type == u"TaxonomyFieldTypeMulti") {}
+      multiValue_(property.Type == u"TaxonomyFieldTypeMulti") {
+  EditColumn(&property);
+}
 
 CEditPropMetadataDlg::~CEditPropMetadataDlg() = default;
 
@@ -68,8 +70,8 @@ bool CEditPropMetadataDlg::OnInitDialog() {
   images_->AddModuleIcon(res::ModuleInstance(), res::kIconTermWithChildren);
   images_->AddModuleIcon(res::ModuleInstance(), res::kIconTerm);
   tree->SetImageList(images_.get());
-  SetDlgItemText(ids::kPickedEdit, TaxonomyDisplayText(property_.value));
-  const std::vector<StoredTerm> stored = SplitStoredTerms(property_.value);
+  SetDlgItemText(ids::kPickedEdit, TaxonomyDisplayText(Value()));
+  const std::vector<StoredTerm> stored = SplitStoredTerms(Value());
   // Stored terms keep their server text; Add and Clear start from them.
   if (multiValue_) picked_ = stored;
   FillTree(*tree, stored);
@@ -185,7 +187,7 @@ void CEditPropMetadataDlg::OnOK() {
       value += term.id.empty() ? term.label : term.label + u"|" + term.id;
     }
     try {
-      SetPropertyValue(property_, value);
+      Store(value);
     } catch (const EditpropException& refusal) {
       ReportEditError(refusal.editorErrorCode);
       return;

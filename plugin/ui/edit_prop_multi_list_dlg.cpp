@@ -57,7 +57,9 @@ std::vector<std::u16string> LookupValueEntries(const std::u16string& value) {
 }
 
 CEditPropMultiListDlg::CEditPropMultiListDlg(CMetaData& property)
-    : CBaseEditPropDlg(res::kDlgEditMultiList, res::ModuleInstance(), nullptr), property_(property) {}
+    : CBaseEditPropDlg(res::kDlgEditMultiList, res::ModuleInstance(), nullptr), property_(property) {
+  EditColumn(&property);
+}
 
 bool CEditPropMultiListDlg::OnInitDialog() {
   CBaseEditPropDlg::OnInitDialog();
@@ -94,7 +96,7 @@ void CEditPropMultiListDlg::OnOK() {
   }
   if (changed) {
     try {
-      SetPropertyValue(property_, ValueOf(ticked));
+      Store(ValueOf(ticked));
     } catch (const EditpropException& refusal) {
       ReportEditError(refusal.editorErrorCode);
       return;
@@ -104,22 +106,22 @@ void CEditPropMultiListDlg::OnOK() {
 }
 
 CEditPropMultiChoicesDlg::CEditPropMultiChoicesDlg(CMetaDataChoice& property)
-    : CEditPropMultiListDlg(property), choices_(property), rows_(property.choices) {
-  // Fill-in values are not among the schema's choices; they get rows of
-  // their own so that no edit drops them.
-  for (const std::u16string& value : SplitMultiChoiceValue(property.value)) {
-    if (!Contains(rows_, value)) rows_.push_back(value);
-  }
-}
+    : CEditPropMultiListDlg(property), choices_(property) {}
 
 void CEditPropMultiChoicesDlg::FillList(pd::ListView& list) {
+  // Fill-in values are not among the schema's choices; they get rows of
+  // their own so that no edit drops them.
+  rows_ = choices_.choices;
+  for (const std::u16string& value : SplitMultiChoiceValue(Value())) {
+    if (!Contains(rows_, value)) rows_.push_back(value);
+  }
   for (const std::u16string& row : rows_) list.InsertItem(list.GetItemCount(), row);
 }
 
 bool CEditPropMultiChoicesDlg::IsInValue(int row) const {
   const auto index = static_cast<std::size_t>(row);
   if (index >= choices_.choices.size()) return true;
-  return Contains(SplitMultiChoiceValue(property_.value), rows_.at(index));
+  return Contains(SplitMultiChoiceValue(Value()), rows_.at(index));
 }
 
 std::u16string CEditPropMultiChoicesDlg::ValueOf(const std::vector<int>& tickedRows) const {
@@ -129,22 +131,23 @@ std::u16string CEditPropMultiChoicesDlg::ValueOf(const std::vector<int>& tickedR
 }
 
 CEditPropMultiLookupDlg::CEditPropMultiLookupDlg(CMetaDataLookup& property)
-    : CEditPropMultiListDlg(property), rows_(property.lookupValues), listed_(property.lookupValues.size()) {
-  std::vector<std::u16string> listedIds;
-  for (const std::u16string& entry : rows_) listedIds.push_back(EntryId(entry));
-  for (const std::u16string& entry : LookupValueEntries(property.value)) {
-    if (!Contains(listedIds, EntryId(entry))) rows_.push_back(entry);
-  }
-}
+    : CEditPropMultiListDlg(property), lookup_(property) {}
 
 void CEditPropMultiLookupDlg::FillList(pd::ListView& list) {
+  rows_ = lookup_.lookupValues;
+  listed_ = rows_.size();
+  std::vector<std::u16string> listedIds;
+  for (const std::u16string& entry : rows_) listedIds.push_back(EntryId(entry));
+  for (const std::u16string& entry : LookupValueEntries(Value())) {
+    if (!Contains(listedIds, EntryId(entry))) rows_.push_back(entry);
+  }
   for (const std::u16string& entry : rows_) list.InsertItem(list.GetItemCount(), LookupDisplayText(entry));
 }
 
 bool CEditPropMultiLookupDlg::IsInValue(int row) const {
   const auto index = static_cast<std::size_t>(row);
   if (index >= listed_) return true;
-  return Contains(LookupValueIds(property_.value), EntryId(rows_.at(index)));
+  return Contains(LookupValueIds(Value()), EntryId(rows_.at(index)));
 }
 
 std::u16string CEditPropMultiLookupDlg::ValueOf(const std::vector<int>& tickedRows) const {

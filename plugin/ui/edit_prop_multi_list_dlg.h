@@ -52,7 +52,8 @@ class CEditPropMultiChoicesDlg : public CEditPropMultiListDlg {
 
  private:
   const CMetaDataChoice& choices_;
-  // The schema's choices, then the value's fill-in values.
+  // The schema's choices, then the value's fill-in values (made when the
+  // list is filled).
   std::vector<std::u16string> rows_;
 };
 
@@ -67,8 +68,10 @@ class CEditPropMultiLookupDlg : public CEditPropMultiListDlg {
   std::u16string ValueOf(const std::vector<int>& tickedRows) const override;
 
  private:
+  const CMetaDataLookup& lookup_;
   // The list's entries "id;#text", then the value's entries the list does
-  // not hold (a list loaded in part, an entry since deleted).
+  // not hold (a list loaded in part, an entry since deleted); made when the
+  // list is filled.
   std::vector<std::u16string> rows_;
   std::size_t listed_ = 0;  // how many of rows_ come from the list
 };

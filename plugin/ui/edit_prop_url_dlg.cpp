@@ -16,13 +16,15 @@ namespace pd = platform::dialogs;
 }  // namespace
 
 CEditPropURLDlg::CEditPropURLDlg(CMetaData* property)
-    : CBaseEditPropDlg(res::kDlgEditUrlProperty, res::ModuleInstance(), nullptr), property_(property) {}
+    : CBaseEditPropDlg(res::kDlgEditUrlProperty, res::ModuleInstance(), nullptr), property_(property) {
+  EditColumn(property);
+}
 
 bool CEditPropURLDlg::OnInitDialog() {
   CBaseEditPropDlg::OnInitDialog();
   TranslateDialog(HostWindow(), res::kDlgEditUrlProperty);
   SetDlgItemText(ids::kNameLabel, property_->DisplayName);
-  const std::u16string& value = property_->value;
+  const std::u16string value = Value();
   if (const std::size_t comma = value.find(u','); comma != std::u16string::npos) {
     SetDlgItemText(ids::kAddressEdit, value.substr(0, comma));
     std::size_t start = comma + 1;
@@ -47,7 +49,7 @@ void CEditPropURLDlg::OnOK() {
     }
     const std::u16string value =
         !address.empty() && !description.empty() ? address + u", " + description : address;
-    if (value != property_->value) SetPropertyValue(*property_, value);
+    if (value != Value()) Store(value);
   } catch (const EditpropException& refusal) {
     ReportEditError(refusal.editorErrorCode);
     return;

@@ -44,7 +44,9 @@ CEditPropUserGroupDlg::CEditPropUserGroupDlg(CMetaDataPersonGroup& property, CSP
     : CBaseEditPropDlg(res::kDlgEditUserGroup, res::ModuleInstance(), nullptr),
       property_(property),
       session_(session),
-      multiValue_(property.Type == u"UserMulti") {}
+      multiValue_(property.Type == u"UserMulti") {
+  EditColumn(&property);
+}
 
 bool CEditPropUserGroupDlg::OnInitDialog() {
   CBaseEditPropDlg::OnInitDialog();
@@ -57,8 +59,8 @@ bool CEditPropUserGroupDlg::OnInitDialog() {
       list->InsertColumn(column, LoadMessage(kResultHeadings[column]), kResultColumnWidth);
     }
   }
-  workingValue_ = property_.value;
-  SetDlgItemText(ids::kPickedEdit, LookupDisplayText(property_.value));
+  workingValue_ = Value();
+  SetDlgItemText(ids::kPickedEdit, LookupDisplayText(Value()));
   SetFocusTo(ids::kSearchEdit);
   FillResults();
   return false;
@@ -208,9 +210,9 @@ std::u16string CEditPropUserGroupDlg::NewValue() const {
 }
 
 void CEditPropUserGroupDlg::OnOK() {
-  if (GetDlgItemText(ids::kPickedEdit) != LookupDisplayText(property_.value)) {
+  if (GetDlgItemText(ids::kPickedEdit) != LookupDisplayText(Value())) {
     try {
-      SetPropertyValue(property_, NewValue());
+      Store(NewValue());
     } catch (const EditpropException& refusal) {
       ReportEditError(refusal.editorErrorCode);
       return;

@@ -160,7 +160,7 @@ void CEditPropertyDlg::PrepareNote() {
   const auto* note = dynamic_cast<const CMetaDataMulText*>(property_);
   if (note != nullptr && !note->unlimitedLength) edit->SetLimitText(kLimitedNoteLength);
   // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage): OnInitDialog refuses a null property first.
-  edit->SetText(property_->value);
+  edit->SetText(Value());
   edit->SetFocus();
   edit->SelectAll();
   HideControls({ids::kTextEdit, ids::kDatePicker, ids::kTimePicker, ids::kBooleanBox, ids::kPercentLabel,
@@ -172,7 +172,7 @@ void CEditPropertyDlg::PrepareText() {
   if (edit == nullptr) throw EditpropException{};
   const auto* text = dynamic_cast<const CMetaDataText*>(property_);
   if (text != nullptr && text->MaxLength > 0) edit->SetLimitText(static_cast<std::size_t>(text->MaxLength));
-  edit->SetText(property_->value);
+  edit->SetText(Value());
   edit->SetFocus();
   edit->SelectAll();
   HideControls({ids::kNoteEdit, ids::kDatePicker, ids::kTimePicker, ids::kBooleanBox, ids::kPercentLabel,
@@ -183,8 +183,8 @@ void CEditPropertyDlg::PrepareDateTime() {
   auto* date = Get<pd::DateTimePicker>(ids::kDatePicker);
   auto* time = Get<pd::DateTimePicker>(ids::kTimePicker);
   if (date == nullptr || time == nullptr) throw EditpropException{};
-  if (!property_->value.empty()) {
-    const std::optional<PropertyMoment> moment = SplitDateValue(property_->value);
+  if (const std::u16string current = Value(); !current.empty()) {
+    const std::optional<PropertyMoment> moment = SplitDateValue(current);
     if (!moment) throw EditpropException{};
     const pd::DateTime value{moment->year, moment->month,  moment->day,
                              moment->hour, moment->minute, moment->second};
@@ -199,7 +199,7 @@ void CEditPropertyDlg::PrepareDateTime() {
 
 void CEditPropertyDlg::PrepareBoolean() {
   SetDlgItemText(ids::kBooleanBox, property_->DisplayName);
-  CheckDlgButton(ids::kBooleanBox, property_->value == u"1");
+  CheckDlgButton(ids::kBooleanBox, Value() == u"1");
   SetFocusTo(ids::kBooleanBox);
   HideControls({ids::kNameLabel, ids::kTextEdit, ids::kNoteEdit, ids::kDatePicker, ids::kTimePicker,
                 ids::kPercentLabel, ids::kNumberEdit});
@@ -243,7 +243,8 @@ void CEditPropertyDlg::PrepareChoice() {
   ShowChoiceList();
   auto* list = Get<pd::ComboBox>(ids::kChoiceList);
   for (const std::u16string& entry : choice->choices) list->AddString(entry);
-  const std::u16string& wanted = property_->value.empty() ? property_->Default : property_->value;
+  const std::u16string current = Value();
+  const std::u16string& wanted = current.empty() ? property_->Default : current;
   for (int i = 0; i < list->GetCount(); ++i) {
     if (list->GetLBText(i) == wanted) {
       list->SetCurSel(i);
@@ -261,9 +262,10 @@ void CEditPropertyDlg::PrepareLookup() {
   std::vector<std::u16string>& entries = lookup->lookupValues;
   if (!entries.empty() && entries.front() != none) entries.insert(entries.begin(), none);
   for (const std::u16string& entry : entries) list->AddString(LookupDisplayText(entry));
-  if (property_->value.empty()) return;
+  const std::u16string current = Value();
+  if (current.empty()) return;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (entries[i] == property_->value) {
+    if (entries[i] == current) {
       list->SetCurSel(static_cast<int>(i));
       break;
     }
@@ -301,7 +303,7 @@ void CEditPropertyDlg::StoreInput() {
   if (type == u"Lookup") return StoreLookup();
   // What the editor shows is rounded or reformatted; only an edit replaces
   // the server's text. An empty required value is refused all the same.
-  const bool requiredEmpty = property_->IsRequired() && property_->value.empty();
+  const bool requiredEmpty = property_->IsRequired() && Value().empty();
   if (InputState() == shownInput_) {
     if (requiredEmpty) throw EditpropException{kEditErrorRequiredEmpty};
     return;
@@ -320,8 +322,8 @@ void CEditPropertyDlg::StoreInput() {
   } else {
     return;
   }
-  if (value == property_->value && !requiredEmpty) return;
-  SetPropertyValue(*property_, value);
+  if (value == Value() && !requiredEmpty) return;
+  Store(value);
 }
 
 std::u16string CEditPropertyDlg::DateTimeInput() const {
@@ -344,8 +346,8 @@ void CEditPropertyDlg::StoreChoice() {
   const auto* list = Get<pd::ComboBox>(ids::kChoiceList);
   if (list == nullptr || list->GetCurSel() < 0) return;
   const std::u16string chosen = list->GetLBText(list->GetCurSel());
-  if (chosen == property_->value) return;
-  SetPropertyValue(*property_, chosen);
+  if (chosen == Value()) return;
+  Store(chosen);
 }
 
 void CEditPropertyDlg::StoreLookup() {
@@ -355,9 +357,9 @@ void CEditPropertyDlg::StoreLookup() {
   const int selected = list->GetCurSel();
   if (selected < 0 || static_cast<std::size_t>(selected) >= lookup->lookupValues.size()) return;
   const std::u16string& entry = lookup->lookupValues[static_cast<std::size_t>(selected)];
-  if (LookupDisplayText(entry) == LookupDisplayText(property_->value)) return;
+  if (LookupDisplayText(entry) == LookupDisplayText(Value())) return;
   const bool none = selected == 0 && entry == LoadMessage(res::kStrLookupNoneEntry);
-  SetPropertyValue(*property_, none ? std::u16string() : entry);
+  Store(none ? std::u16string() : entry);
 }
 
 }  // namespace tarnwick

@@ -19,7 +19,10 @@ class CEditPropertyDlg : public CBaseEditPropDlg {
   explicit CEditPropertyDlg(platform::dialogs::WindowId owner);
 
   // The property to edit; it must outlive the modal run.
-  void SetProperty(CMetaData* property) { property_ = property; }
+  void SetProperty(CMetaData* property) {
+    property_ = property;
+    EditColumn(property);
+  }
 
   // Adds code 21 (the range message) and code 22 (a date the server does
   // not take) to the base's messages.

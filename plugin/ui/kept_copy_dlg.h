@@ -5,24 +5,20 @@
 
 #include <string>
 
-#include "platform/dialogs/dialog.h"
+#include "plugin/ui/choice_dlg.h"
 #include "sdk/host_api.h"
 
 namespace tarnwick {
 
 enum class KeptCopyChoice { kOpenKeptCopy, kOpenServerCopy, kKeepBoth, kCancel };
 
-class CKeptCopyDlg : public platform::dialogs::Dialog {
+// "Open My Kept Copy" is the default button (also Enter).
+class CKeptCopyDlg : public ChoiceDialog<KeptCopyChoice> {
  public:
   CKeptCopyDlg(std::u16string fileName, std::u16string keptPath, platform::dialogs::WindowId parent);
 
-  KeptCopyChoice choice = KeptCopyChoice::kCancel;
-
  protected:
-  bool OnInitDialog() override;
-  // "Open My Kept Copy", the default button (also Enter).
-  void OnOK() override;
-  bool OnCommand(const platform::dialogs::ControlEvent& event) override;
+  void FillTexts() override;
 
  private:
   std::u16string fileName_;

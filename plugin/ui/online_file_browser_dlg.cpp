@@ -10,6 +10,7 @@
 #include "plugin/res/module_instance.h"
 #include "plugin/res/resource_ids.h"
 #include "plugin/res/string_ids.h"
+#include "plugin/ui/browser_columns.h"
 #include "plugin/util/messages.h"
 #include "plugin/util/percent_codec.h"
 #include "plugin/util/url_parts.h"
@@ -23,6 +24,9 @@ namespace pd = platform::dialogs;
 constexpr int kParentImage = 0;
 constexpr int kFolderImage = 1;
 constexpr int kColumnMargin = 25;
+// The Modified and Size columns; the name takes the rest of the list.
+constexpr int kModifiedColumnWidth = 130;
+constexpr int kSizeColumnWidth = 70;
 
 std::u16string WithoutAmpersands(std::u16string text) {
   text.erase(std::remove(text.begin(), text.end(), u'&'), text.end());
@@ -119,7 +123,12 @@ bool COnlineFileBrowserDlg::OnInitDialog() {
   if (pd::ListView* list = List()) {
     list->SetImageList(&images_);
     list->SetExtendedStyle(list->GetExtendedStyle() | pd::kListFullRowSelect);
-    list->InsertColumn(0, u"", std::max(0, list->GetRect().width - kColumnMargin));
+    // Three columns need their headings to be told apart.
+    list->ModifyStyle(pd::kStyleNoColumnHeader, 0);
+    const int nameWidth = list->GetRect().width - kColumnMargin - kModifiedColumnWidth - kSizeColumnWidth;
+    list->InsertColumn(0, LoadMessage(res::kStrBrowserColumnName), std::max(0, nameWidth));
+    list->InsertColumn(1, LoadMessage(res::kStrBrowserColumnModified), kModifiedColumnWidth);
+    list->InsertColumn(2, LoadMessage(res::kStrBrowserColumnSize), kSizeColumnWidth);
   }
   FillFilterList();
   FillList();
@@ -167,19 +176,22 @@ void COnlineFileBrowserDlg::FillList() {
   if (list == nullptr) return;
   list->DeleteAllItems();
   rowItems_.clear();
-  auto addRow = [&](const std::u16string& text, int image, BrowserItem item) {
+  auto addRow = [&](const std::u16string& text, int image, BrowserItem item, const FolderEntry* entry) {
     rowItems_.push_back(std::make_unique<BrowserItem>(std::move(item)));
     const int row = list->InsertItem(list->GetItemCount(), text, image);
     list->SetItemData(row, reinterpret_cast<std::uintptr_t>(rowItems_.back().get()));
+    list->SetItemText(row, 1, entry != nullptr ? ModifiedColumnText(entry->modified) : std::u16string());
+    list->SetItemText(row, 2, entry != nullptr ? SizeColumnText(entry->size) : std::u16string());
   };
-  if (!backStack_.empty()) addRow(LoadMessage(res::kStrParentFolderRow), kParentImage, backStack_.back());
+  if (!backStack_.empty())
+    addRow(LoadMessage(res::kStrParentFolderRow), kParentImage, backStack_.back(), nullptr);
   const std::u16string authority = site_.AuthorityUrl();
   for (const auto& [name, entry] : listing_) {
     BrowserItem item{EntryAddress(entry.href, authority), entry.isFolder, entry.isPdf};
     if (entry.isFolder) {
-      addRow(name, kFolderImage, std::move(item));
+      addRow(name, kFolderImage, std::move(item), &entry);
     } else if (!pdfFilter_ || entry.isPdf) {
-      addRow(name, ImageOfName(name), std::move(item));
+      addRow(name, ImageOfName(name), std::move(item), &entry);
     }
   }
   list->SortItems(CompareRows);

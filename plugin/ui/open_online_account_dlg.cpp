@@ -1,17 +1,12 @@
 #include "plugin/ui/open_online_account_dlg.h"
 
-#include <algorithm>
-
 #include "platform/dialogs/combo_box.h"
 #include "platform/dialogs/label.h"
 #include "plugin/res/module_instance.h"
 #include "plugin/res/resource_ids.h"
 #include "plugin/res/string_ids.h"
-#include "plugin/shell/settings_access.h"
 #include "plugin/util/control_font.h"
 #include "plugin/util/messages.h"
-#include "plugin/util/time_text.h"
-#include "plugin/util/utf8_units.h"
 
 namespace tarnwick {
 namespace {
@@ -46,8 +41,8 @@ void CCustomStatic::SetFont(const pd::Font* font) {
   if (label_ != nullptr && font != nullptr) label_->SetFont(font);
 }
 
-COpenOnlineAccountDlg::COpenOnlineAccountDlg(pd::WindowId owner)
-    : Dialog(res::kDlgAddService, res::ModuleInstance(), owner) {}
+COpenOnlineAccountDlg::COpenOnlineAccountDlg(pd::WindowId owner, EnteredAddresses& history)
+    : Dialog(res::kDlgAddService, res::ModuleInstance(), owner), history_(history) {}
 
 COpenOnlineAccountDlg::~COpenOnlineAccountDlg() = default;
 
@@ -71,17 +66,10 @@ bool COpenOnlineAccountDlg::OnInitDialog() {
 }
 
 void COpenOnlineAccountDlg::LoadHistory() {
-  history_ = settings::ValueNames(kLastEnterLocationSection);
-  // Time names: the shorter is the older, then by text.
-  std::sort(history_.begin(), history_.end(), [](const std::string& a, const std::string& b) {
-    return a.size() != b.size() ? a.size() < b.size() : a < b;
-  });
   auto* combo = Get<pd::ComboBox>(ids::kAddressCombo);
-  for (const std::string& name : history_) {
-    const std::optional<std::u16string> value = settings::ReadValue(kLastEnterLocationSection, name);
-    if (!value || value->empty()) continue;
-    if (combo != nullptr) combo->AddString(*value);
-    address = *value;
+  for (const std::u16string& value : history_.Load()) {
+    if (combo != nullptr) combo->AddString(value);
+    address = value;
   }
 }
 
@@ -151,29 +139,8 @@ void COpenOnlineAccountDlg::OnOK() {
   address = WithoutLeadingSpaces(GetDlgItemText(ids::kAddressCombo));
   if (address.empty()) return;
   if (address.find(u"://") == std::u16string::npos) address = u"https://" + address;
-  Remember(address);
+  history_.Remember(address);
   EndDialog(pd::kIdOk);
-}
-
-void COpenOnlineAccountDlg::Remember(const std::u16string& value) {
-  for (auto name = history_.begin(); name != history_.end(); ++name) {
-    if (settings::ReadValue(kLastEnterLocationSection, *name) == value) {
-      settings::DeleteValue(kLastEnterLocationSection, *name);
-      history_.erase(name);
-      break;
-    }
-  }
-  std::u16string now;
-  CurrentTimeText(now);
-  const std::string name = Utf8FromUtf16(now);
-  if (!settings::WriteValue(kLastEnterLocationSection, name, value)) return;
-  // A write within the same second replaced the value of that name.
-  history_.erase(std::remove(history_.begin(), history_.end(), name), history_.end());
-  if (history_.size() >= kMaxRememberedAddresses) {
-    settings::DeleteValue(kLastEnterLocationSection, history_.front());
-    history_.erase(history_.begin());
-  }
-  history_.push_back(name);
 }
 
 void COpenOnlineAccountDlg::OnDestroy() {

@@ -1,6 +1,6 @@
 // COpenOnlineAccountDlg: asks for the address of a SharePoint site to add,
-// offering the addresses entered before ("SharePoint\LastEnterLocation",
-// the last ten) and putting "https://" before an address without a scheme.
+// offering the addresses entered before (kept by the caller) and putting
+// "https://" before an address without a scheme.
 #pragma once
 
 #include <memory>
@@ -17,8 +17,16 @@ class Label;
 
 namespace tarnwick {
 
-inline constexpr char kLastEnterLocationSection[] = "SharePoint\\LastEnterLocation";
-inline constexpr std::size_t kMaxRememberedAddresses = 10;
+// The addresses entered before, as the caller keeps them.
+class EnteredAddresses {
+ public:
+  virtual ~EnteredAddresses() = default;
+  // The remembered addresses, oldest first, none empty. Read when the
+  // dialog opens.
+  virtual std::vector<std::u16string> Load() = 0;
+  // Keeps `address` (with its scheme) as the newest, once: called on OK.
+  virtual void Remember(const std::u16string& address) = 0;
+};
 
 // A label that paints its own text on an optional background band (the
 // heading of the classic look): it keeps the text, the font and the colour.
@@ -38,7 +46,8 @@ class CCustomStatic {
 
 class COpenOnlineAccountDlg : public platform::dialogs::Dialog {
  public:
-  explicit COpenOnlineAccountDlg(platform::dialogs::WindowId owner);
+  // `history` must outlive the dialog.
+  COpenOnlineAccountDlg(platform::dialogs::WindowId owner, EnteredAddresses& history);
   ~COpenOnlineAccountDlg() override;
 
   // The address after OK, with a scheme.
@@ -55,9 +64,8 @@ class COpenOnlineAccountDlg : public platform::dialogs::Dialog {
   void UseRibbonLook();
   void UseClassicLook();
   void TakeComboText();
-  void Remember(const std::u16string& value);
 
-  std::vector<std::string> history_;  // value names, oldest first
+  EnteredAddresses& history_;
   host::DrawnControlHandle heading_ = nullptr;
   std::unique_ptr<platform::dialogs::Font> headingFont_;
 };

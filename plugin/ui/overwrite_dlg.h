@@ -5,25 +5,21 @@
 
 #include <string>
 
-#include "platform/dialogs/dialog.h"
+#include "plugin/ui/choice_dlg.h"
 #include "sdk/host_api.h"
 
 namespace tarnwick {
 
 enum class OverwriteChoice : int { kOverwrite, kKeepBoth, kDontSave };
 
-class COverwriteDlg : public platform::dialogs::Dialog {
+// "Overwrite" is OK (id 1) but not the default button: Enter saves nothing.
+class COverwriteDlg : public ChoiceDialog<OverwriteChoice> {
  public:
   // `keepBothName`: the file Keep Both makes; empty when not known yet.
   COverwriteDlg(std::u16string fileName, std::u16string keepBothName, platform::dialogs::WindowId parent);
 
-  OverwriteChoice choice = OverwriteChoice::kDontSave;
-
  protected:
-  bool OnInitDialog() override;
-  // "Overwrite" (id 1); it is not the default button, Enter saves nothing.
-  void OnOK() override;
-  bool OnCommand(const platform::dialogs::ControlEvent& event) override;
+  void FillTexts() override;
 
  private:
   std::u16string fileName_;

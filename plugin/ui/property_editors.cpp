@@ -65,7 +65,8 @@ std::shared_ptr<CBaseEditPropDlg> MakeOtherEditor(CMetaData& property, CSPDocInf
 
 }  // namespace
 
-EditorOutcome RunPropertyEditor(CMetaData& property, CSPDocInfo& session, pd::WindowId owner) {
+EditorOutcome RunPropertyEditor(CMetaData& property, PropertyChanges& draft, CSPDocInfo& session,
+                                pd::WindowId owner) {
   if (IsSingleValueType(property.Type)) {
     if (property.Type == u"Lookup" &&
         !property.LoadChoices(&session, reinterpret_cast<host::WindowHandle>(owner))) {
@@ -73,12 +74,14 @@ EditorOutcome RunPropertyEditor(CMetaData& property, CSPDocInfo& session, pd::Wi
     }
     CEditPropertyDlg editor(owner);
     editor.SetProperty(&property);
+    editor.EditInto(draft);
     const std::int32_t result = editor.DoModal();
     if (result == -1) return EditorOutcome::kNotShown;
     return result == pd::kIdOk ? EditorOutcome::kSingleValueOk : EditorOutcome::kCancelled;
   }
   const std::shared_ptr<CBaseEditPropDlg> editor = MakeOtherEditor(property, session, owner);
   if (!editor) return EditorOutcome::kNotShown;
+  editor->EditInto(draft);
   const std::int32_t result = editor->DoModal();
   if (result == -1) return EditorOutcome::kNotShown;
   return result == pd::kIdOk ? EditorOutcome::kOtherEditorOk : EditorOutcome::kCancelled;

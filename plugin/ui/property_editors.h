@@ -8,6 +8,7 @@ namespace tarnwick {
 
 class CMetaData;
 class CSPDocInfo;
+class PropertyChanges;
 
 enum class EditorOutcome {
   kNotShown,       // no editor for the type, its choices could not be loaded, or it failed to start
@@ -17,8 +18,11 @@ enum class EditorOutcome {
 };
 
 // Loads what the property's editor needs from the server (reporting a
-// failure itself, owned by `owner`), then runs the editor modally. The
-// single-value editor is owned by `owner`; the others run without one.
-EditorOutcome RunPropertyEditor(CMetaData& property, CSPDocInfo& session, platform::dialogs::WindowId owner);
+// failure itself, owned by `owner`), then runs the editor modally on
+// `draft`: it starts from the draft's value and records an edit there,
+// leaving `property` as it is. The single-value editor is owned by
+// `owner`; the others run without one.
+EditorOutcome RunPropertyEditor(CMetaData& property, PropertyChanges& draft, CSPDocInfo& session,
+                                platform::dialogs::WindowId owner);
 
 }  // namespace tarnwick

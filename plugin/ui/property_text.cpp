@@ -219,16 +219,10 @@ std::u16string FormatNumberForDisplay(const std::u16string& text, std::int32_t d
   return negative ? u"-" + *formatted : *formatted;
 }
 
-void TrimFractionZeros(std::u16string& text) {
-  if (text.find(u'.') == npos || text.find(u'E') != npos) return;
-  TrimTrailing(text, u"0");
-  TrimTrailing(text, u".");
-}
-
-std::u16string NumberDisplayText(CMetaDataNumCur& column) {
-  if (column.value.empty()) return {};
-  TrimFractionZeros(column.value);
-  std::u16string text = column.value;
+std::u16string NumberDisplayText(const CMetaDataNumCur& column, std::u16string& value) {
+  if (value.empty()) return {};
+  TrimFractionZeros(value);
+  std::u16string text = value;
   if (column.percentage) text = TimesHundredText(text);
   text = FormatNumberForDisplay(text, column.decimals, column.LCID);
   if (column.decimalsAbsent) TrimFractionZeros(text);
@@ -236,38 +230,41 @@ std::u16string NumberDisplayText(CMetaDataNumCur& column) {
   return text;
 }
 
-std::u16string PropertyCellText(CMetaData& property) {
+std::u16string PropertyCellText(CMetaData& property) { return PropertyCellText(property, property.value); }
+
+std::u16string PropertyCellText(const CMetaData& property, std::u16string& value) {
   const std::u16string& type = property.Type;
   if (type == u"Note") {
-    property.value = NoteWithCrLf(property.value);
-    return property.value;
+    value = NoteWithCrLf(value);
+    return value;
   }
   if (type == u"DateTime") {
     const auto* date = dynamic_cast<const CMetaDataDateTime*>(&property);
-    return DateDisplayText(property.value, date != nullptr && date->Format == u"DateOnly");
+    return DateDisplayText(value, date != nullptr && date->Format == u"DateOnly");
   }
   if (type == u"Boolean") {
-    if (property.value == u"1") return u"Yes";
-    if (property.value == u"0") return u"No";
+    if (value == u"1") return u"Yes";
+    if (value == u"0") return u"No";
     return {};
   }
   if (type == u"Lookup" || type == u"LookupMulti" || type == u"User" || type == u"UserMulti") {
-    return LookupDisplayText(property.value);
+    return LookupDisplayText(value);
   }
   if (type == u"TaxonomyFieldType" || type == u"TaxonomyFieldTypeMulti") {
-    return TaxonomyDisplayText(LookupDisplayText(property.value));
+    return TaxonomyDisplayText(LookupDisplayText(value));
   }
   if (type == u"Number" || type == u"Currency") {
-    if (auto* number = dynamic_cast<CMetaDataNumCur*>(&property)) return NumberDisplayText(*number);
-    return property.value;
+    if (const auto* number = dynamic_cast<const CMetaDataNumCur*>(&property))
+      return NumberDisplayText(*number, value);
+    return value;
   }
-  if (type == u"MultiChoice") return MultiChoiceDisplay(property.value);
+  if (type == u"MultiChoice") return MultiChoiceDisplay(value);
   if (type == u"URL") {
-    std::u16string text = property.value;
+    std::u16string text = value;
     TrimTrailing(text, u", ");
     return text;
   }
-  return property.value;
+  return value;
 }
 
 std::vector<std::u16string> SplitMultiChoiceValue(const std::u16string& value) {

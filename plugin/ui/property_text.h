@@ -54,16 +54,15 @@ std::u16string TimesHundredText(const std::u16string& text);
 // number (-$1,234.50). Text that is not a number comes back unchanged.
 std::u16string FormatNumberForDisplay(const std::u16string& text, std::int32_t decimals, std::int32_t lcid);
 
-// Drops trailing '0' and then '.' characters of a text with a decimal point
-// and no exponent; other texts are left alone.
-void TrimFractionZeros(std::u16string& text);
+// The Value cell of a Number or Currency column holding `value`. Trims
+// trailing zeros of `value` itself.
+std::u16string NumberDisplayText(const CMetaDataNumCur& column, std::u16string& value);
 
-// The Value cell of a Number or Currency column. Trims trailing zeros of
-// the stored value itself (the modified mark is untouched).
-std::u16string NumberDisplayText(CMetaDataNumCur& column);
-
-// The Value cell of any column, by its Type. A Note value with lone LF line
-// breaks gets CR LF ones in the column itself.
+// The Value cell of any column holding `value` (the column's own or an
+// edit of it), by the column's Type. A Note value with lone LF line breaks
+// gets CR LF ones in `value` itself, as a number loses trailing zeros.
+std::u16string PropertyCellText(const CMetaData& property, std::u16string& value);
+// The cell of the column's own value, which it normalizes in place.
 std::u16string PropertyCellText(CMetaData& property);
 
 // The choices of a MultiChoice value: ";#A;#B;#" (the server's form) or

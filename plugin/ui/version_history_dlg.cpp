@@ -5,6 +5,7 @@
 #include "plugin/res/resource_ids.h"
 #include "plugin/res/string_ids.h"
 #include "plugin/ui/property_text.h"
+#include "plugin/ui/size_text.h"
 #include "plugin/util/messages.h"
 #include "plugin/util/person_names.h"
 
@@ -45,7 +46,7 @@ bool CVersionHistoryDlg::OnInitDialog() {
     list->SetItemData(row, i);
     list->SetItemText(row, 1, VersionDateText(version.modified));
     list->SetItemText(row, 2, AccountOfLogin(version.modifiedBy));
-    list->SetItemText(row, 3, version.size);
+    list->SetItemText(row, 3, ReadableSizeText(version.size));
     list->SetItemText(row, 4, version.comment);
   }
   list->SetExtendedStyle(list->GetExtendedStyle() | pd::kListFullRowSelect | pd::kListGridLines);

@@ -5,10 +5,10 @@
 #include "platform/browser/sign_in_browser.h"
 #include "platform/dialogs/dialog_backend.h"
 #include "plugin/net/auth_caches.h"
+#include "plugin/net/forms_sign_in_probe.h"
 #include "plugin/res/module_instance.h"
 #include "plugin/res/resource_ids.h"
 #include "plugin/res/string_ids.h"
-#include "plugin/ui/forms_sign_in_probe.h"
 #include "plugin/util/messages.h"
 #include "plugin/util/url_parts.h"
 

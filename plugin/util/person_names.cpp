@@ -1,6 +1,6 @@
 #include "plugin/util/person_names.h"
 
-#include <algorithm>
+#include "platform/system/ascii_case.h"
 
 namespace tarnwick {
 namespace {
@@ -14,8 +14,6 @@ bool IsClaimHead(std::u16string_view login) {
     return false;
   return login[0] == u'i' || login[0] == u'c';
 }
-
-char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c; }
 
 }  // namespace
 
@@ -33,10 +31,7 @@ std::u16string AccountOfLogin(std::u16string_view login) {
 }
 
 bool SameLogin(std::u16string_view a, std::u16string_view b) {
-  const std::u16string left = AccountOfLogin(a);
-  const std::u16string right = AccountOfLogin(b);
-  return std::equal(left.begin(), left.end(), right.begin(), right.end(),
-                    [](char16_t x, char16_t y) { return Lower(x) == Lower(y); });
+  return platform::system::EqualsIgnoringAsciiCase(AccountOfLogin(a), AccountOfLogin(b));
 }
 
 }  // namespace tarnwick

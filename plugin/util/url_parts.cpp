@@ -4,23 +4,13 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/system/ascii_case.h"
 #include "platform/system/url_cracker.h"
 #include "plugin/util/percent_codec.h"
 #include "plugin/util/utf8_units.h"
 
 namespace tarnwick {
 namespace {
-
-bool EndsWithPdf(const std::u16string& url) {
-  if (url.size() < 4) return false;
-  static constexpr char16_t kSuffix[] = u".pdf";
-  for (std::size_t i = 0; i < 4; ++i) {
-    char16_t c = url[url.size() - 4 + i];
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-    if (c != kSuffix[i]) return false;
-  }
-  return true;
-}
 
 bool IsHexDigit(char16_t c) {
   return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
@@ -90,7 +80,7 @@ std::u16string SchemePrefixOf(const std::u16string& url) {
 }
 
 void StripPdfFileName(std::u16string& url) {
-  if (!EndsWithPdf(url)) return;
+  if (!platform::system::EndsWithIgnoringAsciiCase(url, u".pdf")) return;
   std::size_t slash = url.rfind(u'/');
   if (slash != std::u16string::npos) url.erase(slash + 1);
 }

@@ -1,6 +1,6 @@
 // The forms sign-in probe on the scripted transport: which answers give the
 // sign-in and landing addresses, the exact landing test, and redirects.
-#include "plugin/ui/forms_sign_in_probe.h"
+#include "plugin/net/forms_sign_in_probe.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
 // Every dialog template of the module drawn by the windowed backend: the
 // picture has the client size, each control's widget sits where the
 // template puts it (dialog units converted with the template font's base
-// units) within a pixel, and something is drawn inside each visible
-// control that draws itself. The pictures stay under the build folder.
+// units) within a pixel, a closed combo at its style's height, and
+// something is drawn inside each visible control that draws itself. The
+// pictures stay under the build folder.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -80,7 +81,13 @@ TEST(TemplateDrawingTest, EveryTemplateIsDrawnWhereItsUnitsSay) {
       EXPECT_LE(std::abs(drawn.x() - wanted.left), 1);
       EXPECT_LE(std::abs(drawn.y() - wanted.top), 1);
       EXPECT_LE(std::abs(drawn.right() + 1 - wanted.right()), 1);
-      EXPECT_LE(std::abs(drawn.bottom() + 1 - wanted.bottom()), 1);
+      if (control.kind == ControlKind::kComboBox || control.kind == ControlKind::kDropDownList) {
+        // The template's height is the dropped-down list's; closed, a combo is as tall as the style draws it.
+        EXPECT_EQ(drawn.height(), widget->sizeHint().height());
+        EXPECT_LT(drawn.height(), wanted.height);
+      } else {
+        EXPECT_LE(std::abs(drawn.bottom() + 1 - wanted.bottom()), 1);
+      }
       EXPECT_EQ(widget->isVisible(), (control.style & kStyleHidden) == 0);
       if (widget->isVisible() && DrawsItself(control.kind) && wanted.width > 2 && wanted.height > 2) {
         EXPECT_TRUE(HasDrawing(image, wanted)) << "nothing drawn in the control's rectangle";

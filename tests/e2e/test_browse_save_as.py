@@ -32,7 +32,8 @@ def rows(transcript, dialog_id=1046, occurrence=-1):
     block = blocks[occurrence]
     found = []
     for line in block:
-        m = re.match(r'^\d+ "(.*)" image \d+', line)
+        # The name is the first of the row's cells; the date and size follow.
+        m = re.match(r'^\d+ "((?:[^"\\]|\\.)*)"(?: "(?:[^"\\]|\\.)*")* image \d+', line)
         if m:
             found.append(m.group(1))
     return found
@@ -145,8 +146,9 @@ class BrowseTest(RoadTest):
         self.assertEqual(rows(transcript, occurrence=-2), all_rows)
         # Notes.txt has its own file-type image, Archive the folder image.
         block = transcript.dialog_block(1046)
-        self.assertIn('0 "Archive" image 1 selected', block)
-        self.assertTrue(any(re.match(r'1 "Notes.txt" image ([2-9])', line) for line in block), block)
+        self.assertTrue(any(re.match(r'0 "Archive" "[^"]+" "" image 1 selected$', line) for line in block), block)
+        self.assertTrue(any(re.match(r'1 "Notes.txt" "[^"]+" "10 bytes" image ([2-9])', line) for line in block),
+                        block)
         log = self.emulator.requests_since(mark)
         listed = [r.raw_path for r in log if r.method == "PROPFIND"]
         self.assertIn("/sites/demo/Shared%20Documents/Archive", listed)

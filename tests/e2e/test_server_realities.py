@@ -170,7 +170,9 @@ class TwoEditorsTest(RoadTest):
                     self.assertEqual(status, 200)
                     self.assertIn(b"Alices", mine)
                     self.assertBox(transcript, "Both versions of Report.pdf are kept.", times=1)
-                    self.assertBox(transcript, "Report (alice's changes) 2.pdf", times=1)
+                    # (The check-in question on close names the file too.)
+                    self.assertBox(transcript, "Yours has been saved as " + self.emulator.base.rstrip("/") + numbered,
+                                   times=1)
                     self.assertEqual([r.status for r in self.file_requests("PUT", REPORT)], [])
                 else:
                     self.assertEqual(self.server_item(numbered)[0], 404)

@@ -51,12 +51,17 @@ class WindowsTest(RoadTest):
 
     def assertDrawnAsTemplate(self, folder, template):
         """The dialog's picture has its client size and every widget sits
-        on the rectangle the template gives its control, within a pixel."""
+        on the rectangle the template gives its control, within a pixel; a
+        combo's template height is its dropped-down list's."""
         geometry = json.loads((folder / ("%d.json" % template)).read_text())
         self.assertEqual(list(png_size(folder / ("%d.png" % template))), geometry["client"][2:])
         self.assertTrue(geometry["controls"])
         for control in geometry["controls"]:
-            for wanted, drawn in zip(control["view"], control["widget"]):
+            view, widget = control["view"], control["widget"]
+            if "list" in control:
+                self.assertEqual(control["list"], [widget[0], widget[1] + widget[3], widget[2], view[3]], control)
+                view, widget = view[:3], widget[:3]
+            for wanted, drawn in zip(view, widget):
                 self.assertLessEqual(abs(wanted - drawn), 1, "%d: %s" % (template, control))
 
 

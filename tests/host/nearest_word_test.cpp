@@ -9,8 +9,10 @@
 namespace {
 
 TEST(NearestWordTest, SuggestsOnlyAClearlyNearestWord) {
-  constexpr std::array<std::string_view, 9> kWords = {"open", "save",     "save-as", "close", "reload",
-                                                      "docs", "activate", "click",   "check"};
+  // Two spellings of one menu item: they count as one word, the first.
+  constexpr std::array<std::string_view, 11> kWords = {"open",   "save",     "save-as",  "close",
+                                                       "reload", "docs",     "activate", "click",
+                                                       "check",  "Check In", "checkin"};
   struct Case {
     const char* typed;
     const char* meant;  // "" for no suggestion
@@ -26,6 +28,11 @@ TEST(NearestWordTest, SuggestsOnlyAClearlyNearestWord) {
       {"bogus", ""},         // near nothing
       {"open", ""},          // already a word
       {"", ""},
+      {"OPEN", "open"},          // another case is no edit
+      {"Clsoe", "close"},        // nor in a swap
+      {"chekin", "Check In"},    // nor are blanks
+      {"check in", "Check In"},  // the item, not the action word
+      {"   ", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

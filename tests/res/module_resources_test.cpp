@@ -138,6 +138,8 @@ constexpr std::array kDialogIds = {
     res::kDlgKeptCopy,
     res::kDlgVersionHistory,
     res::kDlgOverwrite,
+    res::kDlgKeptCopies,
+    res::kDlgSaveKeptCopy,
 };
 
 TEST(ModuleDialogs, EveryTemplateIsPresentUnderItsOwnId) {

@@ -8,7 +8,7 @@
 
 #include "plugin/docs/metadata/column_readers.h"
 #include "plugin/docs/metadata/metadata_conversions.h"
-#include "plugin/docs/metadata/metadata_state.h"
+#include "plugin/docs/metadata/property_changes.h"
 #include "tests/soap/soap_fixture.h"
 
 namespace tarnwick {
@@ -244,34 +244,70 @@ TEST(MetaDataConversions, NumberTextsAndBounds) {
   EXPECT_EQ(NumberValueText(2e22, false), u"2E+22");  // the mantissa's zeros only
 }
 
-TEST(MetaDataState, RestoresOnlyModifiedColumnsToTheirFirstRecord) {
-  CMetaData title, other;
+// What the server stores, the editors show and the ranges say all lose a
+// fraction's padding the same way; the integer's own zeros stay.
+TEST(NumberTexts, OnlyTheFractionLosesItsTrailingZeros) {
+  struct Case {
+    const char16_t* text;
+    const char16_t* trimmed;
+  };
+  const Case cases[] = {
+      {u"1.500", u"1.5"},
+      {u"2.000", u"2"},
+      {u"100.00", u"100"},
+      {u"100", u"100"},
+      {u"0.0", u"0"},
+      {u"-0.250", u"-0.25"},
+      {u"$1,234.50", u"$1,234.5"},
+      {u"1.50E+10", u"1.50E+10"},
+      {u"1..", u"1"},
+      {u"", u""},
+  };
+  for (const Case& c : cases) {
+    std::u16string text = c.text;
+    TrimFractionZeros(text);
+    EXPECT_EQ(text, c.trimmed);
+  }
+}
+
+// An edit keeps the value it replaced from its first recording, and only
+// the edited columns take a value and a mark when the edits are applied.
+TEST(PropertyChanges, RecordKeepsTheFirstValueAndApplyMarksOnlyEditedColumns) {
+  CMetaData title, other, unknown;
   title.StaticName = u"Title";
   title.value = u"before";
   other.StaticName = u"Other";
   other.value = u"unchanged";
-  CMetadataStateCtrler state;
-  state.RecordIfAbsent(title);
-  title.value = u"edited once";
-  title.modified = 1;
-  state.RecordIfAbsent(title);  // the first record stays
-  title.value = u"edited twice";
+  unknown.StaticName = u"NotShown";
+  PropertyChanges draft;
+  EXPECT_TRUE(draft.empty());
+  EXPECT_EQ(draft.ValueOf(title), u"before");
+  draft.Record(title, u"edited once");
+  draft.Record(title, u"edited twice");
+  draft.Record(unknown, u"x");
+  EXPECT_EQ(draft.ValueOf(title), u"edited twice");
+  EXPECT_EQ(draft.ValueOf(other), u"unchanged");
+  EXPECT_EQ(title.value, u"before");  // the draft leaves the column alone
+  ASSERT_EQ(draft.list().size(), 2u);
+  EXPECT_EQ(draft.list()[0].before, u"before");
+  EXPECT_EQ(draft.list()[0].after, u"edited twice");
+  EXPECT_EQ(draft.Find(u"Other"), nullptr);
 
-  other.value = u"edited but never recorded";
-  other.modified = 1;
-  state.Restore(title);
-  state.Restore(other);
+  // Back to the value read is still an edit the user confirmed.
+  draft.Record(title, u"before");
+  ApplyChanges(draft, {&title, &other});
   EXPECT_EQ(title.value, u"before");
-  EXPECT_EQ(title.modified, 0);
-  EXPECT_EQ(other.value, u"edited but never recorded");
-  EXPECT_EQ(other.modified, 1);
+  EXPECT_EQ(title.modified, 1);
+  EXPECT_EQ(other.value, u"unchanged");
+  EXPECT_EQ(other.modified, 0);
 
-  title.value = u"unmarked edit";
-  state.Restore(title);  // not marked modified: stays
-  EXPECT_EQ(title.value, u"unmarked edit");
-  EXPECT_TRUE(state.Has(u"Title"));
-  state.Clear();
-  EXPECT_TRUE(state.Empty());
+  other.modified = 1;
+  other.value = u"sent earlier";
+  const std::vector<PropertyChange> marked = MarkedChanges({&other, &unknown, &title});
+  ASSERT_EQ(marked.size(), 2u);
+  EXPECT_EQ(marked[0].column, u"Other");
+  EXPECT_EQ(marked[0].after, u"sent earlier");
+  EXPECT_EQ(marked[1].column, u"Title");
 }
 
 }  // namespace

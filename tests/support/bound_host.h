@@ -13,6 +13,7 @@
 #include "platform/host/host_state.h"
 #include "platform/host/plugin_host.h"
 #include "plugin/res/module_instance.h"
+#include "plugin/shell/module_document_delegate.h"
 #include "plugin/shell/tarnwick_app.h"
 #include "plugin/ui/dialog_request_delegate.h"
 #include "sdk/host_api.h"
@@ -35,9 +36,11 @@ class BoundHostTest : public ::testing::Test {
     tarnwick::TheApp().languageHandle = tarnwick::host::HostLang::Open(tarnwick::res::ModuleInstance());
     // The module's own dialogs, as a started module has them.
     previousDelegate_ = tarnwick::InstallRequestDelegate(std::make_unique<tarnwick::DialogRequestDelegate>());
+    previousDocumentDelegate_ = tarnwick::InstallDocumentDelegate(tarnwick::MakeModuleDocumentDelegate());
   }
 
   void TearDown() override {
+    tarnwick::InstallDocumentDelegate(std::move(previousDocumentDelegate_));
     tarnwick::InstallRequestDelegate(std::move(previousDelegate_));
     tarnwick::host::HostLang::Close(tarnwick::TheApp().languageHandle);
     tarnwick::TheApp().languageHandle = nullptr;
@@ -51,4 +54,5 @@ class BoundHostTest : public ::testing::Test {
   std::vector<platform::host::MessageBoxRequest> shown_;
   std::deque<std::int32_t> answers_;
   std::unique_ptr<tarnwick::RequestDelegate> previousDelegate_;
+  std::unique_ptr<tarnwick::DocumentDelegate> previousDocumentDelegate_;
 };

@@ -127,10 +127,40 @@ TEST_F(SiteTest, NamedWebDavEntriesAreFoldersByTheirKind) {
   EXPECT_TRUE(table.Find(u"Report.pdf")->isPdf);
 }
 
+// The columns the browser shows come as the server sent them: a file's
+// date and length, a folder's date only; an entry without them has none.
+TEST_F(SiteTest, EntriesCarryTheirDateAndLength) {
+  const std::string date = "<D:getlastmodified>Mon, 06 May 2024 10:11:00 GMT</D:getlastmodified>";
+  FolderTable table = Read(Multistatus(
+      Entry("/a/Report.pdf", Named("Report.pdf", date + "<D:getcontentlength>12288</D:getcontentlength>")) +
+      Entry("/a/Archive", Named("Archive", "<D:isFolder>t</D:isFolder>" + date +
+                                               "<D:getcontentlength>0</D:getcontentlength>")) +
+      Entry("/a/bare.pdf", Named("bare.pdf"))));
+  struct Expected {
+    const char16_t* name;
+    const char16_t* modified;
+    const char16_t* size;
+  };
+  const Expected expected[] = {
+      {u"Archive", u"Mon, 06 May 2024 10:11:00 GMT", u""},
+      {u"Report.pdf", u"Mon, 06 May 2024 10:11:00 GMT", u"12288"},
+      {u"bare.pdf", u"", u""},
+  };
+  ASSERT_EQ(table.size(), std::size(expected));
+  for (const Expected& e : expected) {
+    SCOPED_TRACE(Utf8FromUtf16(e.name));
+    const FolderEntry* entry = table.Find(e.name);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->modified, e.modified);
+    EXPECT_EQ(entry->size, e.size);
+  }
+}
+
 // Reading into a table that holds entries replaces those of the same name
 // and keeps the rest, in code-unit order (upper case before lower case).
 TEST_F(SiteTest, ReadingMergesByNameInCodeUnitOrder) {
-  FolderTable table = {{u"kept", {u"/old/kept", false, false}}, {u"b.pdf", {u"/old/b.pdf", false, true}}};
+  FolderTable table = {{u"kept", {u"/old/kept", false, false, {}, {}}},
+                       {u"b.pdf", {u"/old/b.pdf", false, true, {}, {}}}};
   std::optional<FolderEntries> entries = ReadFolderEntries(
       ParseAnswer(Multistatus(Entry("/new/b.pdf", Named("b.pdf")) + Entry("/new/B.pdf", Named("B.pdf")) +
                               Entry("/new/\xC3\xA9", Named("\xC3\xA9")))));

@@ -239,5 +239,109 @@ TEST_F(LocalCopiesTest, AStateChangeReplacesTheRecordWhole) {
   copies.Discard(path);
 }
 
+// Saving a kept copy elsewhere: a file that is there is replaced only when
+// the caller says so, a write that fails leaves nothing behind, and the
+// kept copy and its record stay in every case.
+TEST_F(LocalCopiesTest, AKeptCopySavedElsewhereReplacesOnlyWhenTold) {
+  using Outcome = LocalCopies::SaveOutcome;
+  struct Case {
+    const char* name;
+    const char* there;  // what the target holds before; null: nothing
+    bool replace;
+    sys::DiskFault fault;
+    Outcome outcome;
+    const char* holds;  // the target afterwards; null: nothing
+  };
+  const Case cases[] = {
+      {"a new file", nullptr, false, {}, Outcome::kSaved, "edits"},
+      {"a new file, replace allowed", nullptr, true, {}, Outcome::kSaved, "edits"},
+      {"a file there", "older", false, {}, Outcome::kTargetExists, "older"},
+      {"a file there, replaced", "older", true, {}, Outcome::kSaved, "edits"},
+      {"the write fails", nullptr, false, {sys::DiskStep::kWrite, 1, ENOSPC}, Outcome::kFailed, nullptr},
+      {"the rename fails", "older", true, {sys::DiskStep::kRename, 1, EIO}, Outcome::kFailed, "older"},
+  };
+  LocalCopies& copies = LocalCopies::Process();
+  const std::u16string kept = copies.Keep(NewCopy(copies, kReportUrl, "edits"));
+  const std::u16string folder = TempDirectory16() + u"saved/";
+  ASSERT_TRUE(sys::MakePrivateDirectory(Utf8FromUtf16(folder)));
+  const std::u16string target = folder + u"Report.pdf";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sys::RemoveFile(Utf8FromUtf16(target));
+    if (c.there != nullptr) WriteFile(target, c.there);
+    std::uint32_t error = 0;
+    sys::ArmDiskFault(c.fault);
+    EXPECT_EQ(copies.SaveKeptAs(kept, target, c.replace, error), c.outcome);
+    sys::ArmDiskFault({});
+    EXPECT_EQ(error != 0, c.outcome == Outcome::kFailed) << error;
+    if (c.holds != nullptr) {
+      EXPECT_EQ(ReadWholeFile(target), c.holds);
+    } else {
+      EXPECT_FALSE(Exists(target));
+    }
+    // Nothing written aside stays.
+    EXPECT_EQ(sys::DirectoryEntries(Utf8FromUtf16(folder)).size(), c.holds != nullptr ? 1u : 0u);
+    EXPECT_EQ(ReadWholeFile(kept), "edits");
+    EXPECT_TRUE(Exists(kept + kSourceRecordSuffix));
+  }
+  std::uint32_t error = 0;
+  EXPECT_EQ(copies.SaveKeptAs(kept, folder + u"missing/Report.pdf", false, error), Outcome::kFailed);
+  EXPECT_NE(error, 0u);
+}
+
+TEST_F(LocalCopiesTest, KeptPathsAreThoseInTheKeptFolder) {
+  LocalCopies& copies = LocalCopies::Process();
+  const std::u16string kept = copies.Keep(NewCopy(copies, kReportUrl, "edits"));
+  const struct {
+    std::u16string path;
+    bool isKept;
+  } cases[] = {
+      {kept, true},
+      {KeptDirectory16() + u"never there.pdf", true},
+      {CopyDirectory16() + u"../kept/Report.pdf", true},
+      {KeptDirectory16() + u"inner/Report.pdf", false},
+      {CopyDirectory16() + u"Report.pdf", false},
+      {TempDirectory16() + u"kept", false},
+      {TempDirectory16() + u"kept-not/Report.pdf", false},
+      {u"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(copies.IsKeptPath(c.path), c.isKept) << Utf8FromUtf16(c.path);
+}
+
+TEST_F(LocalCopiesTest, KeepingACopyTellsTheListenerOnlyWhenItMoved) {
+  LocalCopies& copies = LocalCopies::Process();
+  int told = 0;
+  copies.SetKeptListener([&] { ++told; });
+  const std::u16string kept = copies.Keep(NewCopy(copies, kReportUrl, "edits"));
+  EXPECT_EQ(told, 1);
+  // Already kept, or nothing to keep: nothing moved.
+  EXPECT_EQ(copies.Keep(kept), kept);
+  EXPECT_EQ(copies.Keep(u""), u"");
+  EXPECT_EQ(told, 1);
+  copies.SetKeptListener(nullptr);
+  copies.Keep(NewCopy(copies, kReportUrl, "more edits"));
+  EXPECT_EQ(told, 1);
+}
+
+TEST(KeptCopyFileNameTest, TheDocumentsNameElseTheCopysOwn) {
+  const struct {
+    KeptCopy copy;
+    std::u16string name;
+  } cases[] = {
+      {{u"/tmp/t/kept/Report(1).pdf", kReportUrl, 0}, u"Report.pdf"},
+      {{u"/tmp/t/kept/x.pdf", u"http://sp/lib/100%25%20Plan.pdf", 0}, u"100% Plan.pdf"},
+      {{u"/tmp/t/kept/Left behind.pdf", u"", 0}, u"Left behind.pdf"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(KeptCopyFileName(c.copy), c.name) << Utf8FromUtf16(c.copy.url);
+  // A name the server gave never leads out of the folder it is saved in.
+  for (const char16_t* url :
+       {u"http://sp/lib/..%2F..%2Fetc%2Fpasswd", u"http://sp/lib/..", u"http://sp/lib/"}) {
+    const std::u16string name = KeptCopyFileName({u"/tmp/t/kept/x.pdf", url, 0});
+    EXPECT_EQ(name.find(u'/'), std::u16string::npos) << Utf8FromUtf16(name);
+    EXPECT_NE(name, u"..");
+    EXPECT_FALSE(name.empty());
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick

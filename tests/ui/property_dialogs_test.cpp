@@ -7,7 +7,6 @@
 #include "plugin/docs/cspdocinfo.h"
 #include "plugin/docs/metadata/metadata.h"
 #include "plugin/docs/metadata/metadata_conversions.h"
-#include "plugin/docs/metadata/metadata_state.h"
 #include "plugin/ui/doc_property_dlg.h"
 #include "plugin/ui/document_dialogs.h"
 #include "plugin/ui/edit_prop_metadata_dlg.h"
@@ -95,7 +94,12 @@ TEST_F(PropertyDialogs, CancelAfterTwoEditsRestoresTheFirstValue) {
       sawC = true;
   }
   EXPECT_TRUE(sawC);
-  EXPECT_TRUE(session_->GetStateController()->Empty());
+  // Nothing of the cancelled edits comes back with the next dialog.
+  backend_->QueueActions({"click 1"});
+  EXPECT_EQ(RunPropertiesDialog(), pd::kIdOk);
+  EXPECT_EQ(Narrow(title->value), "A");
+  EXPECT_EQ(title->modified, 0);
+  EXPECT_EQ(backend_->dialogsShown().back().Find(1016)->rows[0].cells[1], u"A");
 }
 
 TEST_F(PropertyDialogs, OkKeepsTheEditsMarkedModified) {

@@ -32,6 +32,12 @@ class QtControl {
   std::uint32_t id() const { return id_; }
   virtual QWidget* widget() const = 0;
 
+  // Puts the widget where the framework puts the control. Most widgets take
+  // the rectangle as it is; a drop-down takes its closed height there.
+  virtual void Place(const PixelRect& rect) {
+    widget()->setGeometry(rect.left, rect.top, rect.width, rect.height);
+  }
+
   // Shows `view` (text, states, rows) without reporting anything back.
   virtual void Sync(const ControlView& view, const IconLookup& icons) = 0;
 
@@ -39,6 +45,10 @@ class QtControl {
   // action its new state stands for; nothing when this kind of widget has
   // no such gesture (the dialog then answers the action as given).
   virtual std::optional<DialogAction> Actuate(const DialogAction& action) = 0;
+
+  // Fields of its own for the notes beside a picture (", \"list\": [...]"),
+  // appended to the control's JSON object; most controls have none.
+  virtual std::string NotesJson() const { return {}; }
 
   // The control's content is worked in a window of its own (a browser's),
   // so this one only mirrors it. Most controls have no such mode.
@@ -89,6 +99,10 @@ std::unique_ptr<QtControl> CreateQtTreeView(const ControlView& view, QWidget* pa
 std::unique_ptr<QtControl> CreateQtPicker(const ControlView& view, QWidget* parent, ActionSink sink);
 std::unique_ptr<QtControl> CreateQtStatic(const ControlView& view, QWidget* parent, ActionSink sink);
 std::unique_ptr<QtControl> CreateQtBrowser(const ControlView& view, QWidget* parent, ActionSink sink);
+
+// The height the style draws a closed combo at in the dialog font, with an
+// edit part or without (its rows do not change it).
+int ClosedComboHeight(bool editable);
 
 // Conversions shared by the widgets. A text a widget shows has its
 // control characters replaced (visible_text.h); a window title has them

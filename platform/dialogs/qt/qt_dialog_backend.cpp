@@ -160,6 +160,9 @@ void QtDialogBackend::RefuseDialogAction(const DialogView& view, std::string_vie
 
 void QtDialogBackend::DialogEnded(const DialogView& view, std::int32_t result) {
   transcript_.DialogEnded(view, result);
+  // What the dialog came to show (rows a search found, say), as it was left.
+  if (QtDialogWindow* shown = WindowOf(view.instance); shown != nullptr && screenshots_.enabled())
+    screenshots_.Write(std::to_string(view.templateId) + "-end", shown->Grab(), shown->GeometryJson());
   std::erase(stack_, view.instance);
   if (IsPage(view.instance)) {
     // Left, not closed: the page stays in the host's window until the next.
@@ -175,7 +178,8 @@ std::int32_t QtDialogBackend::ShowMessageBox(const MessageBoxView& box) {
   QtMessageBox shown(box, TopWindow(), input_);
   Settle();
   if (screenshots_.enabled()) {
-    screenshots_.Write("message-" + std::to_string(screenshots_.Next("message")), shown.Grab());
+    screenshots_.Write("message-" + std::to_string(screenshots_.Next("message")), shown.Grab(),
+                       shown.NotesJson());
   }
   const std::int32_t answer = transcript_.ShowMessageBox(box);
   input_.DropInjected();
@@ -186,7 +190,8 @@ CredentialPromptAnswer QtDialogBackend::ShowCredentialPrompt(const CredentialPro
   QtCredentialWindow shown(prompt, TopWindow(), input_);
   Settle();
   if (screenshots_.enabled()) {
-    screenshots_.Write("credentials-" + std::to_string(screenshots_.Next("credentials")), shown.Grab());
+    screenshots_.Write("credentials-" + std::to_string(screenshots_.Next("credentials")), shown.Grab(),
+                       shown.NotesJson());
   }
   CredentialPromptAnswer answer = transcript_.ShowCredentialPrompt(prompt);
   input_.DropInjected();

@@ -6,14 +6,16 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/dialogs/control.h"
 #include "platform/dialogs/geometry.h"
+#include "platform/dialogs/qt/qt_text_fit.h"
+#include "platform/dialogs/window.h"
 
 namespace platform::dialogs::qt {
 
@@ -37,6 +39,12 @@ class QtDialogWindow::Frame final : public QDialog {
   }
   void closeEvent(QCloseEvent* event) override {
     event->ignore();
+    // While the dialog waits on a window of its own it reads no actions:
+    // the close box reaches it as a message, which it takes as Cancel.
+    if (owner_.elsewhere_) {
+      if (owner_.view_.window != nullptr) PostMessage(owner_.view_.window, kMsgClose, 0, 0);
+      return;
+    }
     SendKey(Key::kEscape);
   }
 
@@ -156,14 +164,49 @@ void QtDialogWindow::Sync(const DialogView& view) {
     auto found = controls_.find(control.id);
     if (found == controls_.end()) continue;
     QWidget* widget = found->second->widget();
-    widget->setGeometry(control.rect.left, control.rect.top, control.rect.width, control.rect.height);
+    found->second->Place(control.rect);
     widget->setEnabled(control.enabled);
     widget->setVisible(control.visible);
     found->second->Sync(control, icons);
     if (control.focused) focus = widget;
   }
+  GrowCutLabels(view);
   SyncFilterBox(view);
   if (focus != nullptr && dialog_->isVisible() && !focus->hasFocus()) focus->setFocus(Qt::OtherFocusReason);
+}
+
+namespace {
+
+QRect RectOf(const PixelRect& rect) { return QRect(rect.left, rect.top, rect.width, rect.height); }
+
+bool Overlap(const QRect& a, const QRect& b) { return a.intersected(b).isValid(); }
+
+}  // namespace
+
+// The template sizes a label for the system's face; where ours is a little
+// wider, a label takes what it needs of the free room beside or below it.
+void QtDialogWindow::GrowCutLabels(const DialogView& view) {
+  const QRect client(0, 0, view.client.width, view.client.height);
+  for (const ControlView& control : view.controls) {
+    auto* label = control.kind == ControlKind::kLabel && control.visible
+                      ? qobject_cast<QLabel*>(ControlWidget(control.id))
+                      : nullptr;
+    if (label == nullptr) continue;
+    const QRect placed = RectOf(control.rect);
+    for (const QSize& size : RoomsToShowWhole(*label)) {
+      const QRect grown(placed.topLeft(), size);
+      auto crowds = [&](const ControlView& other) {
+        if (other.id == control.id || !other.visible) return false;
+        QWidget* widget = ControlWidget(other.id);
+        return widget != nullptr && Overlap(grown, widget->geometry()) &&
+               !Overlap(placed, RectOf(other.rect));
+      };
+      if (!client.contains(grown) || std::any_of(view.controls.begin(), view.controls.end(), crowds))
+        continue;
+      label->setGeometry(grown);
+      break;
+    }
+  }
 }
 
 namespace {
@@ -246,6 +289,7 @@ const ControlView* QtDialogWindow::VisibleBrowser() const {
 }
 
 void QtDialogWindow::SetElsewhere(bool elsewhere) {
+  elsewhere_ = elsewhere;
   for (auto& [id, control] : controls_) control->SetElsewhere(elsewhere);
 }
 
@@ -260,23 +304,6 @@ QImage QtDialogWindow::Grab() const { return dialog_->grab().toImage(); }
 
 namespace {
 
-std::string JsonText(std::string_view text) {
-  std::string json = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') {
-      json += '\\';
-      json += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      json += escaped;
-    } else {
-      json += c;
-    }
-  }
-  return json + "\"";
-}
-
 // A web page's items as the widgets that draw them; a password's text never.
 std::string PageItemsJson(const QWidget& control) {
   QList<QWidget*> items =
@@ -289,20 +316,29 @@ std::string PageItemsJson(const QWidget& control) {
   std::string json = ", \"items\": [";
   for (qsizetype i = 0; i < items.size(); ++i) {
     const QWidget* item = items[i];
+    const QRect drawn(item->mapTo(&control, QPoint(0, 0)) + control.pos(), item->size());
+    const std::string place = ", \"rect\": [" + std::to_string(drawn.x()) + ", " + std::to_string(drawn.y()) +
+                              ", " + std::to_string(drawn.width()) + ", " + std::to_string(drawn.height()) +
+                              "]" + FitJson(*item);
     std::string text;
     if (const auto* edit = qobject_cast<const QLineEdit*>(item)) {
       text = edit->echoMode() == QLineEdit::Normal ? edit->text().toStdString() : "";
       json += std::string(i ? ", " : "") + "{\"name\": \"" + item->objectName().toStdString() +
               "\", \"widget\": \"edit\", \"password\": " +
-              (edit->echoMode() == QLineEdit::Normal ? "false" : "true") + ", \"text\": " + JsonText(text) +
-              ", \"enabled\": " + (item->isEnabled() ? "true" : "false") + "}";
+              (edit->echoMode() == QLineEdit::Normal ? "false" : "true") + ", \"text\": " + JsonString(text) +
+              ", \"enabled\": " + (item->isEnabled() ? "true" : "false") + place + "}";
     } else if (const auto* button = qobject_cast<const QPushButton*>(item)) {
       json += std::string(i ? ", " : "") + "{\"name\": \"" + item->objectName().toStdString() +
-              "\", \"widget\": \"button\", \"text\": " + JsonText(button->text().toStdString()) +
-              ", \"enabled\": " + (item->isEnabled() ? "true" : "false") + "}";
+              "\", \"widget\": \"button\", \"text\": " + JsonString(button->text().toStdString()) +
+              ", \"enabled\": " + (item->isEnabled() ? "true" : "false") + place + "}";
     }
   }
   return json + "], \"elsewhere\": " + (elsewhere ? "true" : "false");
+}
+
+std::string ClosedHeightsJson() {
+  return "{\"combo\": " + std::to_string(ClosedComboHeight(true)) +
+         ", \"dropdown\": " + std::to_string(ClosedComboHeight(false)) + "}";
 }
 
 }  // namespace
@@ -313,23 +349,33 @@ std::string QtDialogWindow::GeometryJson() const {
            std::to_string(height) + "]";
   };
   std::string json = "{\"template\": " + std::to_string(view_.templateId) +
-                     ", \"caption\": " + JsonText(dialog_->windowTitle().toStdString()) +
+                     ", \"caption\": " + JsonString(dialog_->windowTitle().toStdString()) +
                      ", \"window\": " + (dialog_->isWindow() ? "true" : "false") +
-                     ", \"client\": " + rect(0, 0, dialog_->width(), dialog_->height()) + ", \"controls\": [";
+                     ", \"client\": " + rect(0, 0, dialog_->width(), dialog_->height()) +
+                     ", \"closedHeights\": " + ClosedHeightsJson() + ", \"controls\": [";
   bool first = true;
   for (const ControlView& control : view_.controls) {
-    QWidget* widget = ControlWidget(control.id);
-    if (widget == nullptr) continue;
+    auto found = controls_.find(control.id);
+    if (found == controls_.end()) continue;
+    QWidget* widget = found->second->widget();
     const QRect drawn = widget->geometry();
     json +=
         std::string(first ? "" : ",") + "\n  {\"id\": " + std::to_string(control.id) + ", \"kind\": \"" +
         ControlKindName(control.kind) + "\", \"visible\": " + (widget->isVisible() ? "true" : "false") +
         ", \"view\": " + rect(control.rect.left, control.rect.top, control.rect.width, control.rect.height) +
-        ", \"widget\": " + rect(drawn.x(), drawn.y(), drawn.width(), drawn.height()) +
-        PageItemsJson(*widget) + "}";
+        ", \"widget\": " + rect(drawn.x(), drawn.y(), drawn.width(), drawn.height()) + FitJson(*widget) +
+        found->second->NotesJson() + PageItemsJson(*widget) + "}";
     first = false;
   }
-  return json + "\n]}\n";
+  json += "\n], \"extras\": [";
+  // Widgets of the window's own that no control stands for.
+  if (filterBox_ != nullptr) {
+    const QRect box = filterBox_->geometry();
+    json += "{\"name\": " + JsonString(filterBox_->objectName().toStdString()) +
+            ", \"visible\": " + (filterBox_->isVisible() ? "true" : "false") +
+            ", \"widget\": " + rect(box.x(), box.y(), box.width(), box.height()) + "}";
+  }
+  return json + "]}\n";
 }
 
 }  // namespace platform::dialogs::qt

@@ -64,6 +64,7 @@ class QtDialogWindow {
   const ControlView* VisibleBrowser() const;
   void AddWidget(const ControlView& control);
   void MatchControls(const DialogView& view);
+  void GrowCutLabels(const DialogView& view);
   // The filter box above the dialog's filterable list, made on first need.
   void SyncFilterBox(const DialogView& view);
   std::optional<DialogAction> ActuateFilter(const DialogAction& action);
@@ -75,6 +76,7 @@ class QtDialogWindow {
   DialogView view_;
   QPointer<QLineEdit> filterBox_;
   bool syncingFilter_ = false;  // set while the box shows the view's filter
+  bool elsewhere_ = false;      // the dialog waits on a window of its own
 };
 
 }  // namespace platform::dialogs::qt

@@ -29,7 +29,10 @@ class QtLineEdit final : public QtControl {
     // A password's view never carries the text; the widget keeps what was typed.
     if (view.password) return;
     const QString text = WidgetText(view.text);
-    if (edit_->text() != text) edit_->setText(text);
+    if (edit_->text() == text) return;
+    edit_->setText(text);
+    // A shown value too long for the box is read from its start, as the system's edits show it.
+    if (view.readOnly) edit_->setCursorPosition(0);
   }
   std::optional<DialogAction> Actuate(const DialogAction& action) override {
     if (action.kind != ActionKind::kSet) return std::nullopt;

@@ -32,6 +32,12 @@ QIcon IconFor(const ImageSource& source, const void* module) {
       return QIcon::fromTheme(QStringLiteral("dialog-information"),
                               style->standardIcon(QStyle::SP_MessageBoxInformation));
     case ImageSource::Kind::kFileType: {
+      // The theme's file the platform layer found, where Qt knows no theme
+      // (the offscreen platform, a bare X session): a PDF gets its own icon.
+      if (!source.file.empty()) {
+        const QIcon themed(QString::fromStdString(source.file));
+        if (!themed.pixmap(16, 16).isNull()) return themed;
+      }
       const QMimeType type = QMimeDatabase().mimeTypeForFile(
           QStringLiteral("file") + ToQString(source.extension), QMimeDatabase::MatchExtension);
       return QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName(),

@@ -5,9 +5,14 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSignalBlocker>
 #include <QTreeWidget>
+#include <algorithm>
+#include <map>
 
 #include "platform/dialogs/qt/qt_control.h"
+#include "platform/dialogs/qt/qt_dialog_window.h"
+#include "platform/dialogs/qt/qt_text_fit.h"
 #include "platform/dialogs/text_convert.h"
 
 namespace platform::dialogs::qt {
@@ -31,10 +36,51 @@ DialogAction WithRows(DialogAction action, std::vector<int> rows) {
   return action;
 }
 
+// A template gives a combo the height of its dropped-down list: closed,
+// it is as tall as the style draws an edit, and its list drops below it
+// as tall as the template says (no taller than its rows).
+class DropDown final : public QComboBox {
+ public:
+  explicit DropDown(QWidget* parent) : QComboBox(parent) {}
+
+  void SetListHeight(int height) { listHeight_ = height; }
+  int listHeight() const { return listHeight_; }
+
+  void showPopup() override {
+    setMaxVisibleItems(std::max(1, count()));
+    QComboBox::showPopup();
+    QWidget* popup = view()->window();
+    if (popup == window() || listHeight_ <= 0) return;
+    const int natural = popup->height();
+    const int rowHeight = std::max(1, view()->sizeHintForRow(0));
+    const int chrome = natural - view()->viewport()->height();
+    const int height = std::min(natural, std::max(listHeight_, rowHeight + chrome));
+    popup->setGeometry(QRect(mapToGlobal(QPoint(0, this->height())), QSize(popup->width(), height)));
+  }
+
+ private:
+  int listHeight_ = 0;
+};
+
+}  // namespace
+
+int ClosedComboHeight(bool editable) {
+  static const auto heights = [] {
+    QComboBox combo;
+    combo.setFont(DialogFont());
+    const int plain = combo.sizeHint().height();
+    combo.setEditable(true);
+    return std::pair{plain, combo.sizeHint().height()};
+  }();
+  return editable ? heights.second : heights.first;
+}
+
+namespace {
+
 class QtComboBox final : public QtControl {
  public:
   QtComboBox(const ControlView& view, QWidget* parent, ActionSink sink)
-      : QtControl(view.id, std::move(sink)), combo_(new QComboBox(parent)) {
+      : QtControl(view.id, std::move(sink)), combo_(new DropDown(parent)) {
     combo_->setEditable(view.kind == ControlKind::kComboBox);
     combo_->setInsertPolicy(QComboBox::NoInsert);
     QObject::connect(combo_, &QComboBox::activated,
@@ -48,6 +94,15 @@ class QtComboBox final : public QtControl {
     }
   }
   QWidget* widget() const override { return combo_; }
+  void Place(const PixelRect& rect) override {
+    combo_->setGeometry(rect.left, rect.top, rect.width, ClosedComboHeight(combo_->isEditable()));
+    combo_->SetListHeight(rect.height);
+  }
+  std::string NotesJson() const override {
+    const QRect closed = combo_->geometry();
+    return ", \"list\": [" + std::to_string(closed.x()) + ", " + std::to_string(closed.bottom() + 1) + ", " +
+           std::to_string(closed.width()) + ", " + std::to_string(combo_->listHeight()) + "]";
+  }
   void Sync(const ControlView& view, const IconLookup&) override {
     Quiet quiet(*this);
     const std::vector<std::u16string> entries = FirstCells(view);
@@ -80,7 +135,7 @@ class QtComboBox final : public QtControl {
   }
 
  private:
-  QComboBox* combo_;
+  DropDown* combo_;
   std::vector<std::u16string> entries_;
 };
 
@@ -151,8 +206,15 @@ class QtListView final : public QtControl {
   }
   QWidget* widget() const override { return list_; }
 
+  void Place(const PixelRect& rect) override {
+    const QSize before = list_->size();
+    list_->setGeometry(rect.left, rect.top, rect.width, rect.height);
+    if (list_->size() != before) FitColumns(*list_);
+  }
+
   void Sync(const ControlView& view, const IconLookup& icons) override {
     Quiet quiet(*this);
+    bool changed = false;
     if (view.columns != columns_) {
       QStringList headers;
       for (const auto& column : view.columns) headers << ToQString(column);
@@ -160,28 +222,37 @@ class QtListView final : public QtControl {
       list_->setHeaderLabels(headers);
       list_->setHeaderHidden(view.columns.empty());
       columns_ = view.columns;
+      changed = true;
     }
-    std::vector<RowContent> content;
-    for (const RowView& row : view.rows) content.push_back({row.cells, row.image, row.checked.has_value()});
-    if (content != content_) {
+    if (!ShowsRows(view.rows)) {
+      std::vector<RowContent> content;
+      content.reserve(view.rows.size());
+      for (const RowView& row : view.rows) content.push_back({row.cells, row.image, row.checked.has_value()});
       list_->clear();
+      // Rows are made apart and put in at once, each image's icon looked up
+      // once: an item in the list tells it of every change.
+      QList<QTreeWidgetItem*> items;
+      items.reserve(static_cast<qsizetype>(view.rows.size()));
+      std::map<int, QIcon> iconOfImage;
       for (const RowView& row : view.rows) {
-        auto* item = new QTreeWidgetItem(list_);
+        auto* item = new QTreeWidgetItem;
         for (std::size_t cell = 0; cell < row.cells.size(); ++cell) {
           item->setText(static_cast<int>(cell), ToQString(row.cells[cell]));
         }
         if (row.image >= 0 && static_cast<std::size_t>(row.image) < view.images.size()) {
-          item->setIcon(0, icons(view.images[static_cast<std::size_t>(row.image)]));
+          auto [icon, fresh] = iconOfImage.try_emplace(row.image);
+          if (fresh) icon->second = icons(view.images[static_cast<std::size_t>(row.image)]);
+          item->setIcon(0, icon->second);
         }
+        items.push_back(item);
       }
+      list_->addTopLevelItems(items);
       content_ = std::move(content);
+      changed = true;
     }
-    for (int i = 0; i < list_->topLevelItemCount(); ++i) {
-      const RowView& row = view.rows[static_cast<std::size_t>(i)];
-      QTreeWidgetItem* item = list_->topLevelItem(i);
-      item->setSelected(row.selected);
-      if (row.checked) item->setCheckState(0, *row.checked ? Qt::Checked : Qt::Unchecked);
-    }
+    // Checks and images take room in the first column: set them before measuring.
+    SyncStates(view);
+    if (changed) FitColumns(*list_);
   }
 
   std::optional<DialogAction> Actuate(const DialogAction& action) override {
@@ -220,6 +291,36 @@ class QtListView final : public QtControl {
   }
 
  private:
+  // Whether the widget's rows have `rows`' texts and images already; read
+  // in place, so that a sync of a long list copies nothing.
+  bool ShowsRows(const std::vector<RowView>& rows) const {
+    if (rows.size() != content_.size()) return false;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const RowContent& shown = content_[i];
+      if (rows[i].image != shown.image || rows[i].checked.has_value() != shown.checkable ||
+          rows[i].cells != shown.cells)
+        return false;
+    }
+    return true;
+  }
+
+  // Only what changed is set: each change goes through the selection or
+  // the item model, and a tick would be reported (quietly) with a search
+  // for its row.
+  void SyncStates(const ControlView& view) {
+    for (int i = 0; i < list_->topLevelItemCount(); ++i) {
+      const RowView& row = view.rows[static_cast<std::size_t>(i)];
+      QTreeWidgetItem* item = list_->topLevelItem(i);
+      if (item->isSelected() != row.selected) item->setSelected(row.selected);
+      if (!row.checked) continue;
+      const Qt::CheckState state = *row.checked ? Qt::Checked : Qt::Unchecked;
+      if (item->data(0, Qt::CheckStateRole).isNull() || item->checkState(0) != state) {
+        const QSignalBlocker quietList(list_);
+        item->setCheckState(0, state);
+      }
+    }
+  }
+
   // The first row whose first cell is `text`, as a one-row list.
   std::vector<int> RowsNamed(const std::string& text) const {
     const QString wanted = QString::fromStdString(text);

@@ -10,6 +10,7 @@
 
 #include "platform/dialogs/qt/qt_control.h"
 #include "platform/dialogs/qt/qt_dialog_window.h"
+#include "platform/dialogs/qt/qt_text_fit.h"
 #include "platform/dialogs/text_convert.h"
 
 namespace platform::dialogs::qt {
@@ -97,6 +98,8 @@ QtMessageBox::~QtMessageBox() {
 
 QImage QtMessageBox::Grab() const { return box_->grab().toImage(); }
 
+std::string QtMessageBox::NotesJson() const { return WindowNotesJson(*box_); }
+
 QtCredentialWindow::QtCredentialWindow(const CredentialPromptView& prompt, QWidget* parent,
                                        WindowInput& input)
     : input_(input), window_(std::make_unique<QDialog>(parent)) {
@@ -151,5 +154,7 @@ void QtCredentialWindow::Submit() {
 }
 
 QImage QtCredentialWindow::Grab() const { return window_->grab().toImage(); }
+
+std::string QtCredentialWindow::NotesJson() const { return WindowNotesJson(*window_); }
 
 }  // namespace platform::dialogs::qt

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QWidget>
 #include <memory>
+#include <string>
 
 #include "platform/dialogs/dialog_view.h"
 #include "platform/dialogs/qt/qt_window_input.h"
@@ -23,6 +24,8 @@ class QtMessageBox {
   QtMessageBox(const QtMessageBox&) = delete;
   QtMessageBox& operator=(const QtMessageBox&) = delete;
   QImage Grab() const;
+  // Its widgets and how their texts fit, as JSON (qt_text_fit.h).
+  std::string NotesJson() const;
 
  private:
   WindowInput& input_;
@@ -37,6 +40,7 @@ class QtCredentialWindow {
   QtCredentialWindow(const QtCredentialWindow&) = delete;
   QtCredentialWindow& operator=(const QtCredentialWindow&) = delete;
   QImage Grab() const;
+  std::string NotesJson() const;
 
  private:
   void Submit();

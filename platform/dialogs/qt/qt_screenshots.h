@@ -1,8 +1,9 @@
 // PNG pictures of windows as they appear, for people reading a run and
 // for tests: every dialog by its template id ("1009.png", again
-// "1009-2.png") with its control geometry beside it ("1009.json"), every
-// message box as "message-N.png", the credential prompt as
-// "credentials-N.png", the main window as "window-N-WHAT.png".
+// "1009-2.png") with its control geometry beside it ("1009.json"), and as
+// it was when it ended ("1009-end.png"); every message box as
+// "message-N.png", the credential prompt as "credentials-N.png", each
+// with its widgets' notes; the main window as "window-N-WHAT.png".
 #pragma once
 
 #include <QImage>

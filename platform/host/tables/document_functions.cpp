@@ -31,6 +31,11 @@ void SetChangeMark(Document* handle, std::int32_t changed) {
   if (Document* document = Documents().Find(handle)) document->modified = changed != 0;
 }
 
+void SetSourceAddress(Document* handle, const char16_t* address) {
+  if (Document* document = Documents().Find(handle))
+    document->sourceAddress = std::u16string(WideArg(address));
+}
+
 int GetFilePath(Document* handle, HostWideString* out) {
   const Document* document = Documents().Find(handle);
   if (document == nullptr) return 0;
@@ -84,6 +89,7 @@ void RegisterDocumentFunctions(HostFunctionTables& tables) {
   tables.Add<operations::HostDoc::HasPdfDocument>(HasPdfDocument);
   tables.Add<operations::HostDoc::OpenFile>(OpenFile);
   tables.Add<operations::HostDoc::Reload>(Reload);
+  tables.Add<operations::HostDoc::SetSourceAddress>(SetSourceAddress);
   tables.Add<operations::HostPdfDoc::SaveAs>(PdfSaveAs);
 }
 

@@ -88,6 +88,17 @@ std::int32_t XmlCountChildren(XmlElement element, const char* /*namespace_filter
   return xml::CountChildren(element, name);
 }
 
+int XmlGetChildTexts(XmlElement element, const char* const* names, std::int32_t count, HostWideString* texts,
+                     std::int32_t* lengths) {
+  if (texts == nullptr || count < 0) return 0;
+  try {
+    return xml::ReadChildTexts(element, names, static_cast<std::size_t>(count), texts->value, lengths) ? 1
+                                                                                                       : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+
 void XmlSetAttribute(XmlElement element, const char* name, const char16_t* value) {
   try {
     xml::SetAttribute(element, name, WideView(value));
@@ -142,6 +153,7 @@ void RegisterXmlFunctions(HostFunctionTables& tables) {
   tables.AddCannotFail<operations::HostXml::SetText>(XmlSetText);
   tables.AddCannotFail<operations::HostXml::AddText>(XmlAddText);
   tables.Add<operations::HostXml::Serialize>(XmlSerialize);
+  tables.Add<operations::HostXml::GetChildTexts>(XmlGetChildTexts);
 }
 
 }  // namespace platform::host

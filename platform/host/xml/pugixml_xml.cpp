@@ -3,8 +3,10 @@
 // one builder document, because pugixml moves nodes only within a
 // document and a move must keep every handle valid; a detached built
 // element is a top-level child of that document.
+#include <array>
 #include <atomic>
 #include <bit>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -205,8 +207,107 @@ class ChildCursors {
 
 thread_local ChildCursors child_cursors;
 
+// The names ReadChildTexts is given, each split once into the path before
+// its last '/' and the child name after it.
+class ChildPaths {
+ public:
+  ChildPaths(const char* const* names, std::size_t count) : count_(count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const char* name = names[i] != nullptr ? names[i] : "";
+      const char* slash = std::strrchr(name, '/');
+      paths_[i] = slash == nullptr ? std::string_view() : std::string_view(name, slash - name);
+      leaves_[i] = slash == nullptr ? name : slash + 1;
+      (std::strchr(leaves_[i], ':') != nullptr ? whole_ : bare_) |= 1u << i;
+      // A null name finds nothing.
+      if (names[i] == nullptr) none_ |= 1u << i;
+    }
+  }
+
+  std::size_t count() const { return count_; }
+  std::string_view path(std::size_t i) const { return paths_[i]; }
+
+  // The names among `candidates` (a bit each) that an element named
+  // `name` matches, as NameMatcher matches one name.
+  std::uint32_t Matching(const char* name, std::uint32_t candidates) const {
+    const char* local = name;
+    while (*local != '\0' && *local != ':') ++local;
+    local = *local == ':' ? local + 1 : name;
+    candidates &= ~none_;
+    return Spelled(local, candidates & bare_) | Spelled(name, candidates & whole_);
+  }
+
+ private:
+  std::uint32_t Spelled(const char* text, std::uint32_t candidates) const {
+    std::uint32_t hits = 0;
+    for (; candidates != 0; candidates &= candidates - 1) {
+      const int i = std::countr_zero(candidates);
+      // Most names differ in their first letter.
+      if (leaves_[i][0] == text[0] && std::strcmp(text, leaves_[i]) == 0) hits |= 1u << i;
+    }
+    return hits;
+  }
+
+  std::size_t count_;
+  std::array<std::string_view, kMaxChildTexts> paths_{};
+  std::array<const char*, kMaxChildTexts> leaves_{};
+  std::uint32_t bare_ = 0;
+  std::uint32_t whole_ = 0;
+  std::uint32_t none_ = 0;
+};
+
 void AppendValue(const char* utf8, std::u16string& out) {
   AppendUtf8AsUtf16(std::string_view(utf8, std::strlen(utf8)), out);
+}
+
+// An element's own text: its first text (kept as its value) and its text
+// and CDATA children, in order.
+void AppendTextOf(pugi::xml_node node, std::u16string& out) {
+  AppendValue(node.value(), out);
+  for (pugi::xml_node child = node.first_child(); Exists(child); child = child.next_sibling()) {
+    const pugi::xml_node_type type = child.type();
+    if (type == pugi::node_pcdata || type == pugi::node_cdata) AppendValue(child.value(), out);
+  }
+}
+
+// The node `path` leads to from `from`, each '/'-separated step the first
+// child of that name; null when a step is missing.
+pugi::xml_node FollowPath(pugi::xml_node from, std::string_view path) {
+  std::string step;
+  while (Exists(from) && !path.empty()) {
+    const std::size_t slash = path.find('/');
+    step.assign(path.substr(0, slash));
+    from = NameMatcher(step.c_str()).NextFrom(from.first_child());
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  }
+  return from;
+}
+
+// found[i] = the element each of the names in `group` (a bit each, all under
+// one path) leads to from `parent`: one walk over that element's children.
+void FindGroup(pugi::xml_node parent, const ChildPaths& names, std::uint32_t group, pugi::xml_node* found) {
+  const pugi::xml_node at = FollowPath(parent, names.path(static_cast<std::size_t>(std::countr_zero(group))));
+  if (!Exists(at)) return;
+  std::uint32_t pending = group;
+  for (pugi::xml_node node = at.first_child(); Exists(node) && pending != 0; node = node.next_sibling()) {
+    const std::uint32_t hits = names.Matching(node.name(), pending);
+    // Text nodes have empty names: the type is asked only of a name that matched.
+    if (hits == 0 || node.type() != pugi::node_element) continue;
+    pending &= ~hits;
+    for (std::uint32_t bits = hits; bits != 0; bits &= bits - 1) found[std::countr_zero(bits)] = node;
+  }
+}
+
+// found[i] = the element names[i] leads to from `parent`, or null. Names
+// under the same path, given one after the other, are looked for together.
+void FindChildren(pugi::xml_node parent, const ChildPaths& names, pugi::xml_node* found) {
+  for (std::size_t first = 0; first < names.count();) {
+    std::size_t end = first + 1;
+    while (end < names.count() && names.path(end) == names.path(first)) ++end;
+    const std::uint32_t group =
+        static_cast<std::uint32_t>(((std::uint64_t{1} << end) - 1) & ~((1u << first) - 1));
+    FindGroup(parent, names, group, found);
+    first = end;
+  }
 }
 
 }  // namespace
@@ -293,13 +394,7 @@ bool ReadAttributeDouble(XmlElement element, const char* name, double& out) {
 
 void ReadText(XmlElement element, std::u16string& out) {
   out.clear();
-  if (element == nullptr) return;
-  const pugi::xml_node node = NodeOf(element);
-  AppendValue(node.value(), out);  // the embedded first text, if any
-  for (pugi::xml_node child = node.first_child(); Exists(child); child = child.next_sibling()) {
-    const pugi::xml_node_type type = child.type();
-    if (type == pugi::node_pcdata || type == pugi::node_cdata) AppendValue(child.value(), out);
-  }
+  if (element != nullptr) AppendTextOf(NodeOf(element), out);
 }
 
 XmlElement FirstChild(XmlElement parent, const char* local_name) {
@@ -343,6 +438,23 @@ std::int32_t CountChildren(XmlElement parent, const char* local_name) {
     ++count;
   }
   return count;
+}
+
+bool ReadChildTexts(XmlElement parent, const char* const* names, std::size_t count, std::u16string& out,
+                    std::int32_t* lengths) {
+  out.clear();
+  if (names == nullptr || lengths == nullptr || count > kMaxChildTexts) return false;
+  std::array<pugi::xml_node, kMaxChildTexts> found{};
+  if (parent != nullptr) FindChildren(NodeOf(parent), ChildPaths(names, count), found.data());
+  for (std::size_t i = 0; i < count; ++i) {
+    lengths[i] = -1;
+    if (!Exists(found[i])) continue;
+    const std::size_t start = out.size();
+    AppendTextOf(found[i], out);
+    if (out.size() - start > static_cast<std::size_t>(INT32_MAX)) return false;
+    lengths[i] = static_cast<std::int32_t>(out.size() - start);
+  }
+  return true;
 }
 
 void SetAttribute(XmlElement element, const char* name, std::u16string_view value) {

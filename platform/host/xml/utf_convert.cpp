@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform::host::xml {
 namespace {
 
@@ -68,6 +72,21 @@ bool WidenAsciiWord(const unsigned char* in, char16_t* out) {
   return true;
 }
 
+#if defined(__SSE2__)
+// Widens the sixteen bytes at `in` to `out` when all are ASCII; false,
+// writing nothing, otherwise. Every x86-64 has SSE2.
+bool WidenAsciiBlock(const unsigned char* in, char16_t* out) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  if (_mm_movemask_epi8(bytes) != 0) return false;
+  const __m128i zero = _mm_setzero_si128();
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(bytes, zero));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(bytes, zero));
+  return true;
+}
+#else
+bool WidenAsciiBlock(const unsigned char*, char16_t*) { return false; }
+#endif
+
 }  // namespace
 
 void AppendUtf8AsUtf16(std::string_view utf8, std::u16string& out) {
@@ -79,7 +98,13 @@ void AppendUtf8AsUtf16(std::string_view utf8, std::u16string& out) {
   const std::size_t size = utf8.size();
   std::size_t i = 0;
   while (i < size) {
-    // Server texts are mostly ASCII: eight such bytes are widened at once.
+    // Server texts are mostly ASCII: sixteen or eight such bytes are
+    // widened at once.
+    if (size - i >= 16 && WidenAsciiBlock(bytes + i, write)) {
+      write += 16;
+      i += 16;
+      continue;
+    }
     if (size - i >= 8 && WidenAsciiWord(bytes + i, write)) {
       write += 8;
       i += 8;

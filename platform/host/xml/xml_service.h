@@ -92,6 +92,24 @@ XmlElement ChildAt(XmlElement parent, const char* local_name, std::int32_t index
 // How many child elements of `parent` have the local name `local_name`.
 std::int32_t CountChildren(XmlElement parent, const char* local_name);
 
+// The most names ReadChildTexts takes at once: one bit each in its result.
+inline constexpr std::size_t kMaxChildTexts = 32;
+
+// The texts of several children at once. For each i below `count` (at
+// most kMaxChildTexts), the own text (as ReadText) of the first child
+// element of `parent` whose local name is names[i] (as FirstChild
+// matches) is appended to `out`, in the order of `names`, and lengths[i]
+// = its length in UTF-16 units; -1 when there is no such element (a null
+// parent or name has none). A name may be a path,
+// "propstat/prop/displayname": each step before the last '/' is the first
+// child of that name. Names under the same path, given one after the
+// other, cost one walk over that element's children however many they
+// are: a reader of several fields per row would otherwise walk the row
+// once per field. False, with `out` incomplete, when `names` or `lengths`
+// is null, `count` is larger, or a text has more than INT32_MAX units.
+bool ReadChildTexts(XmlElement parent, const char* const* names, std::size_t count, std::u16string& out,
+                    std::int32_t* lengths);
+
 // Sets the attribute `name` to `value`. A new attribute goes after the
 // existing ones; an existing one keeps its place.
 void SetAttribute(XmlElement element, const char* name, std::u16string_view value);

@@ -14,12 +14,6 @@ constexpr double kTolerance = 1e-7;
 
 double Scale(const CMetaDataNumCur& column) { return column.percentage ? 100.0 : 1.0; }
 
-void TrimFractionZeros(std::string& text) {
-  if (text.find('.') == std::string::npos) return;
-  while (!text.empty() && text.back() == '0') text.pop_back();
-  if (!text.empty() && text.back() == '.') text.pop_back();
-}
-
 std::string Printed(const char* format, double x) {
   char buffer[400];  // "%.14f" of the largest double fits
   const int length = std::snprintf(buffer, sizeof buffer, format, x);
@@ -27,24 +21,32 @@ std::string Printed(const char* format, double x) {
   return std::string(buffer, static_cast<std::size_t>(length) < sizeof buffer ? length : sizeof buffer - 1);
 }
 
-// "%.14f" without trailing zeros, or fewer decimals when they already read
-// back as `x`: 1234567.89 is not "1234567.88999999989755".
-std::string FixedText(double x) {
-  constexpr int kMostDecimals = 14;
-  for (int decimals = 0; decimals < kMostDecimals; ++decimals) {
-    const char format[] = {
-        '%', '.', static_cast<char>('0' + decimals / 10), static_cast<char>('0' + decimals % 10), 'f', '\0'};
-    std::string text = Printed(format, x);
-    if (std::strtod(text.c_str(), nullptr) != x) continue;
-    TrimFractionZeros(text);
-    return text;
-  }
-  std::string text = Printed("%.14f", x);
+std::u16string WithoutFractionZeros(const std::string& printed) {
+  std::u16string text = Utf16FromUtf8(printed);
   TrimFractionZeros(text);
   return text;
 }
 
+// "%.14f" without trailing zeros, or fewer decimals when they already read
+// back as `x`: 1234567.89 is not "1234567.88999999989755".
+std::u16string FixedText(double x) {
+  constexpr int kMostDecimals = 14;
+  for (int decimals = 0; decimals < kMostDecimals; ++decimals) {
+    const char format[] = {
+        '%', '.', static_cast<char>('0' + decimals / 10), static_cast<char>('0' + decimals % 10), 'f', '\0'};
+    const std::string text = Printed(format, x);
+    if (std::strtod(text.c_str(), nullptr) == x) return WithoutFractionZeros(text);
+  }
+  return WithoutFractionZeros(Printed("%.14f", x));
+}
+
 }  // namespace
+
+void TrimFractionZeros(std::u16string& text) {
+  if (text.find(u'.') == npos || text.find(u'E') != npos) return;
+  while (!text.empty() && text.back() == u'0') text.pop_back();
+  while (!text.empty() && text.back() == u'.') text.pop_back();
+}
 
 std::u16string LookupDisplayText(const std::u16string& value) {
   constexpr std::u16string_view kSeparator = u";#";
@@ -99,9 +101,8 @@ std::u16string RangeText(const CMetaDataNumCur& column, RangeBound bound) {
   const double limit = bound == RangeBound::kMinimum ? column.minimum : column.maximum;
   const int decimals = column.decimals < 0 ? 0 : (column.decimals > 9 ? 9 : column.decimals);
   const char format[] = {'%', '.', static_cast<char>('0' + decimals), 'f', '\0'};
-  std::string text = Printed(format, Scale(column) * limit);
-  if (column.decimalsAbsent) TrimFractionZeros(text);
-  return Utf16FromUtf8(text);
+  const std::string text = Printed(format, Scale(column) * limit);
+  return column.decimalsAbsent ? WithoutFractionZeros(text) : Utf16FromUtf8(text);
 }
 
 bool IsValidNumberText(const std::u16string& text) {
@@ -129,14 +130,12 @@ bool AboveMaximum(const CMetaDataNumCur& column, double x) {
 
 std::u16string NumberValueText(double x, bool percentage) {
   if (percentage) x /= 100.0;
-  if (x <= 1e21) return Utf16FromUtf8(FixedText(x));
+  if (x <= 1e21) return FixedText(x);
   const std::string printed = Printed("%.14e", x);
   const std::size_t e = printed.find('e');
   // Zeros of the exponent are digits, not padding.
-  std::string mantissa = printed.substr(0, e);
-  TrimFractionZeros(mantissa);
   const std::string exponent = e == std::string::npos ? std::string() : "E" + printed.substr(e + 1);
-  return Utf16FromUtf8(mantissa + exponent);
+  return WithoutFractionZeros(printed.substr(0, e)) + Utf16FromUtf8(exponent);
 }
 
 bool SplitTermSource(const std::u16string& termSource, TermSourceParts& parts) {

@@ -37,6 +37,10 @@ bool AboveMaximum(const CMetaDataNumCur& column, double x);
 // "%.14E" with the mantissa's trailing zeros dropped ("1E+30",
 // "1.23E+100").
 std::u16string NumberValueText(double x, bool percentage);
+// Drops the trailing '0' characters and then the trailing '.' characters of
+// a number text with a decimal point and no exponent ("1.500" -> "1.5",
+// "$1,234.00" -> "$1,234"); other texts are left alone ("100", "1.50E+10").
+void TrimFractionZeros(std::u16string& text);
 
 // The parts of CMetaDataTaxonomy::termSource.
 struct TermSourceParts {

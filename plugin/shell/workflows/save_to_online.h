@@ -3,6 +3,7 @@
 // properties, and may then be opened from there.
 #pragma once
 
+#include "plugin/shell/workflows/shell_services.h"
 #include "plugin/ui/saveto_online_browser_dlg.h"
 
 namespace tarnwick {
@@ -22,9 +23,10 @@ enum class SaveAsResult {
 // open in another window 1117. Before the upload the properties dialog is
 // shown (a new file gets the columns' defaults); after it the item's
 // properties are written and a new file is checked in as a minor version.
-// A successful upload is recorded in the site stores and 1118 offers to
-// open the saved copy. A temporary copy made for the upload is deleted
-// unless it becomes the opened copy.
-SaveAsResult SaveToOnlineTarget(const SaveAsChoice& choice, CSiteWebServices& site);
+// A successful upload is recorded through `shell.recordLocation` and 1118
+// offers to open the saved copy through `shell.openDocument`. A temporary
+// copy made for the upload is deleted unless it becomes the opened copy.
+SaveAsResult SaveToOnlineTarget(const SaveAsChoice& choice, CSiteWebServices& site,
+                                const ShellServices& shell);
 
 }  // namespace tarnwick

@@ -1,8 +1,9 @@
-#include "plugin/ui/forms_sign_in_probe.h"
+#include "plugin/net/forms_sign_in_probe.h"
 
 #include <memory>
 
 #include "platform/http/http_layer.h"
+#include "platform/system/ascii_case.h"
 #include "plugin/net/base_web_services.h"
 #include "plugin/util/url_parts.h"
 #include "plugin/util/utf8_units.h"
@@ -12,18 +13,10 @@ namespace http = platform::http;
 
 namespace {
 
+using platform::system::StartsWithIgnoringAsciiCase;
+
 // A sign-in page behind a few redirects on the site is followed; a loop is not.
 constexpr int kMaxRedirects = 5;
-
-bool StartsWithIgnoringCase(std::u16string_view text, std::u16string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    char16_t c = text[i];
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-    if (c != prefix[i]) return false;
-  }
-  return true;
-}
 
 std::u16string_view DefaultPortOf(std::u16string_view scheme) {
   return scheme == u"https://" ? u"443" : u"80";
@@ -33,9 +26,9 @@ std::u16string_view DefaultPortOf(std::u16string_view scheme) {
 
 std::u16string OriginOf(std::u16string_view url) {
   std::u16string_view scheme;
-  if (StartsWithIgnoringCase(url, u"https://")) {
+  if (StartsWithIgnoringAsciiCase(url, u"https://")) {
     scheme = url.substr(0, 8);
-  } else if (StartsWithIgnoringCase(url, u"http://")) {
+  } else if (StartsWithIgnoringAsciiCase(url, u"http://")) {
     scheme = url.substr(0, 7);
   } else {
     return {};
@@ -43,10 +36,7 @@ std::u16string OriginOf(std::u16string_view url) {
   std::u16string_view rest = url.substr(scheme.size());
   std::u16string_view authority = rest.substr(0, rest.find_first_of(u"/?#"));
   if (authority.empty() || authority.find(u'@') != std::u16string_view::npos) return {};
-  std::u16string lowerScheme(scheme);
-  for (char16_t& c : lowerScheme) {
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-  }
+  const std::u16string lowerScheme = platform::system::AsciiLowered(scheme);
   const std::size_t colon = authority.rfind(u':');
   if (colon != std::u16string_view::npos && authority.find(u']', colon) == std::u16string_view::npos &&
       authority.substr(colon + 1) == DefaultPortOf(lowerScheme)) {
@@ -90,7 +80,7 @@ std::optional<FormsSignInAddresses> ProbeFormsSignInAddresses(const std::u16stri
       session->Connect(Utf8FromUtf16(LastUrlSegment(siteAddress)), port);
   if (!connection) return std::nullopt;
   // The engine's rule: https by port or by scheme.
-  const bool secure = port == 443 || StartsWithIgnoringCase(siteAddress, u"https://");
+  const bool secure = port == 443 || StartsWithIgnoringAsciiCase(siteAddress, u"https://");
   const std::u16string origin = SiteOrigin(siteAddress, port);
 
   std::string path = "/";

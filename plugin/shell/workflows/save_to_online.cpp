@@ -1,4 +1,4 @@
-#include "plugin/ui/save_to_online.h"
+#include "plugin/shell/workflows/save_to_online.h"
 
 #include <memory>
 #include <vector>
@@ -12,8 +12,6 @@
 #include "plugin/net/site_web_services.h"
 #include "plugin/net/with_recovery.h"
 #include "plugin/res/string_ids.h"
-#include "plugin/shell/current_location.h"
-#include "plugin/shell/open_document_url.h"
 #include "plugin/ui/document_dialogs.h"
 #include "plugin/util/messages.h"
 #include "plugin/util/url_parts.h"
@@ -192,7 +190,7 @@ std::u16string CopyForOpening(const std::u16string& source, const std::u16string
 }
 
 void OpenSavedCopy(const SaveAsChoice& choice, LocalFile& file, TemporaryCopy& temporary, bool formsAuth,
-                   bool secure) {
+                   bool secure, const ShellServices& shell) {
   std::u16string local = file.path;
   if (file.temporary) {
     temporary.Release();
@@ -203,12 +201,13 @@ void OpenSavedCopy(const SaveAsChoice& choice, LocalFile& file, TemporaryCopy& t
   auto opened = std::make_unique<CSPDocInfo>(choice.targetUrl, formsAuth, secure);
   opened->PresetLocalCopy(local);
   DocInfoList::Process().Register(std::move(opened));
-  OpenDocumentUrl(choice.targetUrl, formsAuth);
+  shell.openDocument(choice.targetUrl, formsAuth);
 }
 
 }  // namespace
 
-SaveAsResult SaveToOnlineTarget(const SaveAsChoice& choice, CSiteWebServices& site) {
+SaveAsResult SaveToOnlineTarget(const SaveAsChoice& choice, CSiteWebServices& site,
+                                const ShellServices& shell) {
   BusyCursor busy;
   DocInfoList& sessions = DocInfoList::Process();
   if (CSPDocInfo* open = sessions.FindByUrl(DecodedDocumentUrl(choice.targetUrl))) {
@@ -244,9 +243,9 @@ SaveAsResult SaveToOnlineTarget(const SaveAsChoice& choice, CSiteWebServices& si
     case UploadResult::kUploaded:
       break;
   }
-  CurrentLocation::Process().Record(choice.targetUrl);
+  shell.recordLocation(choice.targetUrl);
   if (AskWithText(res::kStrAskOpenSavedDocument, choice.fileName, false) == kIdYes) {
-    OpenSavedCopy(choice, file, temporary, site.formsSignIn(), site.secure());
+    OpenSavedCopy(choice, file, temporary, site.formsSignIn(), site.secure(), shell);
   }
   return SaveAsResult::kUploaded;
 }

@@ -1,0 +1,154 @@
+#include "host/runnable_names.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "platform/dialogs/nearest_word.h"
+#include "platform/host/ui_actions.h"
+
+namespace varnex {
+namespace {
+
+using namespace platform::host;
+
+struct Key {
+  std::string name;
+  std::string label;
+  // How a person types it: the label they see, else the name.
+  const std::string& Spelling() const { return label.empty() ? name : label; }
+};
+using Chain = std::vector<Key>;
+using ChainVisitor = std::function<void(const Chain&)>;
+
+void VisitMenu(const Menu& menu, Chain& chain, int depth, const ChainVisitor& visit) {
+  if (depth > 32) return;  // a menu that contains itself
+  for (const MenuItem* item : menu.items) {
+    chain.push_back(Key{item->name, PlainLabel(item->label)});
+    visit(chain);
+    if (item->submenu != nullptr) VisitMenu(*item->submenu, chain, depth + 1, visit);
+    chain.pop_back();
+  }
+}
+
+// Every item, element and button with the keys that lead to it, in the
+// order FindRunnable looks.
+void VisitChains(const UiModel& ui, bool ribbonShown, const ChainVisitor& visit) {
+  for (const MenuBarEntry& entry : ui.menuBar.menus) {
+    Chain chain{Key{entry.name, PlainLabel(entry.title)}};
+    if (entry.menu != nullptr) VisitMenu(*entry.menu, chain, 0, visit);
+  }
+  if (ribbonShown) {
+    for (const RibbonCategory* tab : ui.ribbon.categories) {
+      for (const RibbonPanel* panel : tab->panels) {
+        for (const RibbonElement* element : panel->elements) {
+          visit(Chain{Key{tab->name, PlainLabel(tab->title)}, Key{panel->name, PlainLabel(panel->title)},
+                      Key{element->name, PlainLabel(element->label)}});
+        }
+      }
+    }
+  }
+  for (const Toolbar* toolbar : ui.toolbarList) {
+    for (const ToolButton* button : toolbar->buttons)
+      visit(Chain{Key{toolbar->name, ""}, Key{button->name, PlainLabel(button->label)}});
+  }
+}
+
+std::string Lowered(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+std::string Trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return std::string(text);
+}
+
+// The keys of a typed path, split as FindRunnable splits them: a key in
+// double quotes keeps its blanks and any ">" inside it.
+std::vector<std::string> SplitKeys(std::string_view typed) {
+  std::vector<std::string> keys;
+  std::string key;
+  bool quoted = false;
+  bool wasQuoted = false;
+  auto finish = [&] {
+    keys.push_back(wasQuoted ? key : Trimmed(key));
+    key.clear();
+    wasQuoted = false;
+  };
+  for (const char c : typed) {
+    if (c == '"') {
+      if (!quoted && key.find_first_not_of(' ') == std::string::npos) key.clear();
+      quoted = !quoted;
+      wasQuoted = true;
+    } else if (c == '>' && !quoted) {
+      finish();
+    } else if (!(wasQuoted && !quoted && c == ' ')) {
+      key += c;
+    }
+  }
+  finish();
+  return keys;
+}
+
+// A key as FindRunnable reads it back.
+std::string Typed(const std::string& key) {
+  const bool plain =
+      key.empty() || (key.find('>') == std::string::npos && key.front() != ' ' && key.back() != ' ');
+  return plain ? key : "\"" + key + "\"";
+}
+
+std::string Joined(const Chain& chain, std::size_t from) {
+  std::string path;
+  for (std::size_t i = from; i < chain.size(); ++i) {
+    if (chain[i].Spelling().empty()) continue;
+    path += (path.empty() ? "" : ">") + Typed(chain[i].Spelling());
+  }
+  return path;
+}
+
+void AddOnce(std::vector<std::string>& list, std::string value) {
+  if (std::find(list.begin(), list.end(), value) == list.end()) list.push_back(std::move(value));
+}
+
+}  // namespace
+
+CaseFreeMatches MatchIgnoringCase(const UiModel& ui, std::string_view typed, bool ribbonShown) {
+  std::vector<std::string> wanted = SplitKeys(typed);
+  for (std::string& key : wanted) key = Lowered(key);
+  CaseFreeMatches matches;
+  VisitChains(ui, ribbonShown, [&](const Chain& chain) {
+    if (wanted.size() > chain.size()) return;
+    const std::size_t offset = chain.size() - wanted.size();
+    std::string spelling;
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+      const Key& key = chain[offset + i];
+      const bool byLabel = !key.label.empty() && Lowered(key.label) == wanted[i];
+      const bool byName = !key.name.empty() && Lowered(key.name) == wanted[i];
+      if (!byLabel && !byName) return;
+      spelling += (i == 0 ? "" : ">") + Typed(byLabel ? key.label : key.name);
+    }
+    AddOnce(matches.spellings, std::move(spelling));
+    AddOnce(matches.paths, Joined(chain, 0));
+  });
+  return matches;
+}
+
+std::optional<std::string> NearestRunnable(const UiModel& ui, std::string_view typed, bool ribbonShown) {
+  const std::vector<std::string> keys = SplitKeys(typed);
+  std::vector<std::string> words;
+  VisitChains(ui, ribbonShown, [&](const Chain& chain) {
+    const Key& last = chain.back();
+    if (!last.label.empty()) words.push_back(last.label);
+    if (!last.name.empty()) words.push_back(last.name);
+  });
+  const std::vector<std::string_view> views(words.begin(), words.end());
+  const auto meant = platform::dialogs::NearestWord(keys.back(), views);
+  if (!meant) return std::nullopt;
+  return Typed(std::string(*meant));
+}
+
+}  // namespace varnex
