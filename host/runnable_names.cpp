@@ -61,39 +61,6 @@ std::string Lowered(std::string_view text) {
   return out;
 }
 
-std::string Trimmed(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return std::string(text);
-}
-
-// The keys of a typed path, split as FindRunnable splits them: a key in
-// double quotes keeps its blanks and any ">" inside it.
-std::vector<std::string> SplitKeys(std::string_view typed) {
-  std::vector<std::string> keys;
-  std::string key;
-  bool quoted = false;
-  bool wasQuoted = false;
-  auto finish = [&] {
-    keys.push_back(wasQuoted ? key : Trimmed(key));
-    key.clear();
-    wasQuoted = false;
-  };
-  for (const char c : typed) {
-    if (c == '"') {
-      if (!quoted && key.find_first_not_of(' ') == std::string::npos) key.clear();
-      quoted = !quoted;
-      wasQuoted = true;
-    } else if (c == '>' && !quoted) {
-      finish();
-    } else if (!(wasQuoted && !quoted && c == ' ')) {
-      key += c;
-    }
-  }
-  finish();
-  return keys;
-}
-
 // A key as FindRunnable reads it back.
 std::string Typed(const std::string& key) {
   const bool plain =
@@ -117,7 +84,7 @@ void AddOnce(std::vector<std::string>& list, std::string value) {
 }  // namespace
 
 CaseFreeMatches MatchIgnoringCase(const UiModel& ui, std::string_view typed, bool ribbonShown) {
-  std::vector<std::string> wanted = SplitKeys(typed);
+  std::vector<std::string> wanted = platform::host::SplitMenuPath(typed);
   for (std::string& key : wanted) key = Lowered(key);
   CaseFreeMatches matches;
   VisitChains(ui, ribbonShown, [&](const Chain& chain) {
@@ -138,7 +105,7 @@ CaseFreeMatches MatchIgnoringCase(const UiModel& ui, std::string_view typed, boo
 }
 
 std::optional<std::string> NearestRunnable(const UiModel& ui, std::string_view typed, bool ribbonShown) {
-  const std::vector<std::string> keys = SplitKeys(typed);
+  const std::vector<std::string> keys = platform::host::SplitMenuPath(typed);
   std::vector<std::string> words;
   VisitChains(ui, ribbonShown, [&](const Chain& chain) {
     const Key& last = chain.back();

@@ -7,9 +7,9 @@ namespace {
 
 bool AskEnable(UiEnableFn enable, void* clientData) { return enable == nullptr || enable(clientData) != 0; }
 
-// Keys are separated by ">"; a key in double quotes is taken as written
-// (a ">" or blanks inside it included), others lose their outer blanks.
-std::vector<std::string> SplitPath(std::string_view path) {
+}  // namespace
+
+std::vector<std::string> SplitMenuPath(std::string_view path) {
   std::vector<std::string> keys;
   std::string key;
   bool quoted = false, wasQuoted = false;
@@ -69,8 +69,6 @@ MenuItem* FindInMenu(const Menu& menu, std::vector<Key>& chain, const std::vecto
   }
   return nullptr;
 }
-
-}  // namespace
 
 bool IsEnabled(const MenuItem& item) { return AskEnable(item.enable, item.clientData); }
 bool IsEnabled(const RibbonElement& element) { return AskEnable(element.enable, element.clientData); }
@@ -133,7 +131,7 @@ RunResult ClickToolButton(ToolButton& button) {
 }
 
 Runnable FindRunnable(const UiModel& ui, std::string_view path, bool ribbonShown) {
-  const std::vector<std::string> wanted = SplitPath(path);
+  const std::vector<std::string> wanted = SplitMenuPath(path);
   Runnable found;
   for (const MenuBarEntry& entry : ui.menuBar.menus) {
     std::vector<Key> chain{Key{entry.name, PlainLabel(entry.title)}};

@@ -57,6 +57,11 @@ struct Runnable {
 // (when `ribbonShown`), then the toolbar; the first match in order wins.
 Runnable FindRunnable(const UiModel& ui, std::string_view path, bool ribbonShown);
 
+// The keys of a typed menu path: separated by ">"; a key in double quotes
+// is taken as written (a ">" or blanks inside it included), others lose
+// their outer blanks.
+std::vector<std::string> SplitMenuPath(std::string_view path);
+
 // A label as shown without its "&" accelerator marks, in UTF-8.
 std::string PlainLabel(std::u16string_view label);
 
