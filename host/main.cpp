@@ -11,20 +11,8 @@
 
 int main(int argc, char** argv) {
   varnex::HostOptions options;
+  if (const std::optional<int> answered = varnex::ReadOptionsOrAnswer(argc, argv, options)) return *answered;
   std::string error;
-  if (!varnex::ParseHostOptions(argc, argv, options, error)) {
-    std::cerr << "varnex: " << error << '\n';
-    varnex::PrintUsage(std::cerr);
-    return 2;
-  }
-  if (options.help) {
-    varnex::PrintUsage(std::cout);
-    return 0;
-  }
-  if (options.version) {
-    varnex::PrintVersion(std::cout);
-    return 0;
-  }
   // Started by a desktop: no terminal, the windows are the input.
   if (options.noInput && !varnex::HoldInputForWindows(options, error)) {
     std::cerr << "varnex: " << error << '\n';

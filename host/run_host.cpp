@@ -37,6 +37,24 @@ void UseEnvironmentCharacters() {
 
 }  // namespace
 
+std::optional<int> ReadOptionsOrAnswer(int argc, char** argv, HostOptions& options) {
+  std::string error;
+  if (!ParseHostOptions(argc, argv, options, error)) {
+    std::cerr << "varnex: " << error << '\n';
+    PrintUsage(std::cerr);
+    return 2;
+  }
+  if (options.help) {
+    PrintUsage(std::cout);
+    return 0;
+  }
+  if (options.version) {
+    PrintVersion(std::cout);
+    return 0;
+  }
+  return std::nullopt;
+}
+
 void PrepareProcess() {
   UseEnvironmentCharacters();
   platform::dialogs::InstallConsoleSignalHandlers();

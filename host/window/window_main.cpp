@@ -9,20 +9,7 @@
 
 int main(int argc, char** argv) {
   varnex::HostOptions options;
-  std::string error;
-  if (!varnex::ParseHostOptions(argc, argv, options, error)) {
-    std::cerr << "varnex: " << error << '\n';
-    varnex::PrintUsage(std::cerr);
-    return 2;
-  }
-  if (options.help) {
-    varnex::PrintUsage(std::cout);
-    return 0;
-  }
-  if (options.version) {
-    varnex::PrintVersion(std::cout);
-    return 0;
-  }
+  if (const std::optional<int> answered = varnex::ReadOptionsOrAnswer(argc, argv, options)) return *answered;
   varnex::PrepareProcess();
   if (options.ui == "console") return varnex::RunHost(options, argv[0], nullptr);
   varnex::window::WindowedUi windows(options);
