@@ -1,11 +1,8 @@
-// Locale data from ICU: the LCID's locale, its currency and the grouping
-// of its currency format.
-#include <unicode/ucurr.h>
-#include <unicode/uloc.h>
-#include <unicode/unum.h>
-
+// Locale data from ICU (loaded on the first call): the LCID's locale, its
+// currency and the grouping of its currency format.
 #include <algorithm>
 
+#include "platform/system/icu_library.h"
 #include "platform/system/locale_currency.h"
 
 namespace platform::system {
@@ -14,9 +11,10 @@ namespace {
 constexpr std::size_t kMaxSymbolUnits = 7;
 
 struct NumberFormatCloser {
+  const icu::Functions& icu;
   UNumberFormat* format;
   ~NumberFormatCloser() {
-    if (format != nullptr) unum_close(format);
+    if (format != nullptr) icu.closeNumberFormat(format);
   }
 };
 
@@ -24,21 +22,24 @@ struct NumberFormatCloser {
 
 std::optional<LocaleCurrency> CurrencyOfLocale(std::uint32_t lcid) {
   if (lcid == 0) return std::nullopt;
+  const icu::Functions* const loaded = icu::Library();
+  if (loaded == nullptr) return std::nullopt;
+  const icu::Functions& icu = *loaded;
   char locale[ULOC_FULLNAME_CAPACITY] = {};
   UErrorCode status = U_ZERO_ERROR;
-  const int32_t length = uloc_getLocaleForLCID(lcid, locale, sizeof locale, &status);
+  const int32_t length = icu.localeForLcid(lcid, locale, sizeof locale, &status);
   if (U_FAILURE(status) || length <= 0 || status == U_STRING_NOT_TERMINATED_WARNING) return std::nullopt;
 
   LocaleCurrency result;
   UChar currency[4] = {};
   status = U_ZERO_ERROR;
-  ucurr_forLocale(locale, currency, 4, &status);
+  icu.currencyForLocale(locale, currency, 4, &status);
   if (U_SUCCESS(status) && currency[0] != 0) {
     UBool isChoiceFormat = false;
     int32_t symbolLength = 0;
     status = U_ZERO_ERROR;
     const UChar* symbol =
-        ucurr_getName(currency, locale, UCURR_SYMBOL_NAME, &isChoiceFormat, &symbolLength, &status);
+        icu.currencyName(currency, locale, UCURR_SYMBOL_NAME, &isChoiceFormat, &symbolLength, &status);
     if (U_SUCCESS(status) && symbol != nullptr && symbolLength > 0) {
       const std::size_t units = std::min(static_cast<std::size_t>(symbolLength), kMaxSymbolUnits);
       result.symbol.assign(reinterpret_cast<const char16_t*>(symbol), units);
@@ -46,10 +47,10 @@ std::optional<LocaleCurrency> CurrencyOfLocale(std::uint32_t lcid) {
   }
 
   status = U_ZERO_ERROR;
-  NumberFormatCloser format{unum_open(UNUM_CURRENCY, nullptr, 0, locale, nullptr, &status)};
+  NumberFormatCloser format{icu, icu.openNumberFormat(UNUM_CURRENCY, nullptr, 0, locale, nullptr, &status)};
   if (U_SUCCESS(status) && format.format != nullptr) {
-    const int32_t primary = unum_getAttribute(format.format, UNUM_GROUPING_SIZE);
-    const int32_t secondary = unum_getAttribute(format.format, UNUM_SECONDARY_GROUPING_SIZE);
+    const int32_t primary = icu.numberFormatAttribute(format.format, UNUM_GROUPING_SIZE);
+    const int32_t secondary = icu.numberFormatAttribute(format.format, UNUM_SECONDARY_GROUPING_SIZE);
     if (primary > 0) result.primaryGrouping = primary;
     result.secondaryGrouping = secondary > 0 ? secondary : result.primaryGrouping;
   }

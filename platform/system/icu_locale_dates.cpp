@@ -1,6 +1,4 @@
 // Short dates and times of the user's locale from ICU.
-#include <unicode/ucal.h>
-#include <unicode/udat.h>
 
 #include <array>
 #include <cstdlib>
@@ -8,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/system/icu_library.h"
 #include "platform/system/locale_dates.h"
 
 namespace platform::system {
@@ -29,7 +28,7 @@ std::string UserDateLocale() {
 // The formatter and calendar of one locale and form, kept for the next
 // date: opening them costs far more than a date (a folder of thousands of
 // rows writes thousands of dates). One per thread; reopened when the locale
-// or the form changes.
+// or the form changes. ICU is loaded with the first.
 class LocaleFormatter {
  public:
   ~LocaleFormatter() { Close(); }
@@ -38,26 +37,28 @@ class LocaleFormatter {
     if (!Open(locale, dateOnly)) return std::nullopt;
     UErrorCode status = U_ZERO_ERROR;
     // The time is formatted as given: a calendar in UTC of the same fields.
-    ucal_clear(calendar_);
-    ucal_setDateTime(calendar_, time.year, time.month - 1, time.day, time.hour, time.minute, 0, &status);
-    const UDate moment = ucal_getMillis(calendar_, &status);
+    icu_->clearCalendar(calendar_);
+    icu_->setCalendarDateTime(calendar_, time.year, time.month - 1, time.day, time.hour, time.minute, 0,
+                              &status);
+    const UDate moment = icu_->calendarMillis(calendar_, &status);
     if (U_FAILURE(status)) return std::nullopt;
     std::array<UChar, 128> text{};
-    const int32_t length = udat_format(format_, moment, text.data(), text.size(), nullptr, &status);
+    const int32_t length = icu_->formatDate(format_, moment, text.data(), text.size(), nullptr, &status);
     if (U_FAILURE(status) || length <= 0 || length >= static_cast<int32_t>(text.size())) return std::nullopt;
     return std::u16string(text.data(), text.data() + length);
   }
 
  private:
   bool Open(const std::string& locale, bool dateOnly) {
+    if (icu_ == nullptr) return false;
     if (format_ != nullptr && locale == locale_ && dateOnly == dateOnly_) return true;
     Close();
     static const UChar kUtc[] = {u'U', u'T', u'C', 0};
     UErrorCode status = U_ZERO_ERROR;
-    format_ = udat_open(dateOnly ? UDAT_NONE : UDAT_SHORT, UDAT_SHORT, locale.c_str(), kUtc, -1, nullptr, 0,
-                        &status);
+    format_ = icu_->openDateFormat(dateOnly ? UDAT_NONE : UDAT_SHORT, UDAT_SHORT, locale.c_str(), kUtc, -1,
+                                   nullptr, 0, &status);
     if (U_SUCCESS(status) && format_ != nullptr)
-      calendar_ = ucal_open(kUtc, -1, locale.c_str(), UCAL_GREGORIAN, &status);
+      calendar_ = icu_->openCalendar(kUtc, -1, locale.c_str(), UCAL_GREGORIAN, &status);
     if (U_FAILURE(status) || format_ == nullptr || calendar_ == nullptr) {
       Close();
       return false;
@@ -68,12 +69,13 @@ class LocaleFormatter {
   }
 
   void Close() {
-    if (format_ != nullptr) udat_close(format_);
-    if (calendar_ != nullptr) ucal_close(calendar_);
+    if (format_ != nullptr) icu_->closeDateFormat(format_);
+    if (calendar_ != nullptr) icu_->closeCalendar(calendar_);
     format_ = nullptr;
     calendar_ = nullptr;
   }
 
+  const icu::Functions* icu_ = icu::Library();
   std::string locale_;
   bool dateOnly_ = false;
   UDateFormat* format_ = nullptr;

@@ -32,6 +32,9 @@ std::optional<std::u16string> ReadValue(const std::string& section, const std::s
 }
 
 bool WriteValue(const std::string& section, const std::string& name, const std::u16string& data) {
+  // Each write the host takes is a durable commit (a sync of the disk);
+  // a value that already holds `data` is kept as it is.
+  if (ReadValue(section, name) == data) return true;
   return host::HostSettings::WriteValue(section.c_str(), name.c_str(), data.c_str()) != 0;
 }
 

@@ -24,7 +24,10 @@ std::vector<std::string> ValueNames(const std::string& section);
 std::optional<std::u16string> ReadValue(const std::string& section, const std::string& name);
 
 // Writes (or replaces) value `name`, creating the section when needed.
-// False when the host refuses the write.
+// False when the host refuses the write. A value that already holds `data`
+// is left as it is, also in its place in the section's order (the host
+// would move a rewritten value to the end): no reader here orders values
+// by their writes, and the write would cost a commit to disk.
 bool WriteValue(const std::string& section, const std::string& name, const std::u16string& data);
 
 void DeleteValue(const std::string& section, const std::string& name);

@@ -39,6 +39,7 @@ class HostXml {
     Bind(set_text, 34);
     Bind(add_text, 36);
     Bind(serialize, 39);
+    Bind(get_child_texts, 40);
   }
 
   XmlElement (*parse)(const void*, std::size_t, void*, void*) = nullptr;
@@ -58,6 +59,8 @@ class HostXml {
   void (*set_text)(XmlElement, const char16_t*, std::int32_t) = nullptr;
   void (*add_text)(XmlElement, void*, const char16_t*, std::int32_t) = nullptr;
   void (*serialize)(XmlElement, HostByteString*) = nullptr;
+  int (*get_child_texts)(XmlElement, const char* const*, std::int32_t, HostWideString*,
+                         std::int32_t*) = nullptr;
 
   // Conveniences for tests; each goes through the entries above.
   XmlElement Parse(std::string_view bytes) const {

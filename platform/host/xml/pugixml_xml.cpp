@@ -3,6 +3,7 @@
 // one builder document, because pugixml moves nodes only within a
 // document and a move must keep every handle valid; a detached built
 // element is a top-level child of that document.
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <bit>
@@ -50,6 +51,8 @@ pugi::xml_node NodeOf(XmlElement element) {
 }
 
 XmlElement HandleOf(pugi::xml_node node) { return reinterpret_cast<XmlElement>(StructOf(node)); }
+
+pugi::xml_node NodeAt(pugi::xml_node_struct* node) { return std::bit_cast<pugi::xml_node>(node); }
 
 // Which handles own a tree. Owned by nothing and never destroyed: plug-in
 // objects destroyed at process exit still release their trees.
@@ -115,13 +118,15 @@ bool NestingWithin(pugi::xml_node root, int limit) {
 // element's name, a prefixed one the whole name.
 class NameMatcher {
  public:
-  explicit NameMatcher(const char* wanted)
-      : wanted_(wanted), length_(std::strlen(wanted)), whole_(std::memchr(wanted, ':', length_) != nullptr) {}
+  explicit NameMatcher(const char* wanted) : NameMatcher(std::string_view(wanted)) {}
+  // A name that need not end in a NUL: a step of a child path.
+  explicit NameMatcher(std::string_view wanted)
+      : wanted_(wanted.data()), length_(wanted.size()), whole_(wanted.find(':') != std::string_view::npos) {}
 
   bool Matches(pugi::xml_node node) const {
     // The name test comes first: it is inline, the type test a library call.
     const char* name = node.name();
-    const bool named = whole_ ? std::strcmp(name, wanted_) == 0 : LocalNameMatches(name);
+    const bool named = whole_ ? SpelledAt(name) : LocalNameMatches(name);
     return named && node.type() == pugi::node_element;
   }
 
@@ -145,6 +150,7 @@ class NameMatcher {
 
   // Whether `text` is exactly the wanted name.
   bool SpelledAt(const char* text) const {
+    if (length_ == 0) return text[0] == '\0';
     return text[0] == wanted_[0] && std::strncmp(text, wanted_, length_) == 0 && text[length_] == '\0';
   }
 
@@ -215,7 +221,8 @@ class ChildPaths {
     for (std::size_t i = 0; i < count; ++i) {
       const char* name = names[i] != nullptr ? names[i] : "";
       const char* slash = std::strrchr(name, '/');
-      paths_[i] = slash == nullptr ? std::string_view() : std::string_view(name, slash - name);
+      starts_[i] = name;
+      pathLengths_[i] = slash == nullptr ? 0 : static_cast<std::size_t>(slash - name);
       leaves_[i] = slash == nullptr ? name : slash + 1;
       (std::strchr(leaves_[i], ':') != nullptr ? whole_ : bare_) |= 1u << i;
       // A null name finds nothing.
@@ -224,7 +231,7 @@ class ChildPaths {
   }
 
   std::size_t count() const { return count_; }
-  std::string_view path(std::size_t i) const { return paths_[i]; }
+  std::string_view path(std::size_t i) const { return std::string_view(starts_[i], pathLengths_[i]); }
 
   // The names among `candidates` (a bit each) that an element named
   // `name` matches, as NameMatcher matches one name.
@@ -247,9 +254,12 @@ class ChildPaths {
     return hits;
   }
 
+  // Only the first count_ of each are set: clearing all would cost more
+  // than a short read.
   std::size_t count_;
-  std::array<std::string_view, kMaxChildTexts> paths_{};
-  std::array<const char*, kMaxChildTexts> leaves_{};
+  std::array<const char*, kMaxChildTexts> starts_;
+  std::array<std::size_t, kMaxChildTexts> pathLengths_;
+  std::array<const char*, kMaxChildTexts> leaves_;
   std::uint32_t bare_ = 0;
   std::uint32_t whole_ = 0;
   std::uint32_t none_ = 0;
@@ -272,11 +282,9 @@ void AppendTextOf(pugi::xml_node node, std::u16string& out) {
 // The node `path` leads to from `from`, each '/'-separated step the first
 // child of that name; null when a step is missing.
 pugi::xml_node FollowPath(pugi::xml_node from, std::string_view path) {
-  std::string step;
   while (Exists(from) && !path.empty()) {
     const std::size_t slash = path.find('/');
-    step.assign(path.substr(0, slash));
-    from = NameMatcher(step.c_str()).NextFrom(from.first_child());
+    from = NameMatcher(path.substr(0, slash)).NextFrom(from.first_child());
     path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
   }
   return from;
@@ -284,7 +292,8 @@ pugi::xml_node FollowPath(pugi::xml_node from, std::string_view path) {
 
 // found[i] = the element each of the names in `group` (a bit each, all under
 // one path) leads to from `parent`: one walk over that element's children.
-void FindGroup(pugi::xml_node parent, const ChildPaths& names, std::uint32_t group, pugi::xml_node* found) {
+void FindGroup(pugi::xml_node parent, const ChildPaths& names, std::uint32_t group,
+               pugi::xml_node_struct** found) {
   const pugi::xml_node at = FollowPath(parent, names.path(static_cast<std::size_t>(std::countr_zero(group))));
   if (!Exists(at)) return;
   std::uint32_t pending = group;
@@ -293,13 +302,14 @@ void FindGroup(pugi::xml_node parent, const ChildPaths& names, std::uint32_t gro
     // Text nodes have empty names: the type is asked only of a name that matched.
     if (hits == 0 || node.type() != pugi::node_element) continue;
     pending &= ~hits;
-    for (std::uint32_t bits = hits; bits != 0; bits &= bits - 1) found[std::countr_zero(bits)] = node;
+    for (std::uint32_t bits = hits; bits != 0; bits &= bits - 1)
+      found[std::countr_zero(bits)] = StructOf(node);
   }
 }
 
 // found[i] = the element names[i] leads to from `parent`, or null. Names
 // under the same path, given one after the other, are looked for together.
-void FindChildren(pugi::xml_node parent, const ChildPaths& names, pugi::xml_node* found) {
+void FindChildren(pugi::xml_node parent, const ChildPaths& names, pugi::xml_node_struct** found) {
   for (std::size_t first = 0; first < names.count();) {
     std::size_t end = first + 1;
     while (end < names.count() && names.path(end) == names.path(first)) ++end;
@@ -444,13 +454,15 @@ bool ReadChildTexts(XmlElement parent, const char* const* names, std::size_t cou
                     std::int32_t* lengths) {
   out.clear();
   if (names == nullptr || lengths == nullptr || count > kMaxChildTexts) return false;
-  std::array<pugi::xml_node, kMaxChildTexts> found{};
+  // Handles, not pugixml nodes: the library's node constructor is a call.
+  std::array<pugi::xml_node_struct*, kMaxChildTexts> found;
+  std::fill_n(found.begin(), count, nullptr);
   if (parent != nullptr) FindChildren(NodeOf(parent), ChildPaths(names, count), found.data());
   for (std::size_t i = 0; i < count; ++i) {
     lengths[i] = -1;
-    if (!Exists(found[i])) continue;
+    if (found[i] == nullptr) continue;
     const std::size_t start = out.size();
-    AppendTextOf(found[i], out);
+    AppendTextOf(NodeAt(found[i]), out);
     if (out.size() - start > static_cast<std::size_t>(INT32_MAX)) return false;
     lengths[i] = static_cast<std::int32_t>(out.size() - start);
   }

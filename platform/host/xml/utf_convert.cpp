@@ -72,6 +72,16 @@ bool WidenAsciiWord(const unsigned char* in, char16_t* out) {
   return true;
 }
 
+// The same for four bytes: most server texts are short, and their tails
+// would otherwise go a byte at a time.
+bool WidenAsciiQuad(const unsigned char* in, char16_t* out) {
+  std::uint32_t quad;
+  std::memcpy(&quad, in, sizeof quad);
+  if ((quad & 0x80808080u) != 0) return false;
+  for (int k = 0; k < 4; ++k) out[k] = in[k];
+  return true;
+}
+
 #if defined(__SSE2__)
 // Widens the sixteen bytes at `in` to `out` when all are ASCII; false,
 // writing nothing, otherwise. Every x86-64 has SSE2.
@@ -108,6 +118,11 @@ void AppendUtf8AsUtf16(std::string_view utf8, std::u16string& out) {
     if (size - i >= 8 && WidenAsciiWord(bytes + i, write)) {
       write += 8;
       i += 8;
+      continue;
+    }
+    if (size - i >= 4 && WidenAsciiQuad(bytes + i, write)) {
+      write += 4;
+      i += 4;
       continue;
     }
     if (bytes[i] < 0x80) {
