@@ -10,7 +10,6 @@
 #include "host/message_pump_hook.h"
 #include "host/runnable_names.h"
 #include "host/transfer_cancel.h"
-#include "host/upload_watch.h"
 #include "platform/dialogs/console_signals.h"
 #include "platform/dialogs/dialog_action.h"
 #include "platform/dialogs/nearest_word.h"
@@ -148,7 +147,6 @@ int ExitStatus(HostSession& session) {
 CommandOutcome RunCommand(HostSession& session, std::string_view line) {
   line = Trim(line);
   if (line.empty()) return CommandOutcome::kContinue;
-  UploadWatch::Process().NextCommand();
   platform::dialogs::LineWords words(line);
   const std::string word = words.Next();
   if (word == "quit" || word == "exit") return CommandOutcome::kQuit;

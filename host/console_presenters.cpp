@@ -8,11 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "host/upload_watch.h"
 #include "platform/dialogs/dialog_backend.h"
 #include "platform/dialogs/visible_text.h"
 #include "platform/host/text_convert.h"
-#include "platform/http/request_cancellation.h"
 
 namespace varnex {
 namespace {
@@ -101,15 +99,6 @@ std::string TransferName(const platform::host::HostState& state) {
   return {};
 }
 
-// A box shown during a save that says the file did not get there: an
-// error, a warning, or anything after a cancel.
-bool TellsFailure(std::uint32_t style) {
-  const std::uint32_t icon = style & platform::dialogs::kMessageBoxIconMask;
-  return icon == platform::dialogs::kMessageBoxIconError ||
-         icon == platform::dialogs::kMessageBoxIconWarning ||
-         platform::http::RequestCancellation::Requested();
-}
-
 // On a terminal the running bar says how to stop the transfer.
 constexpr const char* kCancelHint = "  (Ctrl-C cancels)";
 
@@ -152,11 +141,9 @@ void ConsolePresenters::Install(platform::host::HostState& state) {
   state_ = &state;
   // Message boxes are the dialog layer's, so that they read the same
   // transcript and answers as its dialogs.
-  state.messageBox = [this, &state](const MessageBoxRequest& request) {
+  state.messageBox = [this](const MessageBoxRequest& request) {
     spinner_->Stop();
     EndProgressLine();
-    if (const platform::host::Document* saving = state.documents->saving())
-      UploadWatch::Process().Told(*saving, TellsFailure(request.style));
     return platform::dialogs::ShowMessageBox(request.text, request.caption, request.style,
                                              static_cast<platform::dialogs::WindowId>(request.owner));
   };
@@ -164,9 +151,7 @@ void ConsolePresenters::Install(platform::host::HostState& state) {
     return ChooseFromMenu(console_, choices);
   };
   state.notice = [this](const std::string& text) { console_.WriteLine("varnex: " + text); };
-  state.busyView = [this, &state](bool busy) {
-    const platform::host::Document* saving = state.documents->saving();
-    if (busy && saving != nullptr) UploadWatch::Process().Working(*saving);
+  state.busyView = [this](bool busy) {
     if (!terminal_) return;
     if (busy) {
       spinner_->Start();
@@ -197,8 +182,6 @@ void ConsolePresenters::ShowProgress(const platform::host::HostState& state, con
   auto [entry, added] = bars.emplace(&bar, ProgressLines::Shown{});
   if (added) entry->second.name = TransferName(state);
   const int tenths = ProgressTenths(bar);
-  if (const platform::host::Document* saving = state.documents->saving())
-    UploadWatch::Process().Progress(*saving, tenths == 10);
   const std::string caption = BarCaption(bar, entry->second.name);
   if (terminal_) {
     // Drawn in place, past the console's own escaping.

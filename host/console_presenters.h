@@ -7,8 +7,6 @@
 // Before every read of the console the spinner stops and a bar drawn in
 // place ends its line, so neither draws over a prompt or typed text; the
 // console ends that line before any other line too, a box's included.
-// What happens during a save (the busy cursor, the bars, the boxes) goes
-// to the upload watch (upload_watch.h).
 #pragma once
 
 #include <memory>

@@ -1,6 +1,5 @@
 #include "host/document_closing.h"
 
-#include "host/upload_watch.h"
 #include "platform/host/text_convert.h"
 
 namespace varnex {
@@ -50,7 +49,6 @@ CloseOutcome CloseDocument(HostSession& session, Document& document) {
         console.WriteLine("kept open " + path);
         return CloseOutcome::kKeptOpen;
       case SaveAnswer::kSave: {
-        UploadWatch::Process().Working(document);
         const platform::host::DocumentResult saved = documents.Save(document);
         if (!saved.ok) {
           console.WriteError(saved.message);

@@ -3,7 +3,6 @@
 
 #include "host/commands.h"
 #include "host/document_closing.h"
-#include "host/upload_watch.h"
 #include "platform/dialogs/dialog_action.h"
 #include "platform/host/text_convert.h"
 #include "platform/host/ui_actions.h"
@@ -68,15 +67,17 @@ std::string CheckOutState(HostSession& session) {
   return "unknown (neither Check In nor Check Out is offered)";
 }
 
-std::string LastSaveText(LastUpload upload) {
+// As the module told it when the save's upload ended.
+std::string LastSaveText(platform::host::UploadOutcome upload) {
+  using platform::host::UploadOutcome;
   switch (upload) {
-    case LastUpload::kNone:
+    case UploadOutcome::kNone:
       return "none in this run";
-    case LastUpload::kNothingSent:
+    case UploadOutcome::kNothingSent:
       return "sent nothing to the server";
-    case LastUpload::kReached:
+    case UploadOutcome::kReached:
       return "reached the server";
-    case LastUpload::kFailed:
+    case UploadOutcome::kNotReached:
       return "did not reach the server (the changes are in the local copy)";
   }
   return {};
@@ -116,7 +117,6 @@ void EditCommand(HostSession& session, std::string_view args) {
 void SaveCommand(HostSession& session, std::string_view) {
   Document* document = ActiveOrReport(session);
   if (document == nullptr) return;
-  UploadWatch::Process().Working(*document);
   DocumentResult result = Documents(session).Save(*document);
   Report(session, result, result.ok ? SavedLine(*document) : "");
 }
@@ -125,7 +125,6 @@ void SaveAsCommand(HostSession& session, std::string_view args) {
   if (!NeedArgument(session, args, "save-as PATH")) return;
   Document* document = ActiveOrReport(session);
   if (document == nullptr) return;
-  UploadWatch::Process().Working(*document);
   DocumentResult result = Documents(session).SaveAs(*document, std::filesystem::path(std::string(args)));
   Report(session, result, result.ok ? "saved as " + document->path.string() : "");
 }
@@ -176,7 +175,7 @@ void InfoCommand(HostSession& session, std::string_view) {
   console.WriteLine("  server " + OriginOf(address));
   console.WriteLine("  address " + address);
   console.WriteLine("  checked out " + CheckOutState(session));
-  console.WriteLine("  last save " + LastSaveText(UploadWatch::Process().Of(*document)));
+  console.WriteLine("  last save " + LastSaveText(document->lastUpload));
 }
 
 void ActivateCommand(HostSession& session, std::string_view args) {

@@ -4,17 +4,16 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/system/ascii_case.h"
+
 namespace varnex {
 namespace {
 
 const char* const kModuleName = "Tarnwick.vpi";
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-  }
-  return true;
+  return text.size() >= prefix.size() &&
+         platform::system::EqualsIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
 }
 
 // The scheme of "scheme://...", in lower case; empty when `text` does not
@@ -27,14 +26,14 @@ std::string SchemeOf(std::string_view text) {
   for (const char c : text.substr(0, end)) {
     const auto byte = static_cast<unsigned char>(c);
     if (std::isalnum(byte) == 0 && c != '+' && c != '-' && c != '.') return {};
-    scheme += static_cast<char>(std::tolower(byte));
+    scheme += platform::system::AsciiLower(c);
   }
   return scheme;
 }
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
-  const int lower = std::tolower(static_cast<unsigned char>(c));
+  const char lower = platform::system::AsciiLower(c);
   return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/dialogs/nearest_word.h"
 #include "platform/host/ui_actions.h"
+#include "platform/system/ascii_case.h"
 
 namespace varnex {
 namespace {
@@ -53,14 +54,6 @@ void VisitChains(const UiModel& ui, bool ribbonShown, const ChainVisitor& visit)
   }
 }
 
-std::string Lowered(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 // A key as FindRunnable reads it back.
 std::string Typed(const std::string& key) {
   const bool plain =
@@ -84,8 +77,7 @@ void AddOnce(std::vector<std::string>& list, std::string value) {
 }  // namespace
 
 CaseFreeMatches MatchIgnoringCase(const UiModel& ui, std::string_view typed, bool ribbonShown) {
-  std::vector<std::string> wanted = platform::host::SplitMenuPath(typed);
-  for (std::string& key : wanted) key = Lowered(key);
+  const std::vector<std::string> wanted = platform::host::SplitMenuPath(typed);
   CaseFreeMatches matches;
   VisitChains(ui, ribbonShown, [&](const Chain& chain) {
     if (wanted.size() > chain.size()) return;
@@ -93,8 +85,9 @@ CaseFreeMatches MatchIgnoringCase(const UiModel& ui, std::string_view typed, boo
     std::string spelling;
     for (std::size_t i = 0; i < wanted.size(); ++i) {
       const Key& key = chain[offset + i];
-      const bool byLabel = !key.label.empty() && Lowered(key.label) == wanted[i];
-      const bool byName = !key.name.empty() && Lowered(key.name) == wanted[i];
+      const bool byLabel =
+          !key.label.empty() && platform::system::EqualsIgnoringAsciiCase(key.label, wanted[i]);
+      const bool byName = !key.name.empty() && platform::system::EqualsIgnoringAsciiCase(key.name, wanted[i]);
       if (!byLabel && !byName) return;
       spelling += (i == 0 ? "" : ">") + Typed(byLabel ? key.label : key.name);
     }

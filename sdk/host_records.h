@@ -97,6 +97,14 @@ inline constexpr std::size_t kCommandLine = 44;
 inline constexpr std::size_t kRecentFilesChanged = 56;
 }  // namespace app_event
 
+// HostDoc.SetUploadOutcome: how a save's upload ended.
+namespace upload_outcome {
+inline constexpr std::int32_t kNone = 0;         // no save of it told yet (forgets an earlier one)
+inline constexpr std::int32_t kReached = 1;      // the file reached the server
+inline constexpr std::int32_t kNotReached = 2;   // an upload failed, was refused or cut short
+inline constexpr std::int32_t kNothingSent = 3;  // the save was stopped or declined before any upload
+}  // namespace upload_outcome
+
 // The 20-byte record given by value to HostStream.Create.
 struct HostStreamCallbacks {
   Slot size;  // 20

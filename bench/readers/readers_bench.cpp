@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <pugixml.hpp>
 #include <string>
 #include <utility>
@@ -193,11 +194,11 @@ int main(int argc, char** argv) {
   std::printf("GetListItems answer: %d rows x %d columns, %zu bytes, best of %d\n", rows, columns,
               answer.size(), rounds);
 
-  host::ArrayHandle fields = host::HostArray::Create();
+  MetadataColumns fields;
   for (int column = 0; column < columns; ++column) {
-    CMetaData* field = CreateMetaData(kKindText);
+    std::unique_ptr<CMetaData> field = CreateMetaData(kKindText);
     field->StaticName = Wide(ColumnName(column));
-    host::HostArray::Add(fields, field);
+    fields.push_back(std::move(field));
   }
 
   std::size_t sink = 0;
@@ -211,7 +212,7 @@ int main(int argc, char** argv) {
       {"ReadListItem (all columns of the first row)", BestOf(rounds,
                                                              [&] {
                                                                ListItemRequest request;
-                                                               request.fields = fields;
+                                                               request.fields = &fields;
                                                                request.itemId = &itemId;
                                                                ReadListItemInto(ParseAnswer(answer), request);
                                                              })},
@@ -256,10 +257,6 @@ int main(int argc, char** argv) {
               listingRatio, kListingGoal, listingRatio <= kListingGoal ? "ok" : "ABOVE GOAL");
   std::printf("(checksum %zu)\n", sink);
 
-  for (std::int32_t i = 0; i < host::HostArray::GetCount(fields); ++i) {
-    delete static_cast<CMetaData*>(host::HostArray::GetAt(fields, i));
-  }
-  host::HostArray::Destroy(fields);
   host::BindHost(nullptr, 0);
   return within ? 0 : 1;
 }

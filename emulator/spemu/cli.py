@@ -8,7 +8,7 @@ import threading
 import time
 
 from . import accounts as accounts_module
-from . import auth, faults, idp, profiles, seed
+from . import auth, availability, faults, idp, profiles, seed
 from .server import VERSIONS, Farm, Server
 from .store import Store
 
@@ -85,7 +85,7 @@ def _watch_parent(server):
     while True:
         time.sleep(PARENT_POLL_SECONDS)
         if os.getppid() != parent:
-            server.shutdown()
+            server.stop()
             return
 
 
@@ -122,15 +122,23 @@ def main(argv=None):
                          % (args.idp_host, error))
     print(server.base_url, flush=True)
 
-    def stop(signum, frame):
-        threading.Thread(target=server.shutdown, daemon=True).start()
+    def in_thread(action, *args):
+        # The serving loop runs on this thread: what waits for it may not.
+        def handler(signum, frame):
+            threading.Thread(target=action, args=args, daemon=True).start()
+        return handler
 
-    signal.signal(signal.SIGTERM, stop)
-    signal.signal(signal.SIGINT, stop)
+    signal.signal(signal.SIGTERM, in_thread(server.stop))
+    signal.signal(signal.SIGINT, in_thread(server.stop))
+    # Away until told, and back: for tests that cannot reach the control
+    # endpoint of a server that refuses connections.
+    signal.signal(signal.SIGUSR1, in_thread(farm.availability.go_offline,
+                                            availability.REFUSE))
+    signal.signal(signal.SIGUSR2, in_thread(farm.availability.come_back))
     threading.Thread(target=_watch_parent, args=(server,),
                      daemon=True).start()
     try:
-        server.serve_forever(poll_interval=0.2)
+        server.run()
     finally:
         server.server_close()
         farm.idp.stop()

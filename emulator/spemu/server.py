@@ -15,7 +15,7 @@ import uuid
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import unquote
 
-from . import auth, faults, fpse, profiles, soap
+from . import auth, availability, faults, fpse, profiles, soap
 from .docstate import DocumentRules
 from .idp import IdentityProvider
 from .lists import ListsService
@@ -131,6 +131,8 @@ class Farm:
         self.authenticator = auth.Authenticator(accounts, keytab)
         self.auth_override = auth_override
         self.faults = faults.FaultTable()
+        # Online, or refusing or resetting connections for a while.
+        self.availability = availability.Availability()
         # The list view threshold; 0: queries are never refused for size.
         self.threshold = 0
         self.fp_version, self.build_version = VERSIONS[sp_version]
@@ -303,6 +305,8 @@ class Control:
                 return self._rename(payload)
             if name == "profile":
                 return self._profile(request, payload)
+            if name == "offline":
+                return self._offline(request, payload)
         except (ValueError, TypeError, KeyError) as error:
             return _json(400, {"error": str(error)})
         return _json(404, {"error": "unknown control " + name})
@@ -319,6 +323,25 @@ class Control:
         elif request.method != "GET":
             return _json(405, {"error": "GET or POST"})
         return _json(200, self.farm.describe_profiles())
+
+    def _offline(self, request, payload):
+        """POST {"mode": "refuse" or "reset", "seconds": N}: unreachable
+        from now on (for N seconds; without them until told: DELETE here,
+        or SIGUSR2); GET: the state."""
+        reach = self.farm.availability
+        if request.method == "POST":
+            payload = payload or {}
+            reach.go_offline(payload.get("mode", availability.REFUSE),
+                             payload.get("seconds"),
+                             keep=getattr(request, "connection", None))
+            answer = _json(200, reach.describe())
+            answer.close = True
+            return answer
+        if request.method == "DELETE":
+            reach.come_back()
+        elif request.method != "GET":
+            return _json(405, {"error": "GET, POST or DELETE"})
+        return _json(200, reach.describe())
 
     def _login(self, text):
         """A login a test names, in any form the server accepts."""
@@ -413,6 +436,14 @@ class Handler(BaseHTTPRequestHandler):
     def setup(self):
         super().setup()
         self.connection_state = {}
+        self.farm.availability.opened(self.connection)
+
+    def finish(self):
+        self.farm.availability.closed(self.connection)
+        try:
+            super().finish()
+        except OSError:
+            pass  # reset while offline
 
     def _read_body(self):
         if self.headers.get("Transfer-Encoding", "").lower() == "chunked":
@@ -484,7 +515,13 @@ class Handler(BaseHTTPRequestHandler):
                     .is_loopback:
                 self._send(request, html_page(403, "403 FORBIDDEN", ""))
                 return
+            request.connection = self.connection
             self._send(request, Control(farm).handle(request))
+            return
+        if farm.availability.mode != availability.ONLINE:
+            # Nothing is answered while the server is away.
+            self.close_connection = True
+            availability.reset(self.connection)
             return
         request.operation = detect_operation(request)
         response = self._answer(request)
@@ -622,6 +659,44 @@ class Server(ThreadingHTTPServer):
         handler = type("BoundHandler", (Handler,), {"farm": farm})
         super().__init__((host, port), handler)
         self.farm = farm
+        self.stopping = False
+        self._listener_lock = threading.Lock()
+        self._listening = threading.Event()
+        self._listening.set()
+        farm.availability.close_listener = self.close_listener
+        farm.availability.open_listener = self.open_listener
+
+    def run(self):
+        """Serves until stop(), also across spells without a listening
+        socket."""
+        while not self.stopping:
+            self.serve_forever(poll_interval=0.2)
+            while not self.stopping and not self._listening.wait(0.2):
+                pass
+
+    def stop(self):
+        self.stopping = True
+        self.shutdown()
+
+    def close_listener(self):
+        """New connections are refused from now on."""
+        with self._listener_lock:
+            if not self._listening.is_set():
+                return
+            self._listening.clear()
+            self.shutdown()
+            self.socket.close()
+
+    def open_listener(self):
+        """Listens again on the same address."""
+        with self._listener_lock:
+            if self._listening.is_set() or self.stopping:
+                return
+            self.socket = socket.socket(self.address_family,
+                                        self.socket_type)
+            self.server_bind()
+            self.server_activate()
+            self._listening.set()
 
     @property
     def base_url(self):

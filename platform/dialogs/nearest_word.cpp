@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/ascii_case.h"
+
 namespace platform::dialogs {
 namespace {
 
@@ -31,7 +33,7 @@ std::string Folded(std::string_view word) {
   std::string folded;
   for (const char c : word) {
     if (c == ' ' || c == '\t') continue;
-    folded += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    folded += system::AsciiLower(c);
   }
   return folded;
 }

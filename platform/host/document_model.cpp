@@ -56,8 +56,11 @@ DocumentResult DocumentModel::Save(Document& document) {
   SavingScope saving(saving_, document);
   if (!events_.BeforeSave(document)) return Failure("the save was stopped by a plug-in");
   std::string error;
-  if (!document.pdf->WriteTo(document.path, error))
+  if (!document.pdf->WriteTo(document.path, error)) {
+    // The plug-ins never hear of a save that wrote nothing.
+    document.lastUpload = UploadOutcome::kNothingSent;
     return Failure("the document could not be saved: " + error);
+  }
   document.modified = false;
   events_.Saved(document, 0);
   return DocumentResult{true, {}, &document};

@@ -26,6 +26,15 @@ struct PdfDocumentView {
   Document* document = nullptr;
 };
 
+// How the upload of a document's last save ended, as the plug-in that
+// uploads it tells (HostDoc.SetUploadOutcome).
+enum class UploadOutcome {
+  kNone,         // no save of it was told in this run
+  kReached,      // the file reached the server
+  kNotReached,   // the upload failed, was refused or was cut short
+  kNothingSent,  // the save was stopped or declined before any upload
+};
+
 struct Document {
   std::filesystem::path path;
   std::unique_ptr<PdfFile> pdf;
@@ -33,6 +42,7 @@ struct Document {
   // The server file a plug-in opened it from (HostDoc.SetSourceAddress);
   // empty for a local file.
   std::u16string sourceAddress;
+  UploadOutcome lastUpload = UploadOutcome::kNone;
   PdfDocumentView pdfView{this};
 };
 

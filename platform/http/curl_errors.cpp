@@ -120,7 +120,11 @@ void SetTransferFailure(const TransferFailure& failure) {
       reason = FailureReason::kProxyFailed;
       break;
     case CURLE_OPERATION_TIMEDOUT:
-      if (failure.tooSlow) reason = FailureReason::kTooSlow;
+      if (failure.tooSlow) {
+        reason = FailureReason::kTooSlow;
+      } else if (failure.beforeConnect) {
+        reason = FailureReason::kConnectTimedOut;
+      }
       break;
     case CURLE_UNSUPPORTED_PROTOCOL:
       // Only a redirect can lead to a scheme other than the request's.

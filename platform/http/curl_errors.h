@@ -19,12 +19,13 @@ struct TransferFailure {
   bool tooSlow = false;        // ended by the low-speed limit
   bool inHeaders = false;      // the final answer's headers were not complete
   std::string_view errorText;  // libcurl's error buffer
+  bool beforeConnect = false;  // ended before a connection was made
 };
 
 // Sets the layer's error for a failed transfer: the number from
 // ErrorFromCurl and, where the transfer tells more (a refused connection,
-// a proxy that failed, a server too slow, a certificate for another name,
-// a header too large), a finer reason.
+// a proxy that failed, a server too slow, no connection in time, a
+// certificate for another name, a header too large), a finer reason.
 void SetTransferFailure(const TransferFailure& failure);
 
 }  // namespace platform::http

@@ -430,6 +430,7 @@ bool CurlRequest::FailWithTransferError() {
   failure.easy = transfer_.easy();
   failure.tooSlow = transfer_.EndedTooSlow();
   failure.inHeaders = transfer_.RequestWentOut() && !headers_.HaveFinal();
+  failure.beforeConnect = !transfer_.RequestWentOut();
   failure.errorText = transfer_.ErrorText();
   SetTransferFailure(failure);
   return false;

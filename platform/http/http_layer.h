@@ -100,6 +100,7 @@ enum class FailureReason : std::uint32_t {
   kHeaderMissing,            // 12150
   kInternal,                 // 12004
   kProxyFailed,              // 12007, 12029: the proxy, not the server
+  kConnectTimedOut,          // 12002: no connection within the connect time-out
 };
 
 // Authentication scheme bits, as offered by a 401/407 and as passed to

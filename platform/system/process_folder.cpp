@@ -73,6 +73,23 @@ bool RenameDirectoryWithoutReplacing(const std::string& from, const std::string&
 
 }  // namespace
 
+std::unique_ptr<FileLock> FileLock::Take(const std::string& path, std::uint32_t& error) {
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    error = ErrorFromErrno(errno);
+    return nullptr;
+  }
+  while (flock(fd, LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    error = ErrorFromErrno(errno);
+    close(fd);
+    return nullptr;
+  }
+  return std::unique_ptr<FileLock>(new FileLock(fd));
+}
+
+FileLock::~FileLock() { close(fd_); }
+
 std::unique_ptr<ProcessFolder> ProcessFolder::Create(const std::string& parent, std::uint32_t& error) {
   for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
     const std::string tag = std::to_string(getpid()) + "-XXXXXX";

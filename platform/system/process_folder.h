@@ -38,6 +38,23 @@ class ProcessFolder {
   int lockFd_;
 };
 
+// An exclusive lock (flock) on a file, for work on shared files that two
+// processes must not do at once. Dropped on destruction and when the
+// process ends, however it ends.
+class FileLock {
+ public:
+  // Waits for the lock of `path` (created with mode 0600 when missing; a
+  // symbolic link is refused). Null with `error` set when it cannot be had.
+  static std::unique_ptr<FileLock> Take(const std::string& path, std::uint32_t& error);
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+ private:
+  explicit FileLock(int fd) : fd_(fd) {}
+  int fd_;
+};
+
 // What a sweep does with an entry `name` of an ended process's `folder`
 // (ending in "/"): move it away, delete it, or leave it (then the folder
 // stays).

@@ -175,6 +175,14 @@ bool ReplaceFile(const std::string& from, const std::string& to) {
   return DiskRename(from.c_str(), to.c_str()) == 0;
 }
 
+bool SyncDirectory(const std::string& path) {
+  const int fd = open(WithoutTrailingSlash(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = DiskSync(fd) == 0;
+  close(fd);
+  return synced;
+}
+
 std::int64_t ModifiedTime(const std::string& path) {
   struct stat info {};
   if (lstat(path.c_str(), &info) != 0) return 0;
@@ -227,6 +235,13 @@ bool OutputFile::Write(const void* data, std::size_t length) {
     length -= take;
   }
   return true;
+}
+
+bool OutputFile::Sync() {
+  if (closed_ || error_ != 0 || !Flush()) return false;
+  if (DiskSync(fd_) == 0) return true;
+  error_ = ErrorFromErrno(errno);
+  return false;
 }
 
 bool OutputFile::Close() {

@@ -1,6 +1,10 @@
 // CSPDocInfo: the document session kept for every file opened from or
-// saved to SharePoint. It remembers where the file lives and the state of
-// its check-out, and owns the engine that talks to the server for it.
+// saved to SharePoint. It holds the session's value state (where the file
+// lives, its check-out, what is known of the server's copy, the WebDAV
+// lock), the local copy and the host document showing it, and owns the
+// engine that talks to the server for it. The operations on a document are
+// families of their own that take the session: ServerDiscovery,
+// WebDavLock, CheckOutOperations, VersionOperations, SaveOperations.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +18,8 @@
 
 #include "plugin/docs/document_choices.h"
 #include "plugin/docs/document_delegate.h"
+#include "plugin/docs/metadata/metadata.h"
+#include "plugin/docs/session_state.h"
 #include "plugin/net/content_digest.h"
 #include "plugin/net/doc_web_services.h"
 #include "plugin/net/web_service_records.h"
@@ -23,11 +29,6 @@ namespace tarnwick {
 
 class CSPHttpDownloaderEx;
 class CMainView;
-
-// What answers for a document: SharePoint's services, or a server that
-// speaks only WebDAV (open is a GET, save a conditional PUT, check-out a
-// lock where the server offers locks).
-enum class ServerKind { kSharePoint, kWebDav };
 
 // The form of `address` that sessions keep as their fileUrl and that
 // DocInfoList::FindByUrl compares: decoded once, after RequestUrlOf.
@@ -49,13 +50,25 @@ class CSPDocInfo {
   CSPDocInfo& operator=(const CSPDocInfo&) = delete;
 
   // --- Open sequence ------------------------------------------------------
+  // Probes the server and finds the document's web, or settles that it is a
+  // plain WebDAV place; asks whether to open a file someone else holds.
+  // False (after telling why, or when the user declined) to stop the open.
   bool Prepare();
+  // Downloads the file into a new local copy (offering a kept copy first)
+  // in a progress frame, or brings an open one forward. The downloader's
+  // state (kDownload... of net/), 0 when there is nothing to reopen, -1
+  // when the session is to be dropped: the shell's open reads the number.
   int StartOpen(bool reopen);
+  // The end of the download: the check-out question, then the host opens
+  // the local copy. The host's frame completion gets the result: 1 when the
+  // download ended (the copy opened or the failure shown), 0 before.
   int OnDownloadComplete();
-  int OpenLocalCopy();
-  bool ResolveWebUrl(std::u16string& webUrlOut);
-  bool ResolveUrlSegments(std::u16string& listIdOut, std::u16string& itemIdOut);
+  // The library's columns with this item's values (for a new file: the
+  // folder's library's columns), read once. False after telling why.
   bool EnsureMetadata(bool forNewFile);
+  // Whether a required column of the item is empty (the columns are read
+  // first when not yet held); false when they cannot be read.
+  bool IsRequiredMetadataMissing();
 
   // --- State --------------------------------------------------------------
   // Whether the user holds the check-out; the owner follows (me or nobody).
@@ -63,13 +76,16 @@ class CSPDocInfo {
   // Without changes pending, the columns' edited marks go too: a
   // check-in has taken the edits.
   void SetChangesPending(bool pending);
-  bool IsCheckedOut() const { return checkedOut; }
+  bool IsCheckedOut() const { return state_.checkOut.checkedOut; }
   // Uploads or property updates made while checked out, not checked in yet.
-  bool HasChangesPending() const { return changesPending; }
-  CheckOutOwner GetCheckOutOwner() const { return checkOutOwner; }
-  VersioningMode GetVersioningMode() const { return versioningMode; }
+  bool HasChangesPending() const { return state_.checkOut.changesPending; }
+  CheckOutOwner GetCheckOutOwner() const { return state_.checkOut.owner; }
+  VersioningMode GetVersioningMode() const { return state_.checkOut.versioningMode; }
   // The library turned out to keep no versions.
-  void NoteVersioningOff() { versioningMode = VersioningMode::kOff; }
+  void NoteVersioningOff() { state_.checkOut.versioningMode = VersioningMode::kOff; }
+  // The value state the operation families read and change.
+  SessionState& State() { return state_; }
+  const SessionState& State() const { return state_; }
 
   // --- The local copy and the host document that shows it -----------------
   // Null until the host opened the local copy.
@@ -77,7 +93,7 @@ class CSPDocInfo {
   // The host learns where the document comes from, so that it can say so.
   void BindHostDocument(host::DocumentHandle document) {
     hostDocument = document;
-    host::HostDoc::SetSourceAddress(document, requestUrl.c_str());
+    host::HostDoc::SetSourceAddress(document, state_.address.requestUrl.c_str());
   }
   // The host could not open the local copy: DocInfoList::Register destroys
   // such a session instead of listing it.
@@ -95,32 +111,34 @@ class CSPDocInfo {
   // Takes `path` as the local copy, as if downloaded: StartOpen opens it.
   void PresetLocalCopy(const std::u16string& path);
   // The last save of the local copy did not reach the server.
-  bool IsLocalCopyUnsaved() const { return localCopyUnsaved; }
+  bool IsLocalCopyUnsaved() const { return state_.serverCopy.localCopyUnsaved; }
   // Whether the user answered the last save's overwrite question with
   // Don't Save; clears the mark.
-  bool TakeUploadDeclined() { return std::exchange(uploadDeclined_, false); }
+  bool TakeUploadDeclined() { return std::exchange(state_.serverCopy.uploadDeclined, false); }
   // The host wrote the document into the local copy: the copy now holds
   // edits, and an upload must find it at the length written.
   void NoteHostSave();
 
   // --- Where the file lives, its engine and its properties ---------------
   void ReleaseMetadata();
+  // The session's file is another item now: its columns and item id go.
+  void ForgetItem();
   void CloseProgressView();
   void ActivateView();
   std::u16string GetLocalPath() const;
-  const std::u16string& GetFileUrl() const { return fileUrl; }
-  const std::u16string& GetRequestUrl() const { return requestUrl; }
-  const std::u16string& GetLeafName() const { return leafName; }
-  // Empty until ResolveWebUrl or AdoptWebUrl.
-  const std::u16string& GetWebUrl() const { return webUrl; }
+  const std::u16string& GetFileUrl() const { return state_.address.fileUrl; }
+  const std::u16string& GetRequestUrl() const { return state_.address.requestUrl; }
+  const std::u16string& GetLeafName() const { return state_.address.leafName; }
+  // Empty until the discovery found the web, or AdoptWebUrl.
+  const std::u16string& GetWebUrl() const { return state_.address.webUrl; }
   // The web is known already (a session made from another's): no request
   // looks for it.
-  void AdoptWebUrl(const std::u16string& url) { webUrl = url; }
-  // Empty until ResolveUrlSegments.
-  const std::u16string& GetListId() const { return listId; }
+  void AdoptWebUrl(const std::u16string& url) { state_.address.webUrl = url; }
+  // Empty until the discovery read the list.
+  const std::u16string& GetListId() const { return state_.address.listId; }
   // After the discovery: whether the server lets the user edit the file,
   // and so whether a check-out is offered.
-  bool OffersCheckOut() const { return offerCheckOut; }
+  bool OffersCheckOut() const { return state_.checkOut.offerCheckOut; }
   std::u16string GetServerText() const { return webServices.host(); }
   // The engine that sends every request for this document.
   CDocWebServices& GetWebServices() { return webServices; }
@@ -136,245 +154,58 @@ class CSPDocInfo {
   // Whether no upload for a check-in failed since the last take.
   bool TakeUploadOk() { return std::exchange(uploadOk, true); }
 
-  // --- Check-out, check-in, discard, save (checkout_checkin.cpp) -----------
-  int CheckOutDocument();
-  int CheckInDocument(CheckInType checkinType, const std::u16string& comment, bool silent);
-  int DiscardCheckOut();
-  // After the user's Discard Check Out: the server's copy replaces the
-  // local copy and the host reads it again, so the document holds nothing
-  // of the discarded edits. When the server's copy cannot be had, the local
-  // copy and the open document stay as they are and the user is told. 1 on
-  // success.
-  int ReloadAfterDiscard();
-  int GetFileVersions(std::u16string& majorOut, std::u16string& minorOut);
-  std::uint64_t QueryServerFileSize(bool raise);
-  void ReadVersioningSettings();
-  bool IsRequiredMetadataMissing();
-  int UploadChanges();
-  // Uploads `localPath` to `serverPath`. With `ifMatch` (an ETag) the server
-  // may only replace that version; when it refuses because the file changed
-  // meanwhile (412), nothing is shown and `changedMeanwhile` is set.
-  // With `onlyIfAbsent`, the server may only create the file; a file that
-  // is there already sets `changedMeanwhile` the same way.
-  int PutFile(const std::u16string& serverPath, const std::u16string& localPath,
-              const std::u16string& ifMatch = {}, bool* changedMeanwhile = nullptr,
-              bool onlyIfAbsent = false);
-
-  // --- Plain WebDAV servers (webdav_session.cpp) ----------------------------
-  bool IsWebDav() const { return serverKind == ServerKind::kWebDav; }
+  // --- Plain WebDAV servers (WebDavLock) ----------------------------------
+  bool IsWebDav() const { return state_.lock.kind == ServerKind::kWebDav; }
   // The WebDAV server offers locks (class 2).
-  bool HasDavLocks() const { return davLocks; }
+  bool HasDavLocks() const { return state_.lock.offered; }
   // Whether a save may go to the server: checked out, or on a WebDAV
   // server without locks, where the conditional PUT is all there is.
-  bool MaySave() const { return checkedOut || (IsWebDav() && !davLocks); }
-  // Check-out on a WebDAV server: an exclusive write lock. Tells the user
-  // when someone else holds one.
-  int LockDocument();
-  // Check-in and discard on a WebDAV server: the lock is released.
-  int UnlockDocument(bool quiet);
-  // Refreshes the lock when half its time has passed; false (after saying
-  // so) when it is lost.
-  bool KeepLockAlive();
-  // The If header that makes a request carry the lock; empty without one.
-  std::u16string LockCondition() const;
-  // Takes a plain WebDAV server's rules (204 is a success, check-out is a
-  // lock where `davClasses` offers class 2) without asking about locks.
-  void AdoptWebDavRules(const std::u16string& davClasses);
-  // Whether someone else holds a lock on the file; false when the server
-  // offers no locks or cannot tell.
-  bool LockedByAnother();
+  bool MaySave() const { return IsCheckedOut() || (IsWebDav() && !HasDavLocks()); }
 
-  // --- Version history (version_history.cpp) --------------------------------
-  // Every version GetVersions lists; `keepsVersions` tells whether the
-  // library keeps versions. Failures are shown (1062, 1063, 1064).
-  int LoadVersionList(std::vector<VersionEntry>& versions, bool& keepsVersions);
-  // RestoreVersion of `label`; then the local copy becomes the restored
-  // version and the host reads it again. Failures are shown.
-  int RestoreFileVersion(const std::u16string& label);
-  // Downloads the server's copy over the local copy (which the host has
-  // open, unmodified) and has the host read it again.
-  int RefreshLocalCopy();
+  // --- Versions (VersionOperations) ---------------------------------------
   // The label of the version this session shows read-only; empty for a
   // session of the document itself.
   const std::u16string& GetReadOnlyVersion() const { return readOnlyVersion; }
   // The session shows version `label`: it never checks out or uploads.
   void MarkReadOnlyVersion(const std::u16string& label) {
     readOnlyVersion = label;
-    offerCheckOut = false;
+    state_.checkOut.offerCheckOut = false;
   }
 
-  // --- List queries and item updates (list_queries.cpp) -------------------
-  int LoadListFields(host::ArrayHandle fields);
-  int LoadItemMetadata(host::ArrayHandle fields, std::u16string* contentTypeOut,
-                       std::u16string* contentTypeIdOut, std::u16string* itemIdOut,
-                       std::u16string* lastModifiedOut, std::u16string* checkoutUserOut, bool reportErrors);
-  int UpdateItemMetadata(host::ArrayHandle fields, const std::u16string& item, const std::u16string& type,
-                         const std::u16string& typeId);
-  // The library's columns with this item's values (a host array of
-  // CMetaData, owned); null until loaded.
-  host::ArrayHandle GetMetadata() const { return metadata; }
-  // Takes ownership of `columns` as the session's metadata, releasing any
-  // held before.
-  void AdoptMetadata(host::ArrayHandle columns);
+  // --- The item's columns (read by ListQueries) -----------------------------
+  // The library's columns with this item's values; null until loaded.
+  MetadataColumns* GetMetadata() const { return metadata.get(); }
+  // Takes `columns` as the session's metadata, releasing any held before.
+  void AdoptMetadata(MetadataColumns columns);
   // The item's id as the last item query read it; empty before.
-  const std::u16string& GetItemId() const { return itemId; }
-  // The content type and id of the session's item, read without the
-  // columns (the item an upload has just made). Errors are shown.
-  int LoadItemIdentity();
-  // UpdateItemMetadata of the session's metadata for its own item.
-  int UpdateItemMetadata();
-  int LoadListCollection();
-  // Notes the session's list's ItemCount from the GetListCollection answer
-  // just read.
-  void NoteListItemCount();
-  std::int32_t GetListItemCount(const std::u16string& list);
-  int SearchPeople(const std::u16string& searchText, const std::u16string& principalType,
-                   std::vector<PrincipalInfo>* records, host::WindowHandle owner);
-  int QueryGroupMembers(const std::u16string& searchText, const std::u16string& list, std::int32_t groupId,
-                        bool allowGroups, std::vector<PrincipalInfo>* records, host::WindowHandle owner);
-  // The `fieldName` values of list `list` (the session's own list when
-  // empty), as "id;#value".
-  int LoadLookupValues(std::int32_t rowLimit, const std::u16string& fieldName,
-                       std::vector<std::u16string>& values, const std::u16string& list = {});
-  int LoadTaxonomyTerms(const std::u16string& lcid, const std::u16string& sspId,
-                        const std::u16string& termSetId,
-                        std::multimap<std::u16string, std::pair<std::u16string, std::u16string>>& terms,
-                        std::u16string& rootText);
-
-  // --- Server discovery (server_discovery.cpp) -----------------------------
-  bool FindAuthorUrl(std::u16string& authorPathOut);
-  bool GetDocsMetaInfo(std::u16string& checkoutUserOut, const std::u16string& authorPath);
-  bool OpenService(std::u16string& userNameOut, const std::u16string& authorPath);
-  bool DetectCheckOutOwner();
-  // Who holds the file checked out, by the discovery above; nothing when
-  // it could not be asked or its answer did not list the file.
-  std::optional<CheckOutOwner> WhoHoldsTheCheckOut();
-  // The decoded address followed by the question asked when another user
-  // holds the check-out, naming that user when the discovery read the name.
-  DocumentNotice CheckedOutByOtherQuestion() const;
-  int LoadMetadataByFolder(host::ArrayHandle fields);
+  const std::u16string& GetItemId() const { return state_.item.itemId; }
 
   // When localCopyUnsaved is set: keeps the local copy past the session and
   // tells the user where it is (message 1132), once.
   void KeepUnsavedLocalCopy();
 
  private:
+  SessionState state_;
   // The label of the version this session shows read-only; empty for a
   // session of the document itself.
   std::u16string readOnlyVersion;
   std::unique_ptr<CSPHttpDownloaderEx> downloader;
   std::unique_ptr<CMainView> progressView;
-  // Decoded once; shown to people and sent where a parameter carries the
-  // decoded address. Never cracked or decoded again.
-  std::u16string fileUrl;
-  // The address as given, escapes kept: every request for the file uses it.
-  std::u16string requestUrl;
   std::unique_ptr<host::FrameCompletionRecord> completionRecord;
   host::DocumentHandle hostDocument = nullptr;
-  // The folder's server path as requested (escapes kept), ending in "/".
-  std::u16string folderPath;
-  // The last segment of requestUrl, decoded once.
-  std::u16string leafName;
-  std::u16string webUrl;
-  bool checkedOut = false;
-  bool changesPending = false;
-  std::u16string listId;
-  std::u16string urlItemId;
-  std::uint64_t serverFileSize = 0;
   bool uploadOk = true;
   bool saveForCheckIn = false;
-  VersioningMode versioningMode = VersioningMode::kUnknown;
-  CheckOutOwner checkOutOwner = CheckOutOwner::kNobody;
-  // Who holds the check-out, as the last discovery read it (empty: nobody).
-  std::u16string checkOutUserName;
   CDocWebServices webServices;
-  host::ArrayHandle metadata = nullptr;
-  std::u16string contentType;
-  std::u16string contentTypeId;
-  std::u16string itemId;
-  // The session's list's ItemCount as the last GetListCollection gave it;
-  // -1 while unknown. A list past the list view threshold is queried by
-  // item id instead of by file name.
-  std::int32_t listItemCount = -1;
+  std::unique_ptr<MetadataColumns> metadata;
   bool discardOnRegister = false;
-  bool offerCheckOut = true;
   bool keepOnClose = false;
-  ServerKind serverKind = ServerKind::kSharePoint;
-  // The WebDAV server offers class 2 (locks), and the lock held, if any.
-  bool davLocks = false;
-  std::u16string lockToken;
-  std::uint32_t lockSeconds = 0;
-  std::int64_t lockRefreshDueMs = 0;  // steady clock
-  // The last save of the local copy did not reach the server: the copy must
-  // outlive the session.
-  bool localCopyUnsaved = false;
-  bool metaInfoListedFile_ = false;
-  bool uploadDeclined_ = false;
-  // The content the server held when the local copy was downloaded, or
-  // that the session's last upload put there; nothing when not known.
-  std::optional<ContentDigest> serverContent_;
-  // The local copy's length after the host's last save of it.
-  std::optional<std::uint64_t> savedLength_;
-
-  // Whether the file at `path` passes the cheap checks of a whole PDF;
-  // tells the user why not.
-  bool LocalCopyIsWhole(const std::u16string& path) const;
-  // The local copy's record follows what the last upload left.
-  void NoteUploadOutcome();
-  // A HEAD of the file: whether the server's copy is no longer the one the
-  // local copy was downloaded as (false when that is not known).
-  bool ServerCopyChangedSinceDownload();
-  // Whether someone else changed the content of the server's copy, which a
-  // HEAD just found at `size` with the tags `current`. The tags decide where
-  // they can; a tag that moved while the date and the size stayed (a change
-  // of the item alone, or a save of the same size within the same second)
-  // is settled by the content: the server's copy is read and its digest
-  // compared with serverContent_. The same content is adopted under its new
-  // tags.
-  bool ServerContentChanged(std::uint64_t size, const FileVersionTags& current);
-  // The list collection of the web with this file's list id known; false
-  // when either request failed.
-  bool LoadOwnListCollection();
-  // Whether the server's copy, read whole, still holds serverContent_.
-  bool ServerStillHoldsKnownContent();
-  // After a change of our own to the item: whether the server's copy, found
-  // at `size` with the tags `current`, may still hold the content the
-  // session knows (an unchanged ETag or date says so; where neither does,
-  // the content is compared).
-  bool SameContentAfterOwnChange(std::uint64_t size, const FileVersionTags& current);
-  // The digest of the server's copy, read whole; nothing when it could not
-  // be read. The known version of the file stays as it was.
-  std::optional<ContentDigest> DigestOfServerCopy();
-  // The library's RequireCheckout setting; false when it cannot be read.
-  bool LibraryRequiresCheckOut();
-  // UploadChanges without the record's bookkeeping.
-  int UploadLocalCopy();
 
   // The frame completion record's function; `owner` is the session.
   static int CompleteThunk(void* owner, std::intptr_t unused) noexcept;
-  // After the probe: true when the server has neither web services nor the
-  // FrontPage information page (the site is then a WebDAV place). With
-  // locks offered, asks whether someone holds one.
-  bool SettleWebDavPlace(const std::u16string& davClasses);
-  bool HasNoSharePointServices();
-  bool ServicesAbsentStatus() const;
-  void NoteLockGranted(const struct DavLock& granted);
-  // Puts the local copy next to the server's version as "NAME (LOGIN's
-  // changes).pdf" (numbered while that name is taken), leaves the server's
-  // version alone and says where each is. 1 on success.
-  // `name`: the one the question showed; found anew when empty. Afterwards
-  // the session is the new file's.
-  int KeepBothVersions(std::u16string name);
-  // The name the user's version gets, or empty when no free name could be
-  // found (with a message unless `quiet`).
-  std::u16string FreeNameForMyVersion(bool quiet);
-  // The question about a server copy someone else changed, naming the file
-  // Keep Both would make.
-  ServerChangeAnswer AskAboutServerChange(std::u16string& keepBothName);
-  // The session follows the user's version saved as `name` next to the
-  // original in the same folder.
-  void FollowFileSavedAs(const std::u16string& name);
+  // The check-out question at open, then the host opens the local copy.
   int OfferCheckOutAtOpen();
+  // The host opens the local copy; the progress frame goes.
+  void OpenLocalCopy();
   // Before a download: offers a kept copy of the document when there is
   // one. Nothing when the download is to go on, else StartOpen's result.
   std::optional<int> OfferKeptCopy();
@@ -383,29 +214,10 @@ class CSPDocInfo {
   // The completion runs inside StartOpen's download: a session dropped then
   // is removed by StartOpen's caller, not under its own running code.
   bool downloadRunning_ = false;
-  // ResolveWebUrl says nothing when the web services are simply not there.
-  bool quietWhenServicesAbsent_ = false;
   bool dropAfterDownload_ = false;
   // The host called the completion for the current download; a frame the
   // host could not make or end never does, and StartOpen calls it then.
   bool completionCalled_ = false;
-  std::u16string ServerPathOfFile() const;
-  // The file's decoded path below its web: fileUrl without the web's URL
-  // (decoded once, like fileUrl), leading "/" trimmed.
-  std::u16string WebRelativeFilePath() const;
-  // Where the web services of the document's web are.
-  ServiceRoot WebServiceRoot() const;
-  // GetListItems for the document's own item, by file name or (for a list
-  // past the threshold) by item id.
-  int SendItemQuery(host::ArrayHandle fields, bool byItemId);
-  // One GetListItems page of lookup values; `position` is where it starts
-  // (empty: the first page) and becomes where the next one does.
-  int SendLookupPage(const std::u16string& list, const std::u16string& fieldName, std::int32_t rowLimit,
-                     std::u16string& position, std::vector<std::u16string>& values);
-  // The same services under the document's folder.
-  ServiceRoot FolderServiceRoot() const;
-  // The server path of the web, as requested, without a trailing "/".
-  std::u16string WebServerPath() const;
 };
 
 }  // namespace tarnwick

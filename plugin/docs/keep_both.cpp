@@ -1,8 +1,11 @@
 // Keeping both versions of a document that another person changed while
 // the user edited it: the user's goes next to theirs under a name of its own.
+#include "plugin/docs/checkout_checkin.h"
 #include "plugin/docs/cspdocinfo.h"
 #include "plugin/docs/document_delegate.h"
 #include "plugin/docs/progress_calculators.h"
+#include "plugin/docs/save_operations.h"
+#include "plugin/docs/server_discovery.h"
 #include "plugin/docs/soap_call.h"
 #include "plugin/net/http_uploader.h"
 #include "plugin/net/local_copies.h"
@@ -42,50 +45,55 @@ std::u16string Decimal(int number) {
 
 }  // namespace
 
-ServerChangeAnswer CSPDocInfo::AskAboutServerChange(std::u16string& keepBothName) {
+ServerChangeAnswer SaveOperations::AskAboutServerChange(std::u16string& keepBothName) {
   keepBothName = FreeNameForMyVersion(true);
-  return ProcessDocumentDelegate().AskAboutServerChange(leafName, keepBothName);
+  return ProcessDocumentDelegate().AskAboutServerChange(session_.GetLeafName(), keepBothName);
 }
 
-std::u16string CSPDocInfo::FreeNameForMyVersion(bool quiet) {
+std::u16string SaveOperations::FreeNameForMyVersion(bool quiet) {
+  CDocWebServices& engine = session_.GetWebServices();
+  const DocumentAddress& address = session_.State().address;
   std::u16string login;
   try {
-    std::u16string authorPath;
-    if (FindAuthorUrl(authorPath)) OpenService(login, authorPath);
+    ServerDiscovery discovery(session_);
+    login = discovery.ReadUserName(discovery.FindAuthorPath());
   } catch (const RequestFailure&) {
     login.clear();
   }
   const std::u16string who = ShortLogin(login);
   if (who.empty()) {
     if (quiet) return {};
-    if (webServices.lastError() != 0 || webServices.httpStatus() != 0) {
-      ShowRequestFailure(webServices, res::kStrUploadNetworkError, res::kStrUploadServerError);
+    if (engine.lastError() != 0 || engine.httpStatus() != 0) {
+      ShowRequestFailure(engine, res::kStrUploadNetworkError, res::kStrUploadServerError);
     } else {
       ProcessDocumentDelegate().Tell(PlainNotice(res::kStrKeepBothFailed));
     }
     return {};
   }
+  const std::u16string& leafName = address.leafName;
   const std::size_t dot = leafName.rfind(u'.');
   const std::u16string stem = dot == std::u16string::npos ? leafName : leafName.substr(0, dot);
   const std::u16string extension = dot == std::u16string::npos ? u"" : leafName.substr(dot);
-  webServices.OpenSession(false);
+  engine.OpenSession(false);
   for (int number = 1; number <= kMaxNumberedNames; ++number) {
     const std::u16string name =
         stem + u" (" + who + u"'s changes)" + (number > 1 ? u" " + Decimal(number) : u"") + extension;
-    webServices.SetRawBody({});
-    if (webServices.SendRequest(u"HEAD", webServices.BuildHeaders({}),
-                                folderPath + PercentEncode(name, false, true))) {
+    engine.SetRawBody({});
+    if (engine.SendRequest(u"HEAD", engine.BuildHeaders({}),
+                           address.folderPath + PercentEncode(name, false, true))) {
       continue;
     }
-    if (webServices.lastError() == 0 && webServices.httpStatus() == kStatusNotFound) return name;
-    if (!quiet) ShowRequestFailure(webServices, res::kStrUploadNetworkError, res::kStrUploadServerError);
+    if (engine.lastError() == 0 && engine.httpStatus() == kStatusNotFound) return name;
+    if (!quiet) ShowRequestFailure(engine, res::kStrUploadNetworkError, res::kStrUploadServerError);
     return {};
   }
   if (!quiet) ProcessDocumentDelegate().Tell(PlainNotice(res::kStrKeepBothFailed));
   return {};
 }
 
-int CSPDocInfo::KeepBothVersions(std::u16string name) {
+bool SaveOperations::KeepBothVersions(std::u16string name) {
+  CDocWebServices& engine = session_.GetWebServices();
+  SessionState& state = session_.State();
   if (name.empty()) name = FreeNameForMyVersion(false);
   std::uint64_t uploaded = 0;
   FileVersionTags uploadedVersion;
@@ -94,58 +102,64 @@ int CSPDocInfo::KeepBothVersions(std::u16string name) {
   if (!name.empty()) {
     // The session stays with the document and its other version: what it
     // knows of the server copy must not move to the new file.
-    const FileVersionTags known = webServices.fileVersion();
-    const bool adopt = webServices.adoptNextFileVersion();
+    const FileVersionTags known = engine.fileVersion();
+    const bool adopt = engine.adoptNextFileVersion();
     BusyCursor busy;
-    CHttpUploader uploader(folderPath + PercentEncode(name, false, true), GetLocalPath(), &webServices,
-                           ProgressBarObserver());
+    CHttpUploader uploader(state.address.folderPath + PercentEncode(name, false, true),
+                           session_.GetLocalPath(), &engine, ProgressBarObserver());
     uploaded = uploader.Upload();
-    uploadedVersion = webServices.answerVersion();
+    uploadedVersion = engine.answerVersion();
     uploadedContent = uploader.sentDigest();
-    webServices.SetFileVersion(known, adopt);
+    engine.SetFileVersion(known, adopt);
   }
   if (uploaded == 0) {
-    localCopyUnsaved = true;
-    return 0;
+    state.serverCopy.localCopyUnsaved = true;
+    return false;
   }
-  localCopyUnsaved = false;
+  state.serverCopy.localCopyUnsaved = false;
   NoteUploadOutcome();
-  std::u16string mine = fileUrl;
+  const std::u16string original = state.address.fileUrl;
+  const std::u16string leafName = state.address.leafName;
+  std::u16string mine = original;
   if (mine.ends_with(leafName)) mine.replace(mine.size() - leafName.size(), leafName.size(), name);
   DocumentNotice kept = NoticeWithText(res::kStrBothVersionsKept, leafName, NoticeIcon::kInformation);
-  kept.text = FormatWithText(FormatWithText(kept.text, fileUrl), mine);
+  kept.text = FormatWithText(FormatWithText(kept.text, original), mine);
   FollowFileSavedAs(name);
-  serverFileSize = uploaded;
-  serverContent_ = uploadedContent;
-  webServices.SetFileVersion(uploadedVersion, uploadedVersion.Empty());
+  state.serverCopy.size = uploaded;
+  state.serverCopy.content = uploadedContent;
+  engine.SetFileVersion(uploadedVersion, uploadedVersion.Empty());
   ProcessDocumentDelegate().Tell(kept);
-  return 1;
+  return true;
 }
 
-void CSPDocInfo::FollowFileSavedAs(const std::u16string& name) {
-  const std::size_t query = requestUrl.find(u'?');
-  const std::size_t slash = requestUrl.rfind(u'/', query);
+void SaveOperations::FollowFileSavedAs(const std::u16string& name) {
+  SessionState& state = session_.State();
+  DocumentAddress& address = state.address;
+  const std::size_t query = address.requestUrl.find(u'?');
+  const std::size_t slash = address.requestUrl.rfind(u'/', query);
   if (slash == std::u16string::npos) return;
-  requestUrl = requestUrl.substr(0, slash + 1) + PercentEncode(name, false, true);
-  fileUrl = DecodedDocumentUrl(requestUrl);
-  leafName = name;
-  webServices.SetSubject(fileUrl);
+  address.requestUrl = address.requestUrl.substr(0, slash + 1) + PercentEncode(name, false, true);
+  address.fileUrl = DecodedDocumentUrl(address.requestUrl);
+  address.leafName = name;
+  session_.GetWebServices().SetSubject(address.fileUrl);
   // Its item is another one, with values of its own.
-  ReleaseMetadata();
-  itemId.clear();
-  urlItemId.clear();
+  session_.ForgetItem();
+  address.urlItemId.clear();
   // A library that requires check-out holds the new file checked out to
   // its author; any other leaves it checked in.
-  const std::optional<CheckOutOwner> holder = WhoHoldsTheCheckOut();
-  const bool wasCheckedOut = checkedOut;
-  checkedOut = holder == CheckOutOwner::kMe;
+  const std::optional<CheckOutOwner> holder = ServerDiscovery(session_).WhoHoldsTheCheckOut();
+  CheckOutState& checkOut = state.checkOut;
+  const bool wasCheckedOut = checkOut.checkedOut;
+  checkOut.checkedOut = holder == CheckOutOwner::kMe;
   // The user edits it as they edited the original: checked out.
-  if (wasCheckedOut && !checkedOut && holder != CheckOutOwner::kAnotherUser && CheckOutDocument())
-    checkedOut = true;
-  changesPending = checkedOut;
-  LocalCopies::Process().SetCopySource(GetLocalPath(), requestUrl);
-  ProcessDocumentDelegate().NoteRecentFile(requestUrl);
-  if (hostDocument != nullptr) host::HostDoc::SetSourceAddress(hostDocument, requestUrl.c_str());
+  if (wasCheckedOut && !checkOut.checkedOut && holder != CheckOutOwner::kAnotherUser &&
+      CheckOutOperations(session_).CheckOut())
+    checkOut.checkedOut = true;
+  checkOut.changesPending = checkOut.checkedOut;
+  LocalCopies::Process().SetCopySource(session_.GetLocalPath(), address.requestUrl);
+  ProcessDocumentDelegate().NoteRecentFile(address.requestUrl);
+  if (session_.GetHostDocument() != nullptr)
+    host::HostDoc::SetSourceAddress(session_.GetHostDocument(), address.requestUrl.c_str());
 }
 
 }  // namespace tarnwick

@@ -1,4 +1,6 @@
 // List queries and item updates of a session.
+#include "plugin/docs/list_queries.h"
+
 #include <algorithm>
 #include <list>
 #include <set>
@@ -10,6 +12,7 @@
 #include "plugin/docs/metadata/metadata.h"
 #include "plugin/docs/metadata/metadata_conversions.h"
 #include "plugin/docs/metadata/property_changes.h"
+#include "plugin/docs/server_discovery.h"
 #include "plugin/docs/soap_call.h"
 #include "plugin/net/soap_readers.h"
 #include "plugin/res/string_ids.h"
@@ -54,14 +57,6 @@ void TrimTrailing(std::u16string& text, char16_t c) {
   while (!text.empty() && text.back() == c) text.pop_back();
 }
 
-std::vector<CMetaData*> Fields(host::ArrayHandle array) {
-  std::vector<CMetaData*> fields;
-  const std::int32_t count = array ? host::HostArray::GetCount(array) : 0;
-  for (std::int32_t i = 0; i < count; ++i)
-    fields.push_back(static_cast<CMetaData*>(host::HostArray::GetAt(array, i)));
-  return fields;
-}
-
 CamlNode TextValue(std::u16string text) { return CamlText("Value", {{"Type", u"Text"}}, std::move(text)); }
 
 CamlNode MembershipTest(std::int32_t groupId) {
@@ -89,139 +84,148 @@ CamlNode GroupCondition(const std::u16string& searchText, std::int32_t groupId, 
 
 }  // namespace
 
-int CSPDocInfo::LoadListFields(host::ArrayHandle fields) {
-  std::u16string web, list, item;
-  if (!ResolveWebUrl(web) || !ResolveUrlSegments(list, item)) return 0;
-  if (!SendSoapCall(webServices, kGetList, {{"listName", listId}}, WebServiceRoot())) {
-    ShowRequestFailure(webServices, res::kStrListItemsNetworkError, res::kStrListItemsServerError);
-    return 0;
+ListQueries::ListQueries(CSPDocInfo& session) : ListQueries(session.GetWebServices(), session.State()) {}
+
+bool ListQueries::LoadListFields(MetadataColumns* fields) {
+  ServerDiscovery discovery(engine_, state_);
+  if (!discovery.ResolveWebUrl() || !discovery.ResolveUrlSegments()) return false;
+  if (!SendSoapCall(engine_, kGetList, {{"listName", state_.address.listId}},
+                    state_.address.WebServiceRoot())) {
+    ShowRequestFailure(engine_, res::kStrListItemsNetworkError, res::kStrListItemsServerError);
+    return false;
   }
-  if (!webServices.ReadSoapAnswer(ReadColumns, fields, false)) {
-    ShowAnswerFailure(webServices, res::kStrListItemsUnknownError);
-    return 0;
+  if (!engine_.ReadSoapAnswer(ReadColumns, fields, false)) {
+    ShowAnswerFailure(engine_, res::kStrListItemsUnknownError);
+    return false;
   }
-  return 1;
+  return true;
 }
 
-int CSPDocInfo::LoadItemMetadata(host::ArrayHandle fields, std::u16string* contentTypeOut,
-                                 std::u16string* contentTypeIdOut, std::u16string* itemIdOut,
-                                 std::u16string* lastModifiedOut, std::u16string* checkoutUserOut,
-                                 bool reportErrors) {
-  if (fields != nullptr && !LoadListFields(fields)) return 0;
-  std::u16string web, list, item;
-  if (!ResolveWebUrl(web) || !ResolveUrlSegments(list, item)) return 0;
+bool ListQueries::LoadItemMetadata(MetadataColumns* fields, std::u16string* contentTypeOut,
+                                   std::u16string* contentTypeIdOut, std::u16string* itemIdOut,
+                                   std::u16string* lastModifiedOut, std::u16string* checkoutUserOut,
+                                   bool reportErrors) {
+  if (fields != nullptr && !LoadListFields(fields)) return false;
+  ServerDiscovery discovery(engine_, state_);
+  if (!discovery.ResolveWebUrl() || !discovery.ResolveUrlSegments()) return false;
   // A file name is no index: past the threshold the server would have to
   // scan the whole list for it. The item id is.
-  const bool canUseId = !urlItemId.empty();
-  int sent = SendItemQuery(fields, canUseId && listItemCount > kListViewThreshold);
-  if (!sent && canUseId && ExceedsListViewThreshold(webServices)) sent = SendItemQuery(fields, true);
+  const bool canUseId = !state_.address.urlItemId.empty();
+  bool sent = SendItemQuery(fields, canUseId && state_.item.listItemCount > kListViewThreshold);
+  if (!sent && canUseId && ExceedsListViewThreshold(engine_)) sent = SendItemQuery(fields, true);
   if (!sent) {
     if (reportErrors)
-      ShowRequestFailure(webServices, res::kStrListItemsNetworkError, res::kStrListItemsServerError);
-    return 0;
+      ShowRequestFailure(engine_, res::kStrListItemsNetworkError, res::kStrListItemsServerError);
+    return false;
   }
   ListItemRequest request{fields,    contentTypeOut,  contentTypeIdOut,
                           itemIdOut, lastModifiedOut, checkoutUserOut};
-  const int read = webServices.ReadSoapAnswer(ReadListItemInto, request);
-  if (!read && reportErrors) ShowAnswerFailure(webServices, res::kStrListItemsUnknownError);
+  const bool read = engine_.ReadSoapAnswer(ReadListItemInto, request) != 0;
+  if (!read && reportErrors) ShowAnswerFailure(engine_, res::kStrListItemsUnknownError);
   return read;
 }
 
-int CSPDocInfo::LoadItemIdentity() {
-  return LoadItemMetadata(nullptr, &contentType, &contentTypeId, &itemId, nullptr, nullptr, true);
+bool ListQueries::LoadOwnItem(MetadataColumns* fields) {
+  ListItemState& item = state_.item;
+  return LoadItemMetadata(fields, &item.contentType, &item.contentTypeId, &item.itemId, nullptr, nullptr,
+                          true);
 }
 
-int CSPDocInfo::SendItemQuery(host::ArrayHandle fields, bool byItemId) {
+bool ListQueries::LoadItemIdentity() { return LoadOwnItem(nullptr); }
+
+bool ListQueries::SendItemQuery(const MetadataColumns* fields, bool byItemId) {
   // The leaf name goes from the end: a folder may hold the same text.
-  std::u16string folder = WebRelativeFilePath();
-  if (!leafName.empty() && folder.ends_with(leafName)) folder.erase(folder.size() - leafName.size());
+  std::u16string folder = state_.address.WebRelativeFilePath();
+  if (!state_.address.leafName.empty() && folder.ends_with(state_.address.leafName))
+    folder.erase(folder.size() - state_.address.leafName.size());
   TrimTrailing(folder, u'/');
 
   std::vector<CamlNode> viewFields = {FieldRef(u"IsCheckedoutToLocal"), FieldRef(u"CheckoutUser"),
                                       FieldRef(u"ContentType"), FieldRef(u"ContentTypeId"), FieldRef(u"ID")};
-  for (CMetaData* field : Fields(fields)) viewFields.push_back(FieldRef(field->StaticName));
+  for (CMetaData* field : ColumnsOf(fields)) viewFields.push_back(FieldRef(field->StaticName));
 
   const CamlNode test =
-      byItemId ? Caml("Eq", {}, {FieldRef(u"ID"), CamlText("Value", {{"Type", u"Counter"}}, urlItemId)})
-               : Caml("Eq", {}, {FieldRef(u"FileLeafRef"), CamlText("Value", {{"Type", u"File"}}, leafName)});
+      byItemId
+          ? Caml("Eq", {},
+                 {FieldRef(u"ID"), CamlText("Value", {{"Type", u"Counter"}}, state_.address.urlItemId)})
+          : Caml("Eq", {},
+                 {FieldRef(u"FileLeafRef"), CamlText("Value", {{"Type", u"File"}}, state_.address.leafName)});
   const CamlNode query = Caml("Query", {}, {Caml("Where", {}, {test})});
   const CamlNode options =
       Caml("QueryOptions", {},
            {CamlText("IncludeMandatoryColumns", {}, u"FALSE"), CamlText("Folder", {}, folder)});
-  return SendSoapCall(webServices, kGetListItems,
-                      {{"listName", listId},
+  return SendSoapCall(engine_, kGetListItems,
+                      {{"listName", state_.address.listId},
                        CamlParameter("query", query),
                        CamlParameter("queryOptions", options),
                        CamlParameter("viewFields", Caml("ViewFields", {}, std::move(viewFields))),
                        {"viewName", u""}},
-                      WebServiceRoot());
+                      state_.address.WebServiceRoot());
 }
 
-int CSPDocInfo::UpdateItemMetadata() {
-  return UpdateItemMetadata(metadata, itemId, contentType, contentTypeId);
+bool ListQueries::UpdateItemMetadata(const MetadataColumns* fields) {
+  const ListItemState& item = state_.item;
+  return UpdateItemMetadata(fields, item.itemId, item.contentType, item.contentTypeId);
 }
 
-int CSPDocInfo::UpdateItemMetadata(host::ArrayHandle fields, const std::u16string& item,
-                                   const std::u16string& type, const std::u16string& typeId) {
-  std::u16string list, urlItem;
-  if (!ResolveUrlSegments(list, urlItem)) return 0;
+bool ListQueries::UpdateItemMetadata(const MetadataColumns* fields, const std::u16string& item,
+                                     const std::u16string& type, const std::u16string& typeId) {
+  if (!ServerDiscovery(engine_, state_).ResolveUrlSegments()) return false;
   const std::vector<PropertyChange> changes = MarkedChanges(ColumnsOf(fields));
-  const CamlNode batch = UpdateBatch(changes, UpdatedItem{fileUrl, item, typeId, type});
-  const int sent = SendSoapCall(webServices, kUpdateListItems,
-                                {{"listName", listId}, CamlParameter("updates", batch)}, WebServiceRoot());
-  if (sent && webServices.ReadSoapAnswer(ReadUpdateResult)) {
+  const CamlNode batch = UpdateBatch(changes, UpdatedItem{state_.address.fileUrl, item, typeId, type});
+  const bool sent = SendSoapCall(engine_, kUpdateListItems,
+                                 {{"listName", state_.address.listId}, CamlParameter("updates", batch)},
+                                 state_.address.WebServiceRoot());
+  if (sent && engine_.ReadSoapAnswer(ReadUpdateResult)) {
     // The item's tags may have moved on by our own hand; the next look at
     // the file adopts them while its content stayed.
-    webServices.AdoptNextFileVersion();
-    return 1;
+    engine_.AdoptNextFileVersion();
+    return true;
   }
   // The edits stay: the caller offers them again or lets them go.
   if (!sent) {
-    ShowRequestFailure(webServices, res::kStrUpdateItemsNetworkError, res::kStrUpdateItemsServerError);
+    ShowRequestFailure(engine_, res::kStrUpdateItemsNetworkError, res::kStrUpdateItemsServerError);
   } else {
-    ShowAnswerFailure(webServices, res::kStrUpdateItemsUnknownError);
+    ShowAnswerFailure(engine_, res::kStrUpdateItemsUnknownError);
   }
-  return 0;
+  return false;
 }
 
-int CSPDocInfo::LoadListCollection() {
-  std::u16string web;
-  if (!ResolveWebUrl(web)) return 0;
-  if (!SendSoapCall(webServices, kGetListCollection, {}, WebServiceRoot())) return 0;
-  NoteListItemCount();
-  return 1;
+bool ListQueries::LoadListCollection() {
+  if (!ServerDiscovery(engine_, state_).ResolveWebUrl()) return false;
+  if (!SendSoapCall(engine_, kGetListCollection, {}, state_.address.WebServiceRoot())) return false;
+  // The document's own list: a list past the threshold is queried by id.
+  if (!state_.address.listId.empty())
+    state_.item.listItemCount = engine_.ReadSoapAnswer(ReadListItemCount, state_.address.listId);
+  return true;
 }
 
-void CSPDocInfo::NoteListItemCount() {
-  if (!listId.empty()) listItemCount = webServices.ReadSoapAnswer(ReadListItemCount, listId);
-}
-
-std::int32_t CSPDocInfo::GetListItemCount(const std::u16string& list) {
+std::int32_t ListQueries::GetListItemCount(const std::u16string& list) {
   if (!LoadListCollection()) return 0;
-  return webServices.ReadSoapAnswer(ReadListItemCount, list.empty() ? listId : list);
+  return engine_.ReadSoapAnswer(ReadListItemCount, list.empty() ? state_.address.listId : list);
 }
 
-int CSPDocInfo::SearchPeople(const std::u16string& searchText, const std::u16string& principalType,
-                             std::vector<PrincipalInfo>* records, host::WindowHandle owner) {
-  if (records == nullptr || owner == nullptr) return 0;
-  const int sent =
-      SendSoapCall(webServices, kSearchPrincipals,
+bool ListQueries::SearchPeople(const std::u16string& searchText, const std::u16string& principalType,
+                               std::vector<PrincipalInfo>* records, host::WindowHandle owner) {
+  if (records == nullptr || owner == nullptr) return false;
+  const bool sent =
+      SendSoapCall(engine_, kSearchPrincipals,
                    {{"maxResults", u"101"}, {"principalType", principalType}, {"searchText", searchText}},
-                   WebServiceRoot());
+                   state_.address.WebServiceRoot());
   if (!sent) {
-    webServices.ReportFailure(res::kStrOperationNetworkError, res::kStrOperationServerError, false, owner);
-    return 0;
+    engine_.ReportFailure(res::kStrOperationNetworkError, res::kStrOperationServerError, false, owner);
+    return false;
   }
-  std::optional<std::vector<PrincipalInfo>> found = webServices.ReadSoapAnswer(ReadPrincipals);
-  if (!found) return 0;
+  std::optional<std::vector<PrincipalInfo>> found = engine_.ReadSoapAnswer(ReadPrincipals);
+  if (!found) return false;
   Append(*records, *found);
-  return 1;
+  return true;
 }
 
-int CSPDocInfo::QueryGroupMembers(const std::u16string& searchText, const std::u16string& list,
-                                  std::int32_t groupId, bool allowGroups, std::vector<PrincipalInfo>* records,
-                                  host::WindowHandle owner) {
-  if (records == nullptr) return 0;
+bool ListQueries::QueryGroupMembers(const std::u16string& searchText, const std::u16string& list,
+                                    std::int32_t groupId, bool allowGroups,
+                                    std::vector<PrincipalInfo>* records, host::WindowHandle owner) {
+  if (records == nullptr) return false;
   const CamlNode query = Caml("Query", {},
                               {Caml("OrderBy", {}, {FieldRef(u"ID")}),
                                Caml("Where", {}, {GroupCondition(searchText, groupId, allowGroups)})});
@@ -230,36 +234,36 @@ int CSPDocInfo::QueryGroupMembers(const std::u16string& searchText, const std::u
        {u"ID", u"ContentType", u"Title", u"Name", u"EMail", u"Department", u"JobTitle"}) {
     viewFields.push_back(FieldRef(name));
   }
-  const int sent = SendSoapCall(webServices, kGetListItems,
-                                {{"listName", list},
-                                 CamlParameter("query", query),
-                                 CamlParameter("viewFields", Caml("ViewFields", {}, std::move(viewFields)))},
-                                WebServiceRoot());
+  const bool sent = SendSoapCall(engine_, kGetListItems,
+                                 {{"listName", list},
+                                  CamlParameter("query", query),
+                                  CamlParameter("viewFields", Caml("ViewFields", {}, std::move(viewFields)))},
+                                 state_.address.WebServiceRoot());
   if (!sent) {
     if (owner != nullptr) {
-      webServices.ReportFailure(res::kStrOperationNetworkError, res::kStrOperationServerError, false, owner);
+      engine_.ReportFailure(res::kStrOperationNetworkError, res::kStrOperationServerError, false, owner);
     }
-    return 0;
+    return false;
   }
-  std::optional<std::vector<PrincipalInfo>> found = webServices.ReadSoapAnswer(ReadPeopleRows);
-  if (!found) return 0;
+  std::optional<std::vector<PrincipalInfo>> found = engine_.ReadSoapAnswer(ReadPeopleRows);
+  if (!found) return false;
   Append(*records, *found);
-  return 1;
+  return true;
 }
 
-int CSPDocInfo::LoadLookupValues(std::int32_t rowLimit, const std::u16string& fieldName,
-                                 std::vector<std::u16string>& values, const std::u16string& list) {
-  const std::u16string& source = list.empty() ? listId : list;
+bool ListQueries::LoadLookupValues(std::int32_t rowLimit, const std::u16string& fieldName,
+                                   std::vector<std::u16string>& values, const std::u16string& list) {
+  const std::u16string& source = list.empty() ? state_.address.listId : list;
   std::u16string position;
   // A small list in one request, as ever; a large one page by page.
   if (rowLimit <= kListViewThreshold) {
     std::vector<std::u16string> all;
     if (SendLookupPage(source, fieldName, rowLimit, position, all)) {
       values.insert(values.end(), all.begin(), all.end());
-      return 1;
+      return true;
     }
     // The server's threshold may be lower than SharePoint's usual one.
-    if (!ExceedsListViewThreshold(webServices)) return 0;
+    if (!ExceedsListViewThreshold(engine_)) return false;
     position.clear();
   }
   std::int32_t pageRows = std::min(rowLimit, kLookupPageRows);
@@ -267,43 +271,43 @@ int CSPDocInfo::LoadLookupValues(std::int32_t rowLimit, const std::u16string& fi
   for (std::int32_t pages = 0; pages < kMaxLookupPages; ++pages) {
     const std::u16string start = position;
     if (!SendLookupPage(source, fieldName, pageRows, position, found)) {
-      if (!ExceedsListViewThreshold(webServices) || pageRows <= kMinLookupPageRows) return 0;
+      if (!ExceedsListViewThreshold(engine_) || pageRows <= kMinLookupPageRows) return false;
       pageRows = std::max(kMinLookupPageRows, pageRows / 2);
       position = start;
       continue;
     }
     if (position.empty()) {
       values.insert(values.end(), found.begin(), found.end());
-      return 1;
+      return true;
     }
   }
-  return 0;
+  return false;
 }
 
-int CSPDocInfo::SendLookupPage(const std::u16string& list, const std::u16string& fieldName,
-                               std::int32_t rowLimit, std::u16string& position,
-                               std::vector<std::u16string>& values) {
+bool ListQueries::SendLookupPage(const std::u16string& list, const std::u16string& fieldName,
+                                 std::int32_t rowLimit, std::u16string& position,
+                                 std::vector<std::u16string>& values) {
   std::vector<CamlNode> optionNodes = {Caml("ViewAttributes", {{"Scope", u"RecursiveAll"}})};
   const bool paged = !position.empty();
   if (paged) optionNodes.push_back(Caml("Paging", {{"ListItemCollectionPositionNext", position}}));
   const CamlNode options = Caml("QueryOptions", {}, std::move(optionNodes));
   const CamlNode viewFields = Caml("ViewFields", {}, {FieldRef(u"ID"), FieldRef(fieldName)});
-  const int sent = SendSoapCall(webServices, kGetListItems,
-                                {{"listName", list},
-                                 CamlParameter("queryOptions", options),
-                                 {"rowLimit", Decimal(rowLimit)},
-                                 CamlParameter("viewFields", viewFields)},
-                                WebServiceRoot());
-  if (!sent) return 0;
-  const XmlResponseHolder answer = webServices.ParseResponse();
+  const bool sent = SendSoapCall(engine_, kGetListItems,
+                                 {{"listName", list},
+                                  CamlParameter("queryOptions", options),
+                                  {"rowLimit", Decimal(rowLimit)},
+                                  CamlParameter("viewFields", viewFields)},
+                                 state_.address.WebServiceRoot());
+  if (!sent) return false;
+  const XmlResponseHolder answer = engine_.ParseResponse();
   std::optional<std::vector<std::u16string>> page = ReadLookupValues(answer, u"ows_" + fieldName);
-  if (!page) return 0;
+  if (!page) return false;
   Append(values, *page);
   position = ReadNextPagePosition(answer);
-  return 1;
+  return true;
 }
 
-int CSPDocInfo::LoadTaxonomyTerms(
+bool ListQueries::LoadTaxonomyTerms(
     const std::u16string& lcid, const std::u16string& sspId, const std::u16string& termSetId,
     std::multimap<std::u16string, std::pair<std::u16string, std::u16string>>& terms,
     std::u16string& rootText) {
@@ -323,20 +327,20 @@ int CSPDocInfo::LoadTaxonomyTerms(
     if (current.hasChildTerms && current.level < kMaxTermDepth && requests < kMaxTerms) {
       ++requests;
       const SoapOperation operation = underTerm ? kGetChildTermsInTerm : kGetChildTermsInTermSet;
-      int sent = 0;
+      bool sent = false;
       if (underTerm) {
         sent = SendSoapCall(
-            webServices, operation,
+            engine_, operation,
             {{"lcid", lcid}, {"sspId", sspId}, {"termId", current.termId}, {"termSetId", termSetId}},
-            WebServiceRoot());
+            state_.address.WebServiceRoot());
       } else {
-        sent = SendSoapCall(webServices, operation,
-                            {{"lcid", lcid}, {"sspId", sspId}, {"termSetId", termSetId}}, WebServiceRoot());
+        sent = SendSoapCall(engine_, operation, {{"lcid", lcid}, {"sspId", sspId}, {"termSetId", termSetId}},
+                            state_.address.WebServiceRoot());
       }
-      if (!sent) return 0;
+      if (!sent) return false;
       std::optional<std::vector<TermInfo>> children =
-          webServices.ReadSoapAnswer(ReadChildTerms, current.level, underTerm);
-      if (!children) return 0;
+          engine_.ReadSoapAnswer(ReadChildTerms, current.level, underTerm);
+      if (!children) return false;
       Append(work, *children);
     }
     if (underTerm) {
@@ -346,7 +350,7 @@ int CSPDocInfo::LoadTaxonomyTerms(
       rootText = TermKey(work.front().pathTail, 0);
     }
   }
-  return 1;
+  return true;
 }
 
 }  // namespace tarnwick

@@ -1,10 +1,14 @@
 // The versions of a document: listing them, restoring one, and bringing
 // the open local copy up to the version the server now holds.
+#include "plugin/docs/version_history.h"
+
 #include "platform/system/temp_directory.h"
+#include "plugin/docs/checkout_checkin.h"
 #include "plugin/docs/cspdocinfo.h"
 #include "plugin/docs/document_delegate.h"
 #include "plugin/docs/main_view.h"
 #include "plugin/docs/progress_calculators.h"
+#include "plugin/docs/server_discovery.h"
 #include "plugin/docs/soap_call.h"
 #include "plugin/net/http_downloader.h"
 #include "plugin/net/soap_readers.h"
@@ -36,79 +40,107 @@ std::uint32_t CopyContents(const std::u16string& from, const std::u16string& to)
 
 }  // namespace
 
-int CSPDocInfo::LoadVersionList(std::vector<VersionEntry>& versions, bool& keepsVersions) {
-  std::u16string web;
-  if (!ResolveWebUrl(web)) return 0;
-  if (!SendSoapCall(webServices, kGetVersions, {{"fileName", WebRelativeFilePath()}}, WebServiceRoot())) {
-    ShowRequestFailure(webServices, res::kStrVersionsNetworkError, res::kStrVersionsServerError);
-    return 0;
+bool VersionOperations::LoadVersionList(std::vector<VersionEntry>& versions, bool& keepsVersions) {
+  CDocWebServices& engine = session_.GetWebServices();
+  const DocumentAddress& address = session_.State().address;
+  if (!ServerDiscovery(session_).ResolveWebUrl()) return false;
+  if (!SendSoapCall(engine, kGetVersions, {{"fileName", address.WebRelativeFilePath()}},
+                    address.WebServiceRoot())) {
+    ShowRequestFailure(engine, res::kStrVersionsNetworkError, res::kStrVersionsServerError);
+    return false;
   }
-  VersionList list = webServices.ReadSoapAnswer(ReadVersionList, false);
+  VersionList list = engine.ReadSoapAnswer(ReadVersionList, false);
   if (list.unreadable) {
-    ShowAnswerFailure(webServices, res::kStrVersionsUnknownError);
-    return 0;
+    ShowAnswerFailure(engine, res::kStrVersionsUnknownError);
+    return false;
   }
   versions.insert(versions.end(), std::make_move_iterator(list.versions.begin()),
                   std::make_move_iterator(list.versions.end()));
   keepsVersions = list.keepsVersions;
-  return 1;
+  return true;
 }
 
-int CSPDocInfo::RestoreFileVersion(const std::u16string& label) {
-  std::u16string web;
-  if (!ResolveWebUrl(web)) return 0;
+bool VersionOperations::GetCurrentVersion(std::u16string& majorOut, std::u16string& minorOut) {
+  CDocWebServices& engine = session_.GetWebServices();
+  const DocumentAddress& address = session_.State().address;
+  if (!ServerDiscovery(session_).ResolveWebUrl()) return false;
+  if (!SendSoapCall(engine, kGetVersions, {{"fileName", address.WebRelativeFilePath()}},
+                    address.WebServiceRoot())) {
+    ShowRequestFailure(engine, res::kStrVersionsNetworkError, res::kStrVersionsServerError);
+    return false;
+  }
+  const std::optional<CurrentVersion> current = engine.ReadSoapAnswer(ReadVersions);
+  if (!current) {
+    ShowAnswerFailure(engine, res::kStrVersionsUnknownError);
+    return false;
+  }
+  if (current->found) {
+    majorOut = current->major;
+    minorOut = current->minor;
+  }
+  return true;
+}
+
+bool VersionOperations::RestoreVersion(const std::u16string& label) {
+  CDocWebServices& engine = session_.GetWebServices();
+  const DocumentAddress& address = session_.State().address;
+  if (!ServerDiscovery(session_).ResolveWebUrl()) return false;
   // Such a library restores only a file checked out to the user; the
   // check-out stays for the user's check-in.
   bool checkedOutForRestore = false;
-  if (!checkedOut && LibraryRequiresCheckOut()) {
-    if (!CheckOutDocument()) return 0;
-    SetCheckedOut(true);
+  CheckOutOperations checkOut(session_);
+  if (!session_.IsCheckedOut() && checkOut.LibraryRequiresCheckOut()) {
+    if (!checkOut.CheckOut()) return false;
+    session_.SetCheckedOut(true);
     checkedOutForRestore = true;
   }
   {
     BusyCursor busy;
-    if (!SendSoapCall(webServices, kRestoreVersion,
-                      {{"fileName", WebRelativeFilePath()}, {"fileVersion", label}}, WebServiceRoot())) {
-      ShowRequestFailure(webServices, res::kStrRestoreNetworkError, res::kStrRestoreServerError);
-      return 0;
+    if (!SendSoapCall(engine, kRestoreVersion,
+                      {{"fileName", address.WebRelativeFilePath()}, {"fileVersion", label}},
+                      address.WebServiceRoot())) {
+      ShowRequestFailure(engine, res::kStrRestoreNetworkError, res::kStrRestoreServerError);
+      return false;
     }
-    if (webServices.ReadSoapAnswer(ReadVersionList, true).unreadable) {
-      ShowAnswerFailure(webServices, res::kStrRestoreUnknownError);
-      return 0;
+    if (engine.ReadSoapAnswer(ReadVersionList, true).unreadable) {
+      ShowAnswerFailure(engine, res::kStrRestoreUnknownError);
+      return false;
     }
   }
-  if (!RefreshLocalCopy()) return 0;
+  if (!RefreshLocalCopy()) return false;
   DocumentNotice restored = NoticeWithText(res::kStrVersionRestored, label, NoticeIcon::kInformation);
   if (checkedOutForRestore) {
     restored.text += u"\r\n" + LoadMessage(res::kStrRestoreLeftCheckedOut);
     // Closing then offers the check-in.
-    changesPending = true;
+    session_.State().checkOut.changesPending = true;
   }
   ProcessDocumentDelegate().Tell(restored);
-  return 1;
+  return true;
 }
 
-int CSPDocInfo::RefreshLocalCopy() {
-  const std::u16string localPath = GetLocalPath();
-  if (localPath.empty()) return 0;
+bool VersionOperations::RefreshLocalCopy() {
+  CDocWebServices& engine = session_.GetWebServices();
+  const std::u16string localPath = session_.GetLocalPath();
+  if (localPath.empty()) return false;
   // A copy of its own first: a broken download must not spoil the open one.
-  CSPHttpDownloaderEx fresh(nullptr, webServices, ProgressBarObserver());
+  CSPHttpDownloaderEx fresh(nullptr, engine, ProgressBarObserver());
   try {
-    fresh.Download(requestUrl);
+    fresh.Download(session_.GetRequestUrl());
   } catch (const DownloadAborted&) {
-    ShowDownloadError(fresh.fileError != 0 ? fresh.fileError : webServices.lastError(),
-                      fresh.fileError != 0 ? 0 : webServices.httpStatus(),
-                      fresh.fileError != 0 ? std::u16string() : webServices.FailureInWords());
-    return 0;
+    ShowDownloadError(fresh.fileError != 0 ? fresh.fileError : engine.lastError(),
+                      fresh.fileError != 0 ? 0 : engine.httpStatus(),
+                      fresh.fileError != 0 ? std::u16string() : engine.FailureInWords());
+    return false;
   }
   if (const std::uint32_t error = CopyContents(fresh.GetLocalPath(), localPath)) {
     ShowDownloadError(error, 0);
-    return 0;
+    return false;
   }
-  serverFileSize = fresh.bytesReceived;
-  serverContent_ = fresh.digest;
-  if (hostDocument != nullptr) host::HostDoc::Reload(hostDocument);
-  return 1;
+  ServerCopyState& serverCopy = session_.State().serverCopy;
+  serverCopy.size = fresh.bytesReceived;
+  serverCopy.content = fresh.digest;
+  if (session_.GetHostDocument() != nullptr) host::HostDoc::Reload(session_.GetHostDocument());
+  return true;
 }
 
 }  // namespace tarnwick

@@ -1,10 +1,14 @@
 // A document on a plain WebDAV server: how the place is recognised, and the
 // lock that stands for a check-out where the server offers locks.
+#include "plugin/docs/webdav_session.h"
+
 #include <chrono>
 #include <set>
 
 #include "plugin/docs/cspdocinfo.h"
 #include "plugin/docs/document_delegate.h"
+#include "plugin/docs/server_copy_probe.h"
+#include "plugin/docs/server_discovery.h"
 #include "plugin/docs/soap_call.h"
 #include "plugin/net/dav_requests.h"
 #include "plugin/res/string_ids.h"
@@ -49,116 +53,111 @@ void RememberWebDavPlace(const std::u16string& authorityUrl) {
 
 void ForgetWebDavPlace(const std::u16string& authorityUrl) { WebDavPlaces().erase(authorityUrl); }
 
-bool CSPDocInfo::ServicesAbsentStatus() const {
-  // Nothing answers at the services' address, or nothing takes a POST there.
-  const std::uint32_t status = webServices.httpStatus();
-  return webServices.lastError() == 0 && (status == 404 || status == 405 || status == 501);
-}
+WebDavLock::WebDavLock(CSPDocInfo& session) : WebDavLock(session.GetWebServices(), session.State()) {}
 
-bool CSPDocInfo::HasNoSharePointServices() {
-  webServices.SetRawBody({});
-  const bool found = webServices.SendRequest(
-      u"GET", webServices.BuildHeaders(u"\r\nAccept: */*\r\nX-FORMS_BASED_AUTH_ACCEPTED: t\r\n"),
-      u"/_vti_inf.html");
-  return !found && webServices.lastError() == 0 && webServices.httpStatus() == 404;
-}
-
-void CSPDocInfo::AdoptWebDavRules(const std::u16string& davClasses) {
-  serverKind = ServerKind::kWebDav;
-  webServices.AcceptNoContentAsTransferSuccess();
-  davLocks = OffersDavLocks(davClasses);
+void WebDavLock::AdoptWebDavRules(const std::u16string& davClasses) {
+  state_.lock.kind = ServerKind::kWebDav;
+  engine_.AcceptNoContentAsTransferSuccess();
+  state_.lock.offered = OffersDavLocks(davClasses);
   // Without locks there is nothing to check out: saves go straight to a
   // conditional PUT.
-  offerCheckOut = davLocks;
+  state_.checkOut.offerCheckOut = state_.lock.offered;
 }
 
-bool CSPDocInfo::LockedByAnother() {
-  if (!davLocks) return false;
+bool WebDavLock::LockedByAnother() {
+  if (!state_.lock.offered) return false;
   bool held = false;
   DavLock lock;
-  return DiscoverLock(webServices, ServerPathOfFile(), held, lock) && held;
+  return DiscoverLock(engine_, state_.address.ServerPathOfFile(), held, lock) && held;
 }
 
-bool CSPDocInfo::SettleWebDavPlace(const std::u16string& davClasses) {
+bool WebDavLock::SettleWebDavPlace(const std::u16string& davClasses) {
   AdoptWebDavRules(davClasses);
-  if (!davLocks) return true;
+  if (!state_.lock.offered) return true;
   bool held = false;
   DavLock lock;
-  if (!DiscoverLock(webServices, ServerPathOfFile(), held, lock)) {
+  if (!DiscoverLock(engine_, state_.address.ServerPathOfFile(), held, lock)) {
     // A server that cannot tell its locks still serves the file.
     return true;
   }
   if (!held) return true;
-  checkOutOwner = CheckOutOwner::kAnotherUser;
-  checkOutUserName = lock.owner.empty() ? LoadMessage(res::kStrDavUnknownLockOwner) : lock.owner;
-  return ProcessDocumentDelegate().ConfirmOpenHeldByOther(CheckedOutByOtherQuestion());
+  state_.checkOut.owner = CheckOutOwner::kAnotherUser;
+  state_.checkOut.userName = lock.owner.empty() ? LoadMessage(res::kStrDavUnknownLockOwner) : lock.owner;
+  return ProcessDocumentDelegate().ConfirmOpenHeldByOther(
+      ServerDiscovery(engine_, state_).CheckedOutByOtherQuestion());
 }
 
-void CSPDocInfo::NoteLockGranted(const DavLock& granted) {
-  lockToken = granted.token;
-  lockSeconds = granted.timeoutSeconds != 0 ? granted.timeoutSeconds : kLockSeconds;
-  lockRefreshDueMs = NowMs() + static_cast<std::int64_t>(lockSeconds) * 500;
+void WebDavLock::NoteLockGranted(const DavLock& granted) {
+  DavLockState& held = state_.lock;
+  held.token = granted.token;
+  held.seconds = granted.timeoutSeconds != 0 ? granted.timeoutSeconds : kLockSeconds;
+  held.refreshDueMs = NowMs() + static_cast<std::int64_t>(held.seconds) * 500;
 }
 
-int CSPDocInfo::LockDocument() {
+bool WebDavLock::Lock() {
+  const std::u16string path = state_.address.ServerPathOfFile();
   DavLock granted;
-  if (RequestLock(webServices, ServerPathOfFile(), OwnerText(), kLockSeconds, granted)) {
+  if (RequestLock(engine_, path, OwnerText(), kLockSeconds, granted)) {
     NoteLockGranted(granted);
     // The size the file has now is what a later save compares with.
-    serverFileSize = QueryServerFileSize(false);
-    return 1;
+    state_.serverCopy.size = ServerCopyProbe(engine_, state_).QueryServerFileSize(false);
+    return true;
   }
-  if (webServices.lastError() == 0 && webServices.httpStatus() == kStatusLocked) {
+  if (engine_.lastError() == 0 && engine_.httpStatus() == kStatusLocked) {
     bool held = false;
     DavLock lock;
-    DiscoverLock(webServices, ServerPathOfFile(), held, lock);
+    DiscoverLock(engine_, path, held, lock);
     const std::u16string owner =
         held && !lock.owner.empty() ? lock.owner : LoadMessage(res::kStrDavUnknownLockOwner);
-    checkOutOwner = CheckOutOwner::kAnotherUser;
-    checkOutUserName = owner;
+    state_.checkOut.owner = CheckOutOwner::kAnotherUser;
+    state_.checkOut.userName = owner;
     DocumentNotice locked = NoticeWithText(res::kStrDavLockedByOther, owner, NoticeIcon::kInformation);
-    locked.text.insert(0, fileUrl);
+    locked.text.insert(0, state_.address.fileUrl);
     ProcessDocumentDelegate().Tell(locked);
-    return 0;
+    return false;
   }
-  ShowRequestFailure(webServices, res::kStrDavLockNetworkError, res::kStrDavLockServerError);
-  return 0;
+  ShowRequestFailure(engine_, res::kStrDavLockNetworkError, res::kStrDavLockServerError);
+  return false;
 }
 
-int CSPDocInfo::UnlockDocument(bool quiet) {
-  if (lockToken.empty()) return 1;
-  const int released = ReleaseLock(webServices, ServerPathOfFile(), lockToken);
+bool WebDavLock::Unlock(bool quiet) {
+  std::u16string& token = state_.lock.token;
+  if (token.empty()) return true;
+  const bool released = ReleaseLock(engine_, state_.address.ServerPathOfFile(), token) != 0;
   // A lock that is gone already (ran out, removed by an administrator)
   // needs no release.
-  const bool gone =
-      !released && webServices.lastError() == 0 &&
-      (webServices.httpStatus() == 409 || webServices.httpStatus() == kStatusPreconditionFailed);
+  const bool gone = !released && engine_.lastError() == 0 &&
+                    (engine_.httpStatus() == 409 || engine_.httpStatus() == kStatusPreconditionFailed);
   if (released || gone) {
-    lockToken.clear();
-    return 1;
+    token.clear();
+    return true;
   }
-  if (!quiet) ShowRequestFailure(webServices, res::kStrDavUnlockNetworkError, res::kStrDavUnlockServerError);
-  return 0;
+  if (!quiet) ShowRequestFailure(engine_, res::kStrDavUnlockNetworkError, res::kStrDavUnlockServerError);
+  return false;
 }
 
-bool CSPDocInfo::KeepLockAlive() {
-  if (lockToken.empty() || NowMs() < lockRefreshDueMs) return true;
+bool WebDavLock::KeepAlive() {
+  DavLockState& held = state_.lock;
+  if (held.token.empty() || NowMs() < held.refreshDueMs) return true;
+  const std::u16string path = state_.address.ServerPathOfFile();
   DavLock granted;
-  if (RefreshLock(webServices, ServerPathOfFile(), lockToken, kLockSeconds, granted)) {
+  if (RefreshLock(engine_, path, held.token, kLockSeconds, granted)) {
     NoteLockGranted(granted);
     return true;
   }
   // The lock ran out or was removed: take a new one if nobody else did.
-  if (RequestLock(webServices, ServerPathOfFile(), OwnerText(), kLockSeconds, granted)) {
+  if (RequestLock(engine_, path, OwnerText(), kLockSeconds, granted)) {
     NoteLockGranted(granted);
     return true;
   }
-  lockToken.clear();
-  SetCheckedOut(false);
-  ProcessDocumentDelegate().Tell(NoticeWithText(res::kStrDavLockLost, fileUrl, NoticeIcon::kWarning));
+  held.token.clear();
+  state_.checkOut.checkedOut = false;
+  state_.checkOut.owner = CheckOutOwner::kNobody;
+  ProcessDocumentDelegate().Tell(
+      NoticeWithText(res::kStrDavLockLost, state_.address.fileUrl, NoticeIcon::kWarning));
   return false;
 }
 
-std::u16string CSPDocInfo::LockCondition() const { return LockConditionLine(lockToken); }
+std::u16string WebDavLock::Condition() const { return LockConditionLine(state_.lock.token); }
 
 }  // namespace tarnwick

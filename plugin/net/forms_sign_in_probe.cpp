@@ -69,12 +69,13 @@ std::optional<std::string> SameOriginRedirectPath(std::u16string_view origin, st
   return path;
 }
 
-std::optional<FormsSignInAddresses> ProbeFormsSignInAddresses(const std::u16string& siteAddress,
+std::optional<FormsSignInAddresses> ProbeFormsSignInAddresses(http::HttpTransport& transport,
+                                                              const std::u16string& siteAddress,
                                                               std::uint16_t port) {
   http::SessionSettings settings;
   settings.userAgent = kUserAgent;
   settings.proxy = http::CurrentUserProxySettings();
-  std::unique_ptr<http::HttpSession> session = http::ProcessTransport().OpenSession(settings);
+  std::unique_ptr<http::HttpSession> session = transport.OpenSession(settings);
   if (!session) return std::nullopt;
   std::unique_ptr<http::HttpConnection> connection =
       session->Connect(Utf8FromUtf16(LastUrlSegment(siteAddress)), port);

@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+namespace platform::http {
+class HttpTransport;
+}
+
 namespace tarnwick {
 
 struct FormsSignInAddresses {
@@ -31,11 +35,13 @@ bool LandingBelongsToSite(std::u16string_view landing, std::u16string_view siteA
 // origin; nothing when it leads elsewhere (another scheme, host or port).
 std::optional<std::string> SameOriginRedirectPath(std::u16string_view origin, std::string_view location);
 
-// GETs the server root of `siteAddress` on `port` and reads both headers.
-// Redirects are only followed on the site's own origin. Nothing when the
-// server cannot be reached, either header is missing or the landing address
-// is not on the site.
-std::optional<FormsSignInAddresses> ProbeFormsSignInAddresses(const std::u16string& siteAddress,
+// GETs the server root of `siteAddress` on `port` through `transport` (the
+// process's, in the module) and reads both headers. Redirects are only
+// followed on the site's own origin. Nothing when the server cannot be
+// reached, either header is missing or the landing address is not on the
+// site.
+std::optional<FormsSignInAddresses> ProbeFormsSignInAddresses(platform::http::HttpTransport& transport,
+                                                              const std::u16string& siteAddress,
                                                               std::uint16_t port);
 
 }  // namespace tarnwick

@@ -74,11 +74,12 @@ std::optional<SourceRecord> ReadRecord(const std::string& copy) {
   return DecodeSourceRecord(text);
 }
 
-bool WriteRecordFile(const std::string& path, const SourceRecord& record, std::uint32_t& error) {
+bool WriteRecordFile(const std::string& path, const SourceRecord& record, std::uint32_t& error,
+                     bool durable = false) {
   auto file = sys::OutputFile::Create(path, error);
   if (!file) return false;
   const std::string text = EncodeSourceRecord(record);
-  if (file->Write(text.data(), text.size()) && file->Close()) return true;
+  if (file->Write(text.data(), text.size()) && (!durable || file->Sync()) && file->Close()) return true;
   error = file->error();
   sys::RemoveFile(path);
   return false;
@@ -88,11 +89,11 @@ bool WriteRecord(const std::string& copy, const SourceRecord& record, std::uint3
   return WriteRecordFile(RecordPath(copy), record, error);
 }
 
-// Writes the record aside and renames it over the old one.
+// Writes the record aside, on the disk, and renames it over the old one.
 bool ReplaceRecord(const std::string& copy, const SourceRecord& record) {
   const std::string fresh = RecordPath(copy) + kNewRecordSuffix;
   std::uint32_t error = 0;
-  if (!WriteRecordFile(fresh, record, error)) return false;
+  if (!WriteRecordFile(fresh, record, error, true)) return false;
   if (sys::ReplaceFile(fresh, RecordPath(copy))) return true;
   sys::RemoveFile(fresh);
   return false;
@@ -149,19 +150,40 @@ std::u16string KeptCopyFileName(const KeptCopy& copy) {
   return slash == std::u16string::npos ? copy.path : copy.path.substr(slash + 1);
 }
 
-std::string EncodeSourceRecord(const SourceRecord& record) {
+std::string EscapeRecordText(std::u16string_view text) {
   static const char kHex[] = "0123456789ABCDEF";
-  std::string text(kRecordHeading);
-  text += kSourceKey;
-  for (const unsigned char byte : Utf8FromUtf16(record.url)) {
+  std::string escaped;
+  for (const unsigned char byte : Utf8FromUtf16(text)) {
     if (NeedsEscape(byte)) {
-      text += '%';
-      text += kHex[byte >> 4];
-      text += kHex[byte & 0xF];
+      escaped += '%';
+      escaped += kHex[byte >> 4];
+      escaped += kHex[byte & 0xF];
     } else {
-      text += static_cast<char>(byte);
+      escaped += static_cast<char>(byte);
     }
   }
+  return escaped;
+}
+
+std::optional<std::u16string> UnescapeRecordText(std::string_view escaped) {
+  std::string bytes;
+  for (std::size_t i = 0; i < escaped.size(); ++i) {
+    if (escaped[i] != '%') {
+      bytes += escaped[i];
+      continue;
+    }
+    if (i + 2 >= escaped.size() || HexValue(escaped[i + 1]) < 0 || HexValue(escaped[i + 2]) < 0)
+      return std::nullopt;
+    bytes += static_cast<char>(HexValue(escaped[i + 1]) * 16 + HexValue(escaped[i + 2]));
+    i += 2;
+  }
+  return Utf16FromUtf8(bytes);
+}
+
+std::string EncodeSourceRecord(const SourceRecord& record) {
+  std::string text(kRecordHeading);
+  text += kSourceKey;
+  text += EscapeRecordText(record.url);
   text += '\n';
   text += kStateKey;
   text += StateName(record.state);
@@ -176,20 +198,10 @@ std::optional<SourceRecord> DecodeSourceRecord(std::string_view text) {
   text.remove_prefix(kSourceKey.size());
   const std::size_t end = text.find('\n');
   if (end == std::string_view::npos) return std::nullopt;
-  const std::string_view escaped = text.substr(0, end);
+  const std::optional<std::u16string> url = UnescapeRecordText(text.substr(0, end));
+  if (!url) return std::nullopt;
   text.remove_prefix(end + 1);
-  std::string bytes;
-  for (std::size_t i = 0; i < escaped.size(); ++i) {
-    if (escaped[i] != '%') {
-      bytes += escaped[i];
-      continue;
-    }
-    if (i + 2 >= escaped.size() || HexValue(escaped[i + 1]) < 0 || HexValue(escaped[i + 2]) < 0)
-      return std::nullopt;
-    bytes += static_cast<char>(HexValue(escaped[i + 1]) * 16 + HexValue(escaped[i + 2]));
-    i += 2;
-  }
-  SourceRecord record{Utf16FromUtf8(bytes), CopyState::kEdited};
+  SourceRecord record{*url, CopyState::kEdited};
   if (text.substr(0, kStateKey.size()) == kStateKey) {
     text.remove_prefix(kStateKey.size());
     record.state = StateNamed(text.substr(0, text.find('\n')));

@@ -59,6 +59,12 @@ std::u16string KeptCopyFileName(const KeptCopy& copy);
 std::string EncodeSourceRecord(const SourceRecord& record);
 std::optional<SourceRecord> DecodeSourceRecord(std::string_view text);
 
+// A text as one value of a line of such records: UTF-8 with control
+// characters and "%" as "%XX", so it never holds a line break or a tab.
+// Nothing when the value is not such a text.
+std::string EscapeRecordText(std::u16string_view text);
+std::optional<std::u16string> UnescapeRecordText(std::string_view escaped);
+
 class LocalCopies {
  public:
   static LocalCopies& Process();

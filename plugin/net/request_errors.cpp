@@ -1,4 +1,6 @@
 // Deciding about retries, and what the delegate is asked and told.
+#include "plugin/net/request_errors.h"
+
 #include <utility>
 
 #include "plugin/net/auth_caches.h"
@@ -25,6 +27,7 @@ std::uint32_t ReasonMessage(http::FailureReason reason) {
     case http::FailureReason::kUnreachable:
       return res::kStrReasonUnreachable;
     case http::FailureReason::kTimedOut:
+    case http::FailureReason::kConnectTimedOut:
       return res::kStrReasonTimedOut;
     case http::FailureReason::kCertificateNotTrusted:
       return res::kStrReasonCertificateNotTrusted;
@@ -102,6 +105,23 @@ FailureNotice NumberedNotice(FailureKind kind, std::uint32_t messageId, std::uin
 }
 
 }  // namespace
+
+bool ServerCannotBeReached(std::uint32_t error, http::FailureReason reason) {
+  if (reason == http::FailureReason::kUnknown) reason = http::ReasonForError(error);
+  switch (reason) {
+    case http::FailureReason::kNameNotResolved:
+    case http::FailureReason::kConnectionRefused:
+    case http::FailureReason::kUnreachable:
+    case http::FailureReason::kConnectTimedOut:
+      return true;
+    case http::FailureReason::kProxyFailed:
+      // The proxy's name not found: no network. A proxy that answered and
+      // refused the tunnel was reached.
+      return error == http::kErrorNameNotResolved;
+    default:
+      return false;
+  }
+}
 
 bool CBaseWebServices::HandleRequestError(std::uint32_t status) {
   if (status == 0) {

@@ -2,6 +2,7 @@
 
 #include "plugin/docs/cspdocinfo.h"
 #include "plugin/docs/doc_info_list.h"
+#include "plugin/docs/webdav_session.h"
 #include "plugin/shell/document_commands.h"
 #include "plugin/shell/kept_copies_command.h"
 #include "sdk/host_text.h"
@@ -43,13 +44,16 @@ void OnFileClosed(void*, const char16_t* path) {
   if (session == nullptr) return;
   if (session->TakeKeepOnClose()) return;
   // Nobody else could edit the file until the lock ran out.
-  if (session->IsWebDav()) session->UnlockDocument(false);
+  if (session->IsWebDav()) WebDavLock(*session).Unlock(false);
   DocInfoList::Process().Remove(session);
 }
 
 int OnBeforeSave(void*, host::DocumentHandle document) {
-  if (RefuseSaveOfKeptCopy(document)) return 0;
-  return CheckOutBeforeSave(SessionOf(document));
+  const int allowed = RefuseSaveOfKeptCopy(document) ? 0 : CheckOutBeforeSave(SessionOf(document));
+  // The host goes no further with a save stopped here: nothing is uploaded.
+  if (allowed == 0 && document != nullptr)
+    host::HostDoc::SetUploadOutcome(document, host::upload_outcome::kNothingSent);
+  return allowed;
 }
 
 void OnWillReload(void*, host::DocumentHandle document) {

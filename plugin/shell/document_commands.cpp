@@ -1,9 +1,14 @@
 #include "plugin/shell/document_commands.h"
 
+#include "plugin/docs/checkout_checkin.h"
 #include "plugin/docs/cspdocinfo.h"
 #include "plugin/docs/doc_info_list.h"
+#include "plugin/docs/list_queries.h"
 #include "plugin/docs/metadata/property_changes.h"
+#include "plugin/docs/save_operations.h"
 #include "plugin/docs/soap_call.h"
+#include "plugin/docs/version_history.h"
+#include "plugin/docs/webdav_session.h"
 #include "plugin/res/string_ids.h"
 #include "plugin/ui/document_dialogs.h"
 #include "plugin/util/messages.h"
@@ -62,7 +67,7 @@ void RunCheckOutCommand(CSPDocInfo& session) {
     return;
   }
   BusyCursor busy;
-  if (session.CheckOutDocument()) session.SetCheckedOut(true);
+  if (CheckOutOperations(session).CheckOut()) session.SetCheckedOut(true);
 }
 
 namespace {
@@ -88,7 +93,7 @@ bool SaveBeforeCheckIn(CSPDocInfo& session) {
 void RunWebDavCheckIn(CSPDocInfo& session) {
   if (!SaveBeforeCheckIn(session)) return;
   BusyCursor busy;
-  if (!session.UnlockDocument(false)) return;
+  if (!WebDavLock(session).Unlock(false)) return;
   session.SetChangesPending(false);
   session.SetCheckedOut(false);
   ShowMessageBox(LoadMessage(res::kStrDavUnlocked), {}, kMbIconInformation, nullptr);
@@ -104,18 +109,18 @@ void RunCheckInCommand(CSPDocInfo& session) {
   std::u16string major, minor;
   {
     BusyCursor busy;
-    if (!session.GetFileVersions(major, minor)) return;
+    if (!VersionOperations(session).GetCurrentVersion(major, minor)) return;
   }
   const CheckInAnswer answer = RunCheckInDialog(ToNumber(major), ToNumber(minor),
                                                 host::HostApp::GetMainWindow(), session.GetVersioningMode());
   if (answer.result != kIdOk) return;
   if (!SaveBeforeCheckIn(session)) return;
   BusyCursor busy;
-  if (!session.CheckInDocument(answer.checkInType, answer.comment, false)) return;
+  if (!CheckOutOperations(session).CheckIn(answer.checkInType, answer.comment, false)) return;
   session.SetChangesPending(false);
   session.SetCheckedOut(false);
   ShowCheckedIn(major, minor, answer.checkInType);
-  if (answer.keepCheckedOut && session.CheckOutDocument()) session.SetCheckedOut(true);
+  if (answer.keepCheckedOut && CheckOutOperations(session).CheckOut()) session.SetCheckedOut(true);
 }
 
 SaveForCheckInOutcome SaveForCheckIn(CSPDocInfo& session, host::DocumentHandle document) {
@@ -141,17 +146,17 @@ SaveForCheckInOutcome SaveForCheckIn(CSPDocInfo& session, host::DocumentHandle d
 void RunDiscardCommand(CSPDocInfo& session) {
   if (AskById(res::kStrConfirmDiscardCheckOut, kMbOkCancel, kMbIconExclamation) != kIdOk) return;
   BusyCursor busy;
-  if (!session.DiscardCheckOut()) return;
+  if (!CheckOutOperations(session).Discard()) return;
   session.SetCheckedOut(false);
   session.ReleaseMetadata();
-  session.ReloadAfterDiscard();
+  CheckOutOperations(session).ReloadAfterDiscard();
 }
 
 namespace {
 
 bool SendPropertyEdits(CSPDocInfo& session) {
   BusyCursor busy;
-  if (!session.UpdateItemMetadata()) return false;
+  if (!ListQueries(session).UpdateItemMetadata(session.GetMetadata())) return false;
   session.SetChangesPending(true);
   return true;
 }
@@ -190,27 +195,36 @@ int CheckOutBeforeSave(CSPDocInfo* session) {
     ShowCheckedOutByOther(*session);
     return 0;
   }
-  if (!session->CheckOutDocument()) return 0;
+  if (!CheckOutOperations(*session).CheckOut()) return 0;
   session->SetCheckedOut(true);
   return 1;
 }
 
 void SaveToServer(CSPDocInfo& session) {
-  if (!session.MaySave()) return;
+  namespace told = host::upload_outcome;
+  const host::DocumentHandle document = session.GetHostDocument();
+  if (!session.MaySave()) {
+    if (document != nullptr) host::HostDoc::SetUploadOutcome(document, told::kNothingSent);
+    return;
+  }
   const bool forCheckIn = session.TakeSaveForCheckIn();
   int uploaded = 0;
   {
     BusyCursor busy;
-    uploaded = session.UploadChanges();
+    uploaded = SaveOperations(session).UploadChanges();
   }
   if (uploaded) {
     session.SetChangesPending(true);
   } else if (forCheckIn) {
     session.NoteUploadForCheckInFailed();
   }
+  const bool declined = session.TakeUploadDeclined();
+  if (document == nullptr) return;
   // Saving nothing to the server leaves the document's changes unsaved.
-  if (session.TakeUploadDeclined() && session.GetHostDocument() != nullptr)
-    host::HostDoc::SetChangeMark(session.GetHostDocument(), 1);
+  if (declined) host::HostDoc::SetChangeMark(document, 1);
+  host::HostDoc::SetUploadOutcome(document, uploaded   ? told::kReached
+                                            : declined ? told::kNothingSent
+                                                       : told::kNotReached);
 }
 
 void OfferCheckInOnClose(CSPDocInfo& session) {
@@ -224,26 +238,26 @@ void OfferCheckInOnClose(CSPDocInfo& session) {
       FormatWithText(LoadMessage(res::kStrCheckInBeforeCloseFile), session.GetFileUrl());
   if (ShowMessageBox(question, {}, kMbYesNo | kMbIconQuestion, nullptr) != kIdYes) return;
   std::u16string major, minor;
-  if (!session.GetFileVersions(major, minor)) major.clear(), minor.clear();
+  if (!VersionOperations(session).GetCurrentVersion(major, minor)) major.clear(), minor.clear();
   const CheckInAnswer answer = RunCheckInDialog(ToNumber(major), ToNumber(minor),
                                                 host::HostApp::GetMainWindow(), session.GetVersioningMode());
   if (answer.result != kIdOk) return;
   int checkedIn = 0;
   {
     BusyCursor busy;
-    checkedIn = session.CheckInDocument(answer.checkInType, answer.comment, false);
+    checkedIn = CheckOutOperations(session).CheckIn(answer.checkInType, answer.comment, false);
   }
   if (checkedIn) {
     session.SetCheckedOut(false);
     ShowCheckedIn(major, minor, answer.checkInType);
   }
-  if (answer.keepCheckedOut && session.CheckOutDocument()) session.SetCheckedOut(true);
+  if (answer.keepCheckedOut && CheckOutOperations(session).CheckOut()) session.SetCheckedOut(true);
 }
 
 void DetachFromServer(CSPDocInfo& session) {
   if (session.IsCheckedOut() && ShowMessageBox(LoadMessage(res::kStrAskDiscardWhenDetached), {},
                                                kMbYesNo | kMbIconQuestion, nullptr) == kIdYes) {
-    session.DiscardCheckOut();
+    CheckOutOperations(session).Discard();
   }
   DocInfoList::Process().Remove(&session);
 }

@@ -20,6 +20,7 @@
 #include "plugin/shell/recent_files.h"
 #include "plugin/shell/tarnwick_app.h"
 #include "plugin/ui/dialog_request_delegate.h"
+#include "plugin/util/message_text.h"
 
 namespace tarnwick {
 namespace {
@@ -62,6 +63,8 @@ void OpenLanguageResource(CTarnwickApp& app) {
   if (app.languageHandle != nullptr) return;
   app.languageHandle = host::HostLang::Open(res::ModuleInstance());
   host::HostLang::SelectLanguage(app.languageHandle, host::HostLang::GetCurrentLanguage());
+  // The module's texts load from it from now on.
+  UseMessageLanguage(app.languageHandle);
 }
 
 }  // namespace
@@ -113,6 +116,7 @@ int UnloadCallback() {
   RemoveKeptCopiesCommand();
   app.messageView.reset();
   if (app.languageHandle != nullptr) {
+    UseMessageLanguage(nullptr);
     host::HostLang::Close(app.languageHandle);
     app.languageHandle = nullptr;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/dialogs/list_box.h"
+#include "platform/system/ascii_case.h"
 #include "plugin/res/module_instance.h"
 #include "plugin/res/resource_ids.h"
 #include "plugin/shell/current_location.h"
@@ -180,13 +181,7 @@ bool CSPSiteEntryPage::OnCommand(const pd::ControlEvent& event) {
 
 void CSPSiteEntryPage::Update(const std::u16string& site) {
   if (window() == nullptr || !initialised_) return;
-  auto lower = [](std::u16string text) {
-    for (char16_t& c : text) {
-      if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-    }
-    return text;
-  };
-  if (lower(site) == lower(siteAddress_)) {
+  if (platform::system::EqualsIgnoringAsciiCase(site, siteAddress_)) {
     FillRecentFolders();
     LayOut();
   }

@@ -5,6 +5,7 @@
 #include "plugin/docs/cspdocinfo.h"
 #include "plugin/docs/doc_info_list.h"
 #include "plugin/docs/soap_call.h"
+#include "plugin/docs/version_history.h"
 #include "plugin/net/http_downloader.h"
 #include "plugin/res/string_ids.h"
 #include "plugin/shell/message_view.h"
@@ -47,7 +48,7 @@ void RestoreVersion(CSPDocInfo& session, const VersionEntry& version) {
   const std::u16string question = FormatWithText(
       FormatWithText(LoadMessage(res::kStrAskRestoreVersion), version.label), session.GetLeafName());
   if (ShowMessageBox(question, {}, kMbYesNo | kMbIconQuestion, nullptr) != kIdYes) return;
-  session.RestoreFileVersion(version.label);
+  VersionOperations(session).RestoreVersion(version.label);
 }
 
 }  // namespace
@@ -63,7 +64,7 @@ void RunVersionHistoryCommand(CSPDocInfo& session) {
   bool keepsVersions = false;
   {
     BusyCursor busy;
-    if (!session.LoadVersionList(versions, keepsVersions)) return;
+    if (!VersionOperations(session).LoadVersionList(versions, keepsVersions)) return;
   }
   if (!keepsVersions) session.NoteVersioningOff();
   const VersionChoice choice = ChooseVersion(versions, host::HostApp::GetMainWindow());

@@ -27,11 +27,8 @@ CDocPropertyDlg::CDocPropertyDlg(CSPDocInfo& session, pd::WindowId parent, bool 
       applyDefaults_(applyDefaults) {}
 
 CMetaData* CDocPropertyDlg::PropertyAt(std::uintptr_t index) const {
-  if (properties_ == nullptr ||
-      index >= static_cast<std::uintptr_t>(host::HostArray::GetCount(properties_))) {
-    return nullptr;
-  }
-  return static_cast<CMetaData*>(host::HostArray::GetAt(properties_, static_cast<std::int32_t>(index)));
+  if (properties_ == nullptr || index >= properties_->size()) return nullptr;
+  return (*properties_)[index].get();
 }
 
 bool CDocPropertyDlg::OnInitDialog() {
@@ -41,7 +38,7 @@ bool CDocPropertyDlg::OnInitDialog() {
   if (list == nullptr) return true;
   list->InsertColumn(0, LoadMessage(res::kStrPropertyColumnHeader), kColumnWidth);
   list->InsertColumn(1, LoadMessage(res::kStrValueColumnHeader), list->GetClientRect().width - kColumnWidth);
-  const std::int32_t count = properties_ != nullptr ? host::HostArray::GetCount(properties_) : 0;
+  const std::int32_t count = properties_ != nullptr ? static_cast<std::int32_t>(properties_->size()) : 0;
   if (applyDefaults_) {
     for (std::int32_t i = 0; i < count; ++i) {
       CMetaData* property = PropertyAt(static_cast<std::uintptr_t>(i));

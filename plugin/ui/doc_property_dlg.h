@@ -22,8 +22,8 @@ class CDocPropertyDlg : public platform::dialogs::Dialog {
   // when the dialog opens (the value a new file starts from, not an edit).
   CDocPropertyDlg(CSPDocInfo& session, platform::dialogs::WindowId parent, bool applyDefaults);
 
-  // The host array of CMetaData to show (the session's metadata).
-  void SetProperties(host::ArrayHandle properties) { properties_ = properties; }
+  // The columns to show (the session's metadata); they stay the session's.
+  void SetProperties(MetadataColumns* properties) { properties_ = properties; }
 
  protected:
   bool OnInitDialog() override;
@@ -37,7 +37,7 @@ class CDocPropertyDlg : public platform::dialogs::Dialog {
 
   CSPDocInfo& session_;
   bool applyDefaults_;
-  host::ArrayHandle properties_ = nullptr;
+  MetadataColumns* properties_ = nullptr;
   PropertyChanges draft_;
 };
 

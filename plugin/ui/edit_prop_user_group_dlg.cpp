@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/list_view.h"
 #include "plugin/docs/cspdocinfo.h"
+#include "plugin/docs/list_queries.h"
 #include "plugin/docs/metadata/metadata.h"
 #include "plugin/docs/metadata/metadata_conversions.h"
 #include "plugin/docs/soap_call.h"
@@ -96,11 +97,12 @@ void CEditPropUserGroupDlg::Search() {
   {
     BusyCursor busy;
     if (groupLimited) {
-      ok = session_.QueryGroupMembers(text, property_.List, property_.UserSelectionScope,
-                                      property_.allowGroups != 0, &property_.members, HostWindow());
+      ok = ListQueries(session_).QueryGroupMembers(text, property_.List, property_.UserSelectionScope,
+                                                   property_.allowGroups != 0, &property_.members,
+                                                   HostWindow());
     } else {
       const std::u16string types = property_.allowGroups ? u"User SecurityGroup SharePointGroup" : u"User";
-      ok = session_.SearchPeople(text, types, &property_.members, HostWindow());
+      ok = ListQueries(session_).SearchPeople(text, types, &property_.members, HostWindow());
     }
   }
   if (!ok) {

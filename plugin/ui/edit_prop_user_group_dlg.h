@@ -13,6 +13,7 @@
 namespace tarnwick {
 
 class CMetaDataPersonGroup;
+class CSPDocInfo;
 
 class CEditPropUserGroupDlg : public CBaseEditPropDlg {
  public:

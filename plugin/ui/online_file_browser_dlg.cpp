@@ -4,6 +4,7 @@
 
 #include "platform/dialogs/combo_box.h"
 #include "platform/dialogs/list_view.h"
+#include "platform/system/ascii_case.h"
 #include "plugin/docs/progress_calculators.h"
 #include "plugin/net/request_failure.h"
 #include "plugin/net/with_recovery.h"
@@ -33,16 +34,10 @@ std::u16string WithoutAmpersands(std::u16string text) {
   return text;
 }
 
-char16_t FoldCase(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
-
+// The list view's sort callback wants -1, 0 or 1.
 int CompareWithoutCase(const std::u16string& a, const std::u16string& b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const char16_t x = FoldCase(a[i]);
-    const char16_t y = FoldCase(b[i]);
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+  const std::weak_ordering order = platform::system::CompareIgnoringAsciiCase(a, b);
+  return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
 // Folders (the parent row among them) before files, then by address.

@@ -3,6 +3,7 @@
 #include <memory>
 #include <new>
 
+#include "plugin/docs/column_choices.h"
 #include "plugin/docs/metadata/metadata.h"
 #include "plugin/ui/edit_prop_metadata_dlg.h"
 #include "plugin/ui/edit_prop_multi_list_dlg.h"
@@ -44,17 +45,17 @@ std::shared_ptr<CBaseEditPropDlg> MakeOtherEditor(CMetaData& property, CSPDocInf
     }
     if (TypeIs(property, {u"TaxonomyFieldType", u"TaxonomyFieldTypeMulti"})) {
       auto* terms = dynamic_cast<CMetaDataTaxonomy*>(&property);
-      if (terms == nullptr || !terms->LoadChoices(&session, messageOwner)) return nullptr;
+      if (terms == nullptr || !LoadColumnChoices(*terms, session, messageOwner)) return nullptr;
       return std::make_shared<CEditPropMetadataDlg>(*terms);
     }
     if (TypeIs(property, {u"User", u"UserMulti"})) {
       auto* people = dynamic_cast<CMetaDataPersonGroup*>(&property);
-      if (people == nullptr || !people->LoadChoices(&session, messageOwner)) return nullptr;
+      if (people == nullptr || !LoadColumnChoices(*people, session, messageOwner)) return nullptr;
       return std::make_shared<CEditPropUserGroupDlg>(*people, session);
     }
     if (TypeIs(property, {u"LookupMulti"})) {
       auto* lookup = dynamic_cast<CMetaDataLookup*>(&property);
-      if (lookup == nullptr || !lookup->LoadChoices(&session, messageOwner)) return nullptr;
+      if (lookup == nullptr || !LoadColumnChoices(*lookup, session, messageOwner)) return nullptr;
       return std::make_shared<CEditPropMultiLookupDlg>(*lookup);
     }
   } catch (const std::bad_alloc&) {
@@ -69,7 +70,7 @@ EditorOutcome RunPropertyEditor(CMetaData& property, PropertyChanges& draft, CSP
                                 pd::WindowId owner) {
   if (IsSingleValueType(property.Type)) {
     if (property.Type == u"Lookup" &&
-        !property.LoadChoices(&session, reinterpret_cast<host::WindowHandle>(owner))) {
+        !LoadColumnChoices(property, session, reinterpret_cast<host::WindowHandle>(owner))) {
       return EditorOutcome::kNotShown;
     }
     CEditPropertyDlg editor(owner);

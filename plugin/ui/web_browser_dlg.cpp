@@ -4,6 +4,7 @@
 
 #include "platform/browser/sign_in_browser.h"
 #include "platform/dialogs/dialog_backend.h"
+#include "platform/http/http_layer.h"
 #include "plugin/net/auth_caches.h"
 #include "plugin/net/forms_sign_in_probe.h"
 #include "plugin/res/module_instance.h"
@@ -38,7 +39,8 @@ CWebBrowserDlg::~CWebBrowserDlg() {
 }
 
 bool CWebBrowserDlg::ProbeFormsSignIn(std::uint16_t port) {
-  std::optional<FormsSignInAddresses> found = ProbeFormsSignInAddresses(siteAddress_, port);
+  std::optional<FormsSignInAddresses> found =
+      ProbeFormsSignInAddresses(platform::http::ProcessTransport(), siteAddress_, port);
   if (!found) {
     ShowError(res::kStrCannotConnectToServer);
     return false;

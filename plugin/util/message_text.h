@@ -5,7 +5,14 @@
 #include <cstdint>
 #include <string>
 
+#include "sdk/host_handles.h"
+
 namespace tarnwick {
+
+// The host's language resource the texts load from: the shell opens it at
+// start and passes it here, and passes null before it closes it. Without
+// one only the module's built-in texts are there.
+void UseMessageLanguage(host::LanguageHandle language);
 
 // The text of string `id` from the module's language resource; `out` stays
 // unchanged when the host has no language service or the text is empty.

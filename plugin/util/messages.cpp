@@ -3,12 +3,16 @@
 #include <vector>
 
 #include "plugin/res/string_table.h"
-#include "plugin/shell/tarnwick_app.h"
 #include "sdk/host_text.h"
 
 namespace tarnwick {
 
 namespace {
+
+host::LanguageHandle& Language() {
+  static host::LanguageHandle language = nullptr;
+  return language;
+}
 
 // The module's own text: a question the host gave no text for is still
 // asked in words.
@@ -20,8 +24,10 @@ void LoadBuiltInMessage(std::uint32_t id, std::u16string& out) {
 
 }  // namespace
 
+void UseMessageLanguage(host::LanguageHandle language) { Language() = language; }
+
 void LoadMessage(std::uint32_t id, std::u16string& out) {
-  const host::LanguageHandle language = TheApp().languageHandle;
+  const host::LanguageHandle language = Language();
   const std::int32_t size = host::HostLang::LoadString(language, id, nullptr, 0);
   if (size <= 0) return;
   std::vector<char16_t> buffer(static_cast<std::size_t>(size) + 1, u'\0');

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+
 #include "tests/support/scripted_transport.h"
 
 namespace tarnwick {
@@ -30,17 +33,14 @@ http::ScriptedResponse Answer(std::uint32_t status, std::string headers) {
 
 std::string Landing(const std::string& url) { return "X-Forms_Based_Auth_Return_Url: " + url + "\r\n"; }
 
+// The probe is handed its transport: the process's stays untouched.
 class ProbeTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    auto transport = std::make_unique<http::ScriptedTransport>();
-    transport_ = transport.get();
-    previous_ = http::ReplaceProcessTransport(std::move(transport));
+  std::optional<FormsSignInAddresses> Probe(const std::u16string& site, std::uint16_t port) {
+    return ProbeFormsSignInAddresses(*transport_, site, port);
   }
-  void TearDown() override { http::ReplaceProcessTransport(std::move(previous_)); }
 
-  http::ScriptedTransport* transport_ = nullptr;
-  std::unique_ptr<http::HttpTransport> previous_;
+  std::unique_ptr<http::ScriptedTransport> transport_ = std::make_unique<http::ScriptedTransport>();
 };
 
 TEST_F(ProbeTest, TableOfAnswers) {
@@ -104,10 +104,10 @@ TEST_F(ProbeTest, TableOfAnswers) {
     SCOPED_TRACE(row.name);
     const std::size_t before = transport_->Sends().size();
     for (const auto& answer : row.answers) transport_->Enqueue(answer);
-    auto found = ProbeFormsSignInAddresses(u"http://sp.example.com", 80);
+    auto found = Probe(u"http://sp.example.com", 80);
     EXPECT_EQ(found.has_value(), row.found);
     EXPECT_EQ(transport_->Sends().size() - before, row.sends);
-    while (transport_->Pending() > 0) ProbeFormsSignInAddresses(u"http://sp.example.com", 80);  // drain
+    while (transport_->Pending() > 0) Probe(u"http://sp.example.com", 80);  // drain
     if (found) {
       EXPECT_EQ(found->signIn, u"http://sp.example.com/_login/default.aspx?ReturnUrl=%2f");
     }
@@ -117,7 +117,7 @@ TEST_F(ProbeTest, TableOfAnswers) {
 TEST_F(ProbeTest, GetsTheServerRootOnTheSitesHostAndPort) {
   transport_->Enqueue(
       Answer(403, std::string(kSignIn) + Landing("http://sp.example.com/_layouts/Error.aspx")));
-  ASSERT_TRUE(ProbeFormsSignInAddresses(u"http://sp.example.com", 80));
+  ASSERT_TRUE(Probe(u"http://sp.example.com", 80));
   const http::RecordedSend& sent = transport_->Sends().back();
   EXPECT_EQ(sent.verb, "GET");
   EXPECT_EQ(sent.path, "/");
@@ -130,12 +130,12 @@ TEST_F(ProbeTest, GetsTheServerRootOnTheSitesHostAndPort) {
   // https by port, and by scheme on another port.
   transport_->Enqueue(Answer(403, std::string("X-Forms_Based_Auth_Required: https://sp.example.com/l\r\n") +
                                       Landing("https://sp.example.com/_layouts/Error.aspx")));
-  ASSERT_TRUE(ProbeFormsSignInAddresses(u"https://sp.example.com", 443));
+  ASSERT_TRUE(Probe(u"https://sp.example.com", 443));
   EXPECT_TRUE(transport_->Sends().back().secure);
   transport_->Enqueue(
       Answer(403, std::string("X-Forms_Based_Auth_Required: https://sp.example.com:8443/l\r\n") +
                       Landing("https://sp.example.com:8443/_layouts/Error.aspx")));
-  ASSERT_TRUE(ProbeFormsSignInAddresses(u"https://sp.example.com", 8443));
+  ASSERT_TRUE(Probe(u"https://sp.example.com", 8443));
   EXPECT_TRUE(transport_->Sends().back().secure);
 }
 
@@ -143,7 +143,7 @@ TEST_F(ProbeTest, NoServerNoAddresses) {
   http::ScriptedResponse refused;
   refused.sendError = http::kErrorCannotConnect;
   transport_->Enqueue(refused);
-  EXPECT_FALSE(ProbeFormsSignInAddresses(u"http://sp.example.com", 80));
+  EXPECT_FALSE(Probe(u"http://sp.example.com", 80));
 }
 
 TEST(OriginOf, SchemeAndAuthorityAsWritten) {

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "platform/system/temp_directory.h"
+#include "plugin/docs/checkout_checkin.h"
 #include "plugin/docs/cspdocinfo.h"
+#include "plugin/docs/save_operations.h"
 #include "plugin/net/http_downloader.h"
 #include "plugin/net/local_copies.h"
 #include "plugin/res/string_ids.h"
@@ -181,7 +183,7 @@ TEST_F(SessionDelegateTest, CheckingOutADocumentAnotherUserLockedTellsWhoHoldsIt
   documents_->told.clear();
   answers_["LOCK"] = Answer(423);
 
-  EXPECT_EQ(session_->CheckOutDocument(), 0);
+  EXPECT_EQ(CheckOutOperations(*session_).CheckOut(), false);
   EXPECT_EQ(log_, std::vector<std::string>{Tell(res::kStrDavLockedByOther, "information")});
   ASSERT_EQ(documents_->told.size(), 1u);
   EXPECT_EQ(documents_->told[0].text.rfind(session_->GetFileUrl(), 0), 0u);
@@ -220,7 +222,7 @@ TEST_F(SessionDelegateTest, AFailedCheckInIsToldOnceAndASilentOneTellsNothing) {
     SCOPED_TRACE(c.name);
     StartCase();
     answers_["POST"] = c.answer;
-    EXPECT_EQ(session_->CheckInDocument(CheckInType::kMajor, u"done", c.silent), 0);
+    EXPECT_EQ(CheckOutOperations(*session_).CheckIn(CheckInType::kMajor, u"done", c.silent), false);
     EXPECT_EQ(log_, c.expected);
   }
 }
@@ -228,16 +230,16 @@ TEST_F(SessionDelegateTest, AFailedCheckInIsToldOnceAndASilentOneTellsNothing) {
 TEST_F(SessionDelegateTest, TheOverwriteQuestionIsAskedAndEachAnswerIsFollowed) {
   struct Case {
     ServerChangeAnswer answer;
-    int result;
+    bool result;
     bool uploaded;
     std::vector<std::string> afterQuestion;
   };
   const std::vector<Case> cases = {
-      {ServerChangeAnswer::kOverwrite, 1, true, {}},
-      {ServerChangeAnswer::kDontSave, 0, false, {}},
+      {ServerChangeAnswer::kOverwrite, true, true, {}},
+      {ServerChangeAnswer::kDontSave, false, false, {}},
       // No name for the user's version can be found: nothing is uploaded.
       {ServerChangeAnswer::kKeepBoth,
-       0,
+       false,
        false,
        {"request server " + std::to_string(res::kStrUploadServerError)}},
   };
@@ -247,14 +249,14 @@ TEST_F(SessionDelegateTest, TheOverwriteQuestionIsAskedAndEachAnswerIsFollowed) 
     HoldLocalCopy(kWholePdf);
     // The reload makes the server's copy the known one...
     answers_["GET"] = Answer(200, "Content-Type: application/pdf\r\n", kWholePdf);
-    ASSERT_EQ(session_->ReloadAfterDiscard(), 1);
+    ASSERT_EQ(CheckOutOperations(*session_).ReloadAfterDiscard(), true);
     // ...which someone else's save then changed.
     answers_["HEAD"] = Answer(200, "Content-Length: 9999\r\n");
     answers_["PUT"] = Answer(201);
     log_.clear();
     documents_->serverChangeAnswers = {c.answer};
 
-    EXPECT_EQ(session_->UploadChanges(), c.result);
+    EXPECT_EQ(SaveOperations(*session_).UploadChanges(), c.result);
     std::vector<std::string> expected = {"server-change report.pdf"};
     expected.insert(expected.end(), c.afterQuestion.begin(), c.afterQuestion.end());
     EXPECT_EQ(log_, expected);
@@ -281,7 +283,7 @@ TEST_F(SessionDelegateTest, ADiscardWhoseReloadFailsTellsWhyThenThatTheCopyStaye
     StartCase();
     HoldLocalCopy(kWholePdf);
     answers_["GET"] = c.answer;
-    EXPECT_EQ(session_->ReloadAfterDiscard(), 0);
+    EXPECT_EQ(CheckOutOperations(*session_).ReloadAfterDiscard(), false);
     EXPECT_EQ(log_, c.expected);
     // The local copy keeps every edit it held.
     std::ifstream kept(localCopy_, std::ios::binary);

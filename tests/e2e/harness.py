@@ -16,6 +16,7 @@ import json
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -31,6 +32,8 @@ ROOT = Path(__file__).resolve().parents[2]
 PYTHON = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
 
 EMULATOR_START_SECONDS = 20
+# How long a server told to come back may take to answer again.
+EMULATOR_BACK_SECONDS = 10
 VARNEX_SECONDS = 90
 LOG_SETTLE_SECONDS = 3
 
@@ -60,8 +63,9 @@ class Emulator:
     """One emulator process with the demo seed, its request log and its
     loopback control endpoint."""
 
-    def __init__(self, workdir, auth=None, extra_args=(), env=None, url_host=None):
+    def __init__(self, workdir, auth=None, extra_args=(), env=None, url_host=None, port=0):
         self.workdir = Path(workdir)
+        self.port = port  # the first start's port when 0, kept for a restart
         self.state = self.workdir / "state"
         self.log_path = self.workdir / "requests.log"
         self.auth = auth
@@ -76,15 +80,45 @@ class Emulator:
         _, _, emulator = require_programs()
         self.state.mkdir(parents=True, exist_ok=True)
         command = [PYTHON, emulator, "--state", str(self.state), "--seed", "demo",
-                   "--host", "127.0.0.1", "--port", "0", "--log", str(self.log_path)]
+                   "--host", "127.0.0.1", "--port", str(self.port), "--log", str(self.log_path)]
         if self.auth:
             command += ["--auth", self.auth]
         command += self.extra_args
-        self._stderr = open(self.workdir / "emulator.err", "wb")
+        self._stderr = open(self.workdir / "emulator.err", "ab")
         self.process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=self._stderr,
                                         stdin=subprocess.DEVNULL, env=self.env)
         self.base = self._read_base_address()
+        self.port = urllib.parse.urlsplit(self.base).port
         return self
+
+    def restart(self):
+        """Stops the server and starts it again on the same port with the
+        same state and request log, as a server back from maintenance."""
+        self.stop()
+        return self.start()
+
+    def go_offline(self, seconds=None, mode="refuse"):
+        """From now on new connections are refused ("refuse") or accepted
+        and reset ("reset"), and open ones dropped; for `seconds`, else
+        until come_back()."""
+        payload = {"mode": mode}
+        if seconds is not None:
+            payload["seconds"] = seconds
+        return self._control("POST", "offline", payload)
+
+    def come_back(self):
+        """Ends go_offline and waits until the server answers again."""
+        self.process.send_signal(signal.SIGUSR2)
+        deadline = time.monotonic() + EMULATOR_BACK_SECONDS
+        while True:
+            try:
+                state = self._control("GET", "offline")
+                if state["mode"] == "online" or time.monotonic() > deadline:
+                    return state
+            except (urllib.error.URLError, ConnectionError):
+                if time.monotonic() > deadline:
+                    raise
+            time.sleep(0.05)
 
     def _read_base_address(self):
         found = []
@@ -355,6 +389,10 @@ class Varnex:
             command += ["--ViewSPDoc", url]
         environment = dict(os.environ if env is None else env)
         environment["TMPDIR"] = str(self.tmpdir)
+        # Documents kept for offline work and the work waiting for a server
+        # stay in the sandbox, never in the user's own folders.
+        environment["XDG_CACHE_HOME"] = str(self.workdir / "cache")
+        environment["XDG_STATE_HOME"] = str(self.workdir / "state")
         return command, environment
 
     def local_copies(self):

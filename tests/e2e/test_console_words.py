@@ -145,6 +145,14 @@ class InfoTest(RoadTest):
              {"checked out": "yes", "last save": "did not reach the server (the changes are in the local copy)"}),
             ("save stopped", None, ["click 1", "edit title Stopped", "save", "cancel", "info"],
              {"checked out": "no", "last save": "sent nothing to the server", "modified": "yes"}),
+            # Someone saves while the upload is on its way: the server refuses
+            # it as changed and the user answers Don't Save.
+            ("don't save at the overwrite question", dict(path=REPORT, method="PUT", touch=True, times=1),
+             ["click 1005", "edit title Late", "save", "click 2", "info"],
+             {"checked out": "yes", "last save": "sent nothing to the server", "modified": "yes"}),
+            ("a failed save, then one that reached", dict(path=REPORT, method="PUT", status=500, times=1),
+             ["click 1005", "edit title Kept", "save", "ok", "edit title Sent", "save", "info"],
+             {"checked out": "yes", "last save": "reached the server", "modified": "no"}),
         ]
         for name, fault, script, wanted in cases:
             with self.subTest(name):
@@ -165,6 +173,16 @@ class InfoTest(RoadTest):
         transcript = self.open_doc(REPORT, ["click 1", "open %s" % pdf, "save", "info"])
         self.assertEqual(self.info(transcript)["server"], "none (a local file)", transcript)
         self.assertNotIn("last save", self.info(transcript))
+
+    def test_a_local_save_leaves_the_server_documents_last_save(self):
+        (self.varnex.workdir / "local").mkdir()
+        pdf = demo_pdf(self.varnex.workdir / "local" / "Other.pdf")
+        transcript = self.open_doc(REPORT, ["click 1005", "edit title Sent", "save", "open %s" % pdf,
+                                            "edit title Local", "save", "info", "activate 1", "info"])
+        local = self.info(transcript, -2)
+        self.assertEqual(local["server"], "none (a local file)", transcript)
+        self.assertNotIn("last save", local)
+        self.assertEqual(self.info(transcript)["last save"], "reached the server", transcript)
 
 
 class ProgressLineTest(RoadTest):

@@ -82,20 +82,19 @@ TEST_F(DocReaderTest, WebUrlIsTheResultText) {
 }
 
 TEST_F(DocReaderTest, ListItemFillsColumnsAndRequestedTexts) {
-  test::ColumnArray columns;
+  MetadataColumns columns;
   for (const char16_t* name : {u"Title", u"Region", u"Missing"}) {
-    CMetaData* column = CreateMetaData(kKindPlain);
+    std::unique_ptr<CMetaData> column = CreateMetaData(kKindPlain);
     column->StaticName = name;
     column->value = u"stale";
-    columns.Add(column);
+    columns.push_back(std::move(column));
   }
   std::u16string contentType, contentTypeId, itemId, lastModified, checkoutUser;
-  ListItemRequest request{columns.handle(), &contentType,  &contentTypeId,
-                          &itemId,          &lastModified, &checkoutUser};
+  ListItemRequest request{&columns, &contentType, &contentTypeId, &itemId, &lastModified, &checkoutUser};
   EXPECT_EQ(ReadListItemInto(ParsedFixture("get_list_items_document.xml"), request), 1);
-  EXPECT_EQ(columns.at(0)->value, u"Quarterly & Plan");
-  EXPECT_EQ(columns.at(1)->value, u"Europe|1c7e0d44-2f21-4f6a-9b0c-8a1c9d2b3e4f");
-  EXPECT_EQ(columns.at(2)->value, u"");
+  EXPECT_EQ(columns[0]->value, u"Quarterly & Plan");
+  EXPECT_EQ(columns[1]->value, u"Europe|1c7e0d44-2f21-4f6a-9b0c-8a1c9d2b3e4f");
+  EXPECT_EQ(columns[2]->value, u"");
   EXPECT_EQ(contentType, u"Document");
   EXPECT_EQ(contentTypeId, u"0x010100C5A1E2B3D4");
   EXPECT_EQ(itemId, u"7");

@@ -30,21 +30,21 @@ TEST_F(SoapRequestTest, ContentTypeIdPostsToListsAtTheServerRoot) {
 }
 
 TEST_F(SoapRequestTest, ContentTypeFieldsFillTheArray) {
-  test::ColumnArray columns;
+  MetadataColumns columns;
   EXPECT_EQ(RequestContentTypeFields(*engine_, nullptr, u"0x01", u"{L}"), 0);
   EXPECT_TRUE(Sends().empty());
 
   transport_->Enqueue(Answer(200, Fixture("get_list_content_type.xml")));
-  EXPECT_EQ(RequestContentTypeFields(*engine_, columns.handle(), u"0x0101", u"{L}"), 1);
-  EXPECT_EQ(columns.size(), 1);
+  EXPECT_EQ(RequestContentTypeFields(*engine_, &columns, u"0x0101", u"{L}"), 1);
+  EXPECT_EQ(columns.size(), 1u);
   ASSERT_EQ(Sends().size(), 1u);
   EXPECT_EQ(Sends()[0].path, "/_vti_bin/Lists.asmx");
   EXPECT_NE(Sends()[0].body.find("<contentTypeId>0x0101</contentTypeId><listName>{L}</listName>"),
             std::string::npos);
 
   transport_->Enqueue(Answer(500));
-  EXPECT_EQ(RequestContentTypeFields(*engine_, columns.handle(), u"0x0101", u"{L}"), 0);
-  EXPECT_EQ(columns.size(), 1);
+  EXPECT_EQ(RequestContentTypeFields(*engine_, &columns, u"0x0101", u"{L}"), 0);
+  EXPECT_EQ(columns.size(), 1u);
 }
 
 TEST_F(SoapRequestTest, FolderMetaInfoPostReadsTheListOrShowsWhy) {

@@ -18,21 +18,16 @@ class MetaDataFieldTest : public SoapEngineTest {
  protected:
   void SetUp() override {
     SoapEngineTest::SetUp();
-    columns_ = std::make_unique<test::ColumnArray>();
-    ASSERT_EQ(ReadColumns(ParsedFixture("get_list_fields.xml"), columns_->handle(), false), 1);
+    ASSERT_EQ(ReadColumns(ParsedFixture("get_list_fields.xml"), &columns_, false), 1);
   }
   template <typename Column>
   Column& Get(const std::u16string& staticName) {
-    for (std::int32_t i = 0; i < columns_->size(); ++i) {
-      if (columns_->at(i)->StaticName == staticName) return dynamic_cast<Column&>(*columns_->at(i));
+    for (const std::unique_ptr<CMetaData>& column : columns_) {
+      if (column->StaticName == staticName) return dynamic_cast<Column&>(*column);
     }
     throw std::runtime_error("no such column");
   }
-  void TearDown() override {
-    columns_.reset();  // while the host is still bound
-    SoapEngineTest::TearDown();
-  }
-  std::unique_ptr<test::ColumnArray> columns_;
+  MetadataColumns columns_;
 };
 
 TEST(MetaDataKinds, TypeTextsMapToKindsExactly) {
@@ -73,7 +68,6 @@ TEST(MetaDataKinds, TypeTextsMapToKindsExactly) {
   EXPECT_NE(dynamic_cast<CMetaDataTaxonomy*>(taxonomy.get()), nullptr);
   std::unique_ptr<CMetaData> people(CreateMetaData(kKindPersonGroup));
   EXPECT_NE(dynamic_cast<CMetaDataPersonGroup*>(people.get()), nullptr);
-  EXPECT_TRUE(plain->LoadChoices(nullptr, nullptr));
 
   EXPECT_EQ(std::u16string(kMetaDataTypeNames[0]), u"Number");
   EXPECT_EQ(std::u16string(kMetaDataTypeNames[10]), u"OutcomeChoice");
@@ -146,11 +140,11 @@ TEST_F(MetaDataFieldTest, NoteWithoutLengthAttributeIsUnlimited) {
       "<Field Type=\"Note\" StaticName=\"N\" UnlimitedLengthInDocumentLibrary=\"false\"/>"
       "<Field Type=\"Note\" "
       "StaticName=\"M\"/></Fields></List></GetListResult></GetListResponse></Body></Envelope>");
-  test::ColumnArray notes;
-  ASSERT_EQ(ReadColumns(answer, notes.handle(), false), 1);
-  ASSERT_EQ(notes.size(), 2);
-  EXPECT_EQ(dynamic_cast<CMetaDataMulText&>(*notes.at(0)).unlimitedLength, 1);  // exact "FALSE" only
-  EXPECT_EQ(dynamic_cast<CMetaDataMulText&>(*notes.at(1)).unlimitedLength, 1);
+  MetadataColumns notes;
+  ASSERT_EQ(ReadColumns(answer, &notes, false), 1);
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_EQ(dynamic_cast<CMetaDataMulText&>(*notes[0]).unlimitedLength, 1);  // exact "FALSE" only
+  EXPECT_EQ(dynamic_cast<CMetaDataMulText&>(*notes[1]).unlimitedLength, 1);
 }
 
 // The hidden note of "Region 10" is "Region 10_0"; a Text column "Region 1"
@@ -165,10 +159,10 @@ TEST_F(MetaDataFieldTest, NoteCompanionLinksOnlyItsOwnTermColumn) {
       "<Field Type=\"Note\" DisplayName=\"Code_0\" StaticName=\"CodeNote\" Hidden=\"TRUE\"/>"
       "<Field Type=\"Note\" DisplayName=\"Region 10__00\" StaticName=\"Stray\" Hidden=\"TRUE\"/>"
       "</Fields></List></GetListResult></GetListResponse></Body></Envelope>");
-  test::ColumnArray columns;
-  ASSERT_EQ(ReadColumns(answer, columns.handle(), false), 1);
+  MetadataColumns columns;
+  ASSERT_EQ(ReadColumns(answer, &columns, false), 1);
   std::vector<std::u16string> names;
-  for (std::int32_t i = 0; i < columns.size(); ++i) names.push_back(columns.at(i)->StaticName);
+  for (const std::unique_ptr<CMetaData>& column : columns) names.push_back(column->StaticName);
   EXPECT_EQ(names, (std::vector<std::u16string>{u"Region1", u"Region10Note", u"Code"}));
 }
 

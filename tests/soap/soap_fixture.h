@@ -9,7 +9,6 @@
 
 #include "plugin/net/auth_caches.h"
 #include "plugin/net/doc_web_services.h"
-#include "tests/soap/column_array.h"
 #include "tests/support/bound_host.h"
 #include "tests/support/scripted_transport.h"
 

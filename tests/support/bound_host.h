@@ -16,6 +16,7 @@
 #include "plugin/shell/module_document_delegate.h"
 #include "plugin/shell/tarnwick_app.h"
 #include "plugin/ui/dialog_request_delegate.h"
+#include "plugin/util/message_text.h"
 #include "sdk/host_api.h"
 
 class BoundHostTest : public ::testing::Test {
@@ -34,6 +35,7 @@ class BoundHostTest : public ::testing::Test {
       return answer;
     };
     tarnwick::TheApp().languageHandle = tarnwick::host::HostLang::Open(tarnwick::res::ModuleInstance());
+    tarnwick::UseMessageLanguage(tarnwick::TheApp().languageHandle);
     // The module's own dialogs, as a started module has them.
     previousDelegate_ = tarnwick::InstallRequestDelegate(std::make_unique<tarnwick::DialogRequestDelegate>());
     previousDocumentDelegate_ = tarnwick::InstallDocumentDelegate(tarnwick::MakeModuleDocumentDelegate());
@@ -42,6 +44,7 @@ class BoundHostTest : public ::testing::Test {
   void TearDown() override {
     tarnwick::InstallDocumentDelegate(std::move(previousDocumentDelegate_));
     tarnwick::InstallRequestDelegate(std::move(previousDelegate_));
+    tarnwick::UseMessageLanguage(nullptr);
     tarnwick::host::HostLang::Close(tarnwick::TheApp().languageHandle);
     tarnwick::TheApp().languageHandle = nullptr;
     state().messageBox = nullptr;

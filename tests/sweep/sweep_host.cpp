@@ -398,7 +398,7 @@ void SweepHost::CheckSessions(const char* when, RunRecord& record) {
     }
     if (session->HasChangesPending() && server.uploads == 0 && server.itemUpdates == 0)
       problem("the module counts an upload the server never got");
-    if (session->GetMetadata() != nullptr) CheckSessionValues(when, session->GetMetadata(), server, record);
+    if (session->GetMetadata() != nullptr) CheckSessionValues(when, *session->GetMetadata(), server, record);
     const std::u16string path = session->GetLocalPath();
     if (session->GetHostDocument() == nullptr) {
       problem("a session without its document (" + Utf8(path) + ")");
@@ -422,20 +422,12 @@ void SweepHost::CheckSessions(const char* when, RunRecord& record) {
 
 // Between dialogs a session's column values are the server's: an edit is
 // either stored on the server or undone (Cancel, a failed update).
-void SweepHost::CheckSessionValues(const char* when, const void* metadata, const SiteEffects& server,
-                                   RunRecord& record) const {
+void SweepHost::CheckSessionValues(const char* when, const tarnwick::MetadataColumns& columns,
+                                   const SiteEffects& server, RunRecord& record) const {
   auto problem = [&](const std::string& what) {
     record.valueProblems.push_back(std::string("after \"") + when + "\": " + what);
   };
-  // Read through the host's model: a call through the tables would count
-  // against the armed fault.
-  const platform::host::HostPointerArray* columns = CurrentHostState().arrays.Find(metadata);
-  if (columns == nullptr) {
-    record.problems.push_back("a session's properties are an array the host does not have");
-    return;
-  }
-  for (const void* item : columns->items) {
-    const auto* column = static_cast<const tarnwick::CMetaData*>(item);
+  for (const std::unique_ptr<tarnwick::CMetaData>& column : columns) {
     if (column == nullptr) {
       record.problems.push_back("a session's properties hold a null column");
       continue;

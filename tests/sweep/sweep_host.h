@@ -13,6 +13,7 @@
 #include "platform/host/function_tables.h"
 #include "platform/host/plugin_host.h"
 #include "platform/system/local_disk.h"
+#include "plugin/docs/metadata/metadata.h"
 #include "tests/support/scripted_transport.h"
 #include "tests/sweep/sweep_site.h"
 
@@ -109,8 +110,8 @@ class SweepHost {
   void TakeStep(const Step& step, RunRecord& record);
   void StopModule(RunRecord& record);
   void CheckSessions(const char* when, RunRecord& record);
-  void CheckSessionValues(const char* when, const void* metadata, const SiteEffects& server,
-                          RunRecord& record) const;
+  void CheckSessionValues(const char* when, const tarnwick::MetadataColumns& columns,
+                          const SiteEffects& server, RunRecord& record) const;
   void CheckLocalCopies(RunRecord& record);
   std::vector<std::filesystem::path> LocalCopies() const;
   void LeaveKeptCopy();

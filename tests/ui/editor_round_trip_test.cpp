@@ -29,8 +29,9 @@ std::string Narrow(const std::u16string& text) { return Utf8FromUtf16(text); }
 
 const std::u16string kBigDigits = u"5" + std::u16string(40, u'0');
 
-CMetaData* Number(const char16_t* type, const char16_t* value, int decimals, bool percentage, int lcid) {
-  auto* column = new CMetaDataNumCur;
+std::unique_ptr<CMetaData> Number(const char16_t* type, const char16_t* value, int decimals, bool percentage,
+                                  int lcid) {
+  auto column = std::make_unique<CMetaDataNumCur>();
   column->Type = type;
   column->value = value;
   column->decimals = decimals < 0 ? 6 : decimals;
@@ -41,31 +42,31 @@ CMetaData* Number(const char16_t* type, const char16_t* value, int decimals, boo
 }
 
 template <typename Column>
-CMetaData* Plain(const char16_t* type, const char16_t* value) {
-  auto* column = new Column;
+std::unique_ptr<CMetaData> Plain(const char16_t* type, const char16_t* value) {
+  auto column = std::make_unique<Column>();
   column->Type = type;
   column->value = value;
   return column;
 }
 
-CMetaData* Choice(const char16_t* type, const char16_t* value) {
-  auto* column = new CMetaDataChoice;
+std::unique_ptr<CMetaData> Choice(const char16_t* type, const char16_t* value) {
+  auto column = std::make_unique<CMetaDataChoice>();
   column->Type = type;
   column->value = value;
   column->choices = {u"Draft", u"Review", u"Final", u"Red", u"Blue"};
   return column;
 }
 
-CMetaData* Date(const char16_t* value, const char16_t* format) {
-  auto* column = new CMetaDataDateTime;
+std::unique_ptr<CMetaData> Date(const char16_t* value, const char16_t* format) {
+  auto column = std::make_unique<CMetaDataDateTime>();
   column->Type = u"DateTime";
   column->value = value;
   column->Format = format;
   return column;
 }
 
-CMetaData* People(const char16_t* type, const char16_t* value) {
-  auto* column = new CMetaDataPersonGroup;
+std::unique_ptr<CMetaData> People(const char16_t* type, const char16_t* value) {
+  auto column = std::make_unique<CMetaDataPersonGroup>();
   column->Type = type;
   column->value = value;
   column->UserSelectionScope = 5;  // a group's members, loaded already
@@ -73,8 +74,8 @@ CMetaData* People(const char16_t* type, const char16_t* value) {
   return column;
 }
 
-CMetaData* Lookup(const char16_t* type, const char16_t* value) {
-  auto* column = new CMetaDataLookup;
+std::unique_ptr<CMetaData> Lookup(const char16_t* type, const char16_t* value) {
+  auto column = std::make_unique<CMetaDataLookup>();
   column->Type = type;
   column->value = value;
   column->lookupValues = {u"1;#Finance", u"2;#Legal", u"3;#Sales"};
@@ -83,8 +84,8 @@ CMetaData* Lookup(const char16_t* type, const char16_t* value) {
 }
 
 // Tree rows: 0 Regions, 1 Europe, 2 France, 3 Asia.
-CMetaData* Terms(const char16_t* type, const char16_t* value, bool pathMode) {
-  auto* column = new CMetaDataTaxonomy;
+std::unique_ptr<CMetaData> Terms(const char16_t* type, const char16_t* value, bool pathMode) {
+  auto column = std::make_unique<CMetaDataTaxonomy>();
   column->Type = type;
   column->value = value;
   column->rootText = TermKey(u"Regions", 0);
@@ -97,7 +98,7 @@ CMetaData* Terms(const char16_t* type, const char16_t* value, bool pathMode) {
 
 struct Row {
   const char* name;
-  std::function<CMetaData*()> make;
+  std::function<std::unique_ptr<CMetaData>()> make;
   std::vector<std::string> edit;  // the editor's actions before OK
   std::u16string edited;          // the value the edit stores
 };
@@ -217,19 +218,20 @@ class EditorRoundTrip : public BoundHostTest {
     BoundHostTest::SetUp();
     session_ = std::make_unique<CSPDocInfo>(u"http://sp.example.com/sites/demo/Shared%20Documents/a.pdf",
                                             false, false);
-    session_->AdoptMetadata(host::HostArray::Create());
+    MetadataColumns columns;
     for (const Row& row : Rows()) {
-      CMetaData* column = row.make();
+      std::unique_ptr<CMetaData> column = row.make();
       column->DisplayName = Utf16FromUtf8(row.name);
       column->StaticName = column->DisplayName;
       column->Required = u"FALSE";
-      host::HostArray::Add(session_->GetMetadata(), column);
-      columns_.push_back(column);
+      columns_.push_back(column.get());
       served_.push_back(column->value);
+      columns.push_back(std::move(column));
     }
+    session_->AdoptMetadata(std::move(columns));
   }
   void TearDown() override {
-    session_.reset();  // deletes the columns while the host is bound
+    session_.reset();  // ends the session while the host is bound
     BoundHostTest::TearDown();
   }
 

@@ -31,23 +31,24 @@ class PropertyDialogs : public BoundHostTest {
     BoundHostTest::SetUp();
     session_ = std::make_unique<CSPDocInfo>(u"http://sp.example.com/sites/demo/Shared%20Documents/a.pdf",
                                             false, false);
-    session_->AdoptMetadata(host::HostArray::Create());
+    session_->AdoptMetadata({});
   }
   void TearDown() override {
-    session_.reset();  // deletes the columns while the host is bound
+    session_.reset();  // ends the session while the host is bound
     BoundHostTest::TearDown();
   }
 
   template <typename Column>
   Column* Add(const char16_t* type, const char16_t* name, const char16_t* value, bool required = false) {
-    auto* column = new Column;
+    auto column = std::make_unique<Column>();
     column->Type = type;
     column->DisplayName = name;
     column->StaticName = name;
     column->value = value;
     column->Required = required ? u"TRUE" : u"FALSE";
-    host::HostArray::Add(session_->GetMetadata(), column);
-    return column;
+    Column* added = column.get();
+    session_->GetMetadata()->push_back(std::move(column));
+    return added;
   }
 
   std::int32_t RunPropertiesDialog(bool applyDefaults = false) {

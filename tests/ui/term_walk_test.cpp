@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "plugin/docs/cspdocinfo.h"
+#include "plugin/docs/list_queries.h"
 #include "plugin/docs/metadata/metadata.h"
 #include "plugin/net/auth_caches.h"
 #include "tests/support/bound_host.h"
@@ -60,7 +61,7 @@ TEST_F(TermWalk, VisitsEachTermOnceThroughSelfListsAndCycles) {
   transport_->Enqueue(Children("GetChildTermsInTerm", Term("x", "X", "Y", true)));
   TermMap terms;
   std::u16string root;
-  EXPECT_EQ(session_->LoadTaxonomyTerms(u"1033", u"store", u"set", terms, root), 1);
+  EXPECT_TRUE(ListQueries(*session_).LoadTaxonomyTerms(u"1033", u"store", u"set", terms, root));
   EXPECT_EQ(transport_->Sends().size(), 3u);
   EXPECT_EQ(transport_->Pending(), 0u);
   EXPECT_EQ(terms.size(), 2u);
@@ -78,7 +79,7 @@ TEST_F(TermWalk, AFailedRequestEndsTheWalk) {
   transport_->Enqueue(refused);
   TermMap terms;
   std::u16string root;
-  EXPECT_EQ(session_->LoadTaxonomyTerms(u"1033", u"store", u"set", terms, root), 0);
+  EXPECT_FALSE(ListQueries(*session_).LoadTaxonomyTerms(u"1033", u"store", u"set", terms, root));
   EXPECT_EQ(session_->GetWebServices().httpStatus(), 500u);
 }
 

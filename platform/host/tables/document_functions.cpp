@@ -5,6 +5,7 @@
 #include "platform/host/host_strings.h"
 #include "platform/host/tables/table_registrars.h"
 #include "platform/host/text_convert.h"
+#include "sdk/host_records.h"
 
 namespace platform::host {
 namespace {
@@ -34,6 +35,29 @@ void SetChangeMark(Document* handle, std::int32_t changed) {
 void SetSourceAddress(Document* handle, const char16_t* address) {
   if (Document* document = Documents().Find(handle))
     document->sourceAddress = std::u16string(WideArg(address));
+}
+
+// An outcome the host does not know leaves the one told before.
+void SetUploadOutcome(Document* handle, std::int32_t outcome) {
+  namespace told = tarnwick::host::upload_outcome;
+  Document* document = Documents().Find(handle);
+  if (document == nullptr) return;
+  switch (outcome) {
+    case told::kNone:
+      document->lastUpload = UploadOutcome::kNone;
+      break;
+    case told::kReached:
+      document->lastUpload = UploadOutcome::kReached;
+      break;
+    case told::kNotReached:
+      document->lastUpload = UploadOutcome::kNotReached;
+      break;
+    case told::kNothingSent:
+      document->lastUpload = UploadOutcome::kNothingSent;
+      break;
+    default:
+      break;
+  }
 }
 
 int GetFilePath(Document* handle, HostWideString* out) {
@@ -90,6 +114,7 @@ void RegisterDocumentFunctions(HostFunctionTables& tables) {
   tables.Add<operations::HostDoc::OpenFile>(OpenFile);
   tables.Add<operations::HostDoc::Reload>(Reload);
   tables.Add<operations::HostDoc::SetSourceAddress>(SetSourceAddress);
+  tables.Add<operations::HostDoc::SetUploadOutcome>(SetUploadOutcome);
   tables.Add<operations::HostPdfDoc::SaveAs>(PdfSaveAs);
 }
 

@@ -13,17 +13,15 @@ namespace {
 
 // A managed-metadata column keeps its value in a hidden Note column whose
 // display name is the column's followed by "_0"; the term column found
-// earlier in `fieldArray` reads and writes through that note column from
-// now on. The name must match exactly and the column be a term column:
+// earlier in `columns` reads and writes through that note column from now
+// on. The name must match exactly and the column be a term column:
 // "Region 10_0" belongs to "Region 10", never to a Text column "Region 1".
-void LinkNoteCompanion(const FieldDefinition& note, host::ArrayHandle fieldArray) {
+void LinkNoteCompanion(const FieldDefinition& note, MetadataColumns& columns) {
   constexpr std::u16string_view kSuffix = u"_0";
   if (!note.displayName.ends_with(kSuffix)) return;
   const std::u16string name = note.displayName.substr(0, note.displayName.size() - kSuffix.size());
-  const std::int32_t count = host::HostArray::GetCount(fieldArray);
-  for (std::int32_t i = 0; i < count; ++i) {
-    auto* column =
-        dynamic_cast<CMetaDataTaxonomy*>(static_cast<CMetaData*>(host::HostArray::GetAt(fieldArray, i)));
+  for (const std::unique_ptr<CMetaData>& held : columns) {
+    auto* column = dynamic_cast<CMetaDataTaxonomy*>(held.get());
     if (column == nullptr || column->DisplayName != name) continue;
     column->StaticName = note.staticName;
     return;
@@ -38,25 +36,20 @@ void DropThroughFirstHash(std::u16string& text) {
 
 }  // namespace
 
-int ReadColumns(const XmlResponseHolder& answer, host::ArrayHandle fieldArray, bool fromContentType) {
+int ReadColumns(const XmlResponseHolder& answer, MetadataColumns* columns, bool fromContentType) {
   const FieldDefinitions definitions = ReadFieldDefinitions(answer, fromContentType);
   if (!definitions.found) return 0;
-  if (fieldArray == nullptr) return 1;
+  if (columns == nullptr) return 1;
   host::HostWideText scratch;
   for (const FieldDefinition& field : definitions.fields) {
     if (!field.editable) {
-      if (field.type == u"Note") LinkNoteCompanion(field, fieldArray);
+      if (field.type == u"Note") LinkNoteCompanion(field, *columns);
       continue;
     }
-    CMetaData* column = CreateMetaData(KindOfType(field.type));
+    std::unique_ptr<CMetaData> column = CreateMetaData(KindOfType(field.type));
     if (column == nullptr) continue;
-    // The array owns the column from here on (the session releases it);
-    // one the array refused would be lost and missing from the dialog.
-    if (host::HostArray::Add(fieldArray, column) < 0) {
-      delete column;
-      return 0;
-    }
     column->ParseField(field.element, scratch);
+    columns->push_back(std::move(column));
   }
   return definitions.whole && !scratch.unreadable() ? 1 : 0;
 }
@@ -64,12 +57,12 @@ int ReadColumns(const XmlResponseHolder& answer, host::ArrayHandle fieldArray, b
 int ReadListItemInto(const XmlResponseHolder& answer, ListItemRequest& request) {
   std::vector<CMetaData*> columns;
   std::vector<std::string> attributes;
-  const std::int32_t count = request.fields != nullptr ? host::HostArray::GetCount(request.fields) : 0;
-  for (std::int32_t i = 0; i < count; ++i) {
-    auto* field = static_cast<CMetaData*>(host::HostArray::GetAt(request.fields, i));
-    if (field == nullptr) continue;
-    columns.push_back(field);
-    attributes.push_back("ows_" + Utf8FromUtf16(field->StaticName));
+  if (request.fields != nullptr) {
+    for (const std::unique_ptr<CMetaData>& field : *request.fields) {
+      if (field == nullptr) continue;
+      columns.push_back(field.get());
+      attributes.push_back("ows_" + Utf8FromUtf16(field->StaticName));
+    }
   }
   const std::array<std::u16string*, 5> texts{request.contentType, request.contentTypeId, request.itemId,
                                              request.lastModified, request.checkoutUser};
@@ -92,12 +85,12 @@ int ReadListItemInto(const XmlResponseHolder& answer, ListItemRequest& request) 
   return row.incomplete ? 0 : 1;
 }
 
-int RequestContentTypeFields(CDocWebServices& engine, host::ArrayHandle fieldArray,
+int RequestContentTypeFields(CDocWebServices& engine, MetadataColumns* columns,
                              const std::u16string& contentTypeId, const std::u16string& listName,
                              const std::u16string& webPath) {
-  if (fieldArray == nullptr) return 0;
+  if (columns == nullptr) return 0;
   if (!engine.PostContentTypeCall(contentTypeId, listName, webPath)) return 0;
-  return engine.ReadSoapAnswer(ReadColumns, fieldArray, true);
+  return engine.ReadSoapAnswer(ReadColumns, columns, true);
 }
 
 }  // namespace tarnwick

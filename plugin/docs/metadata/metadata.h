@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,8 +14,6 @@
 #include "sdk/host_text.h"
 
 namespace tarnwick {
-
-class CSPDocInfo;
 
 // Kind numbers of the family; any other number makes a plain CMetaData.
 enum MetaDataKind : std::int32_t {
@@ -36,10 +35,6 @@ class CMetaData {
   CMetaData(const CMetaData&) = delete;
   CMetaData& operator=(const CMetaData&) = delete;
 
-  // Fills the choices the column's editor offers from the server, through
-  // `session`. True on success; a failure has been shown, owned by `owner`
-  // (the host's main window when null). The base class has nothing to load.
-  virtual bool LoadChoices(CSPDocInfo* session, host::WindowHandle owner);
   // Reads the column from its `Field` element. `scratch` is a host text the
   // caller lends for attribute reads (its content is overwritten). Absent
   // attributes read as empty text; numbers that are absent keep their
@@ -100,7 +95,6 @@ class CMetaDataChoice : public CMetaData {
 class CMetaDataLookup : public CMetaData {
  public:
   ~CMetaDataLookup() override = default;
-  bool LoadChoices(CSPDocInfo* session, host::WindowHandle owner) override;
   void ParseField(host::XmlElement field, host::HostWideText& scratch) override;
   std::vector<std::u16string> lookupValues;  // "id;#text" of each item of the looked-up list
   bool loaded = false;
@@ -113,13 +107,12 @@ class CMetaDataLookup : public CMetaData {
 class CMetaDataPersonGroup : public CMetaData {
  public:
   ~CMetaDataPersonGroup() override = default;
-  bool LoadChoices(CSPDocInfo* session, host::WindowHandle owner) override;
   void ParseField(host::XmlElement field, host::HostWideText& scratch) override;
   std::int32_t allowGroups = 0;
   std::u16string List;
   std::u16string ShowField;
   std::int32_t UserSelectionScope = 0;  // SharePoint group id; 0 for no limit
-  // The group's members after LoadChoices, then the result of the editor's
+  // The group's members after LoadColumnChoices, then the result of the editor's
   // last search; kept for the next time the editor opens.
   std::vector<PrincipalInfo> members;
 };
@@ -131,7 +124,6 @@ using TermMap = std::multimap<std::u16string, std::pair<std::u16string, std::u16
 class CMetaDataTaxonomy : public CMetaData {
  public:
   ~CMetaDataTaxonomy() override = default;
-  bool LoadChoices(CSPDocInfo* session, host::WindowHandle owner) override;
   void ParseField(host::XmlElement field, host::HostWideText& scratch) override;
   std::u16string termSource;  // ShowField, then "SspId" id, "TermSetId" id
   std::u16string rootText;
@@ -142,9 +134,12 @@ class CMetaDataTaxonomy : public CMetaData {
 // The kind number of a SharePoint `Type` text (exact comparison); 1 when it
 // names none of the family's types.
 std::int32_t KindOfType(const std::u16string& type);
-// A new object of `kind` (a plain CMetaData for 1 and unknown kinds), owned
-// by the caller; null when memory runs out.
-CMetaData* CreateMetaData(std::int32_t kind);
+// A new object of `kind` (a plain CMetaData for 1 and unknown kinds); null
+// when memory runs out.
+std::unique_ptr<CMetaData> CreateMetaData(std::int32_t kind);
+
+// A library's columns in schema order, each owned here.
+using MetadataColumns = std::vector<std::unique_ptr<CMetaData>>;
 
 // The 17 type names the dialogs compare against, in this fixed order.
 inline constexpr int kMetaDataTypeCount = 17;

@@ -31,6 +31,12 @@ constexpr std::array<TypeKind, 14> kTypeKinds{{
     {u"UserMulti", kKindPersonGroup},
 }};
 
+// Out of memory is a null column, as the readers expect, not an exception.
+template <typename Column>
+std::unique_ptr<CMetaData> Make() {
+  return std::unique_ptr<CMetaData>(new (std::nothrow) Column);
+}
+
 }  // namespace
 
 const char16_t* const kMetaDataTypeNames[kMetaDataTypeCount] = {
@@ -49,26 +55,26 @@ std::int32_t KindOfType(const std::u16string& type) {
   return kKindPlain;
 }
 
-CMetaData* CreateMetaData(std::int32_t kind) {
+std::unique_ptr<CMetaData> CreateMetaData(std::int32_t kind) {
   switch (kind) {
     case kKindTaxonomy:
-      return new (std::nothrow) CMetaDataTaxonomy;
+      return Make<CMetaDataTaxonomy>();
     case kKindLookup:
-      return new (std::nothrow) CMetaDataLookup;
+      return Make<CMetaDataLookup>();
     case kKindChoice:
-      return new (std::nothrow) CMetaDataChoice;
+      return Make<CMetaDataChoice>();
     case kKindNumCur:
-      return new (std::nothrow) CMetaDataNumCur;
+      return Make<CMetaDataNumCur>();
     case kKindText:
-      return new (std::nothrow) CMetaDataText;
+      return Make<CMetaDataText>();
     case kKindDateTime:
-      return new (std::nothrow) CMetaDataDateTime;
+      return Make<CMetaDataDateTime>();
     case kKindMulText:
-      return new (std::nothrow) CMetaDataMulText;
+      return Make<CMetaDataMulText>();
     case kKindPersonGroup:
-      return new (std::nothrow) CMetaDataPersonGroup;
+      return Make<CMetaDataPersonGroup>();
     default:
-      return new (std::nothrow) CMetaData;
+      return Make<CMetaData>();
   }
 }
 

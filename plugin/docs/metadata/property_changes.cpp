@@ -28,12 +28,11 @@ PropertyChange* PropertyChanges::Find(const std::u16string& column) {
   return const_cast<PropertyChange*>(std::as_const(*this).Find(column));
 }
 
-std::vector<CMetaData*> ColumnsOf(host::ArrayHandle columns) {
+std::vector<CMetaData*> ColumnsOf(const MetadataColumns* columns) {
   std::vector<CMetaData*> found;
-  const std::int32_t count = columns != nullptr ? host::HostArray::GetCount(columns) : 0;
-  found.reserve(static_cast<std::size_t>(count));
-  for (std::int32_t i = 0; i < count; ++i)
-    found.push_back(static_cast<CMetaData*>(host::HostArray::GetAt(columns, i)));
+  if (columns == nullptr) return found;
+  found.reserve(columns->size());
+  for (const std::unique_ptr<CMetaData>& column : *columns) found.push_back(column.get());
   return found;
 }
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "plugin/docs/metadata/metadata.h"
-#include "sdk/host_api.h"
 
 namespace tarnwick {
 
@@ -42,9 +41,8 @@ class PropertyChanges {
   std::vector<PropertyChange> changes_;
 };
 
-// The columns of a host array of CMetaData (none for a null array); the
-// array keeps them.
-std::vector<CMetaData*> ColumnsOf(host::ArrayHandle columns);
+// The columns of `columns` (none for null), which keeps them.
+std::vector<CMetaData*> ColumnsOf(const MetadataColumns* columns);
 
 // Stores each edit's value in the column it names and marks that column
 // as edited: the one place an edit reaches a column. Edits naming no

@@ -4,9 +4,14 @@
 #include <vector>
 
 #include "platform/system/temp_directory.h"
+#include "plugin/docs/checkout_checkin.h"
 #include "plugin/docs/cspdocinfo.h"
 #include "plugin/docs/doc_info_list.h"
+#include "plugin/docs/list_queries.h"
+#include "plugin/docs/save_operations.h"
+#include "plugin/docs/server_discovery.h"
 #include "plugin/docs/soap_call.h"
+#include "plugin/docs/webdav_session.h"
 #include "plugin/net/local_copies.h"
 #include "plugin/net/request_failure.h"
 #include "plugin/net/site_web_services.h"
@@ -58,8 +63,7 @@ bool IsLocalFilePath(const std::u16string& path) {
 bool ConnectSession(CSPDocInfo& session) {
   return WithRecovery(session.GetWebServices(), [&session] {
     session.GetWebServices().ProbeServer(session.GetRequestUrl());
-    std::u16string web;
-    return session.ResolveWebUrl(web);
+    return ServerDiscovery(session).ResolveWebUrl();
   });
 }
 
@@ -67,7 +71,7 @@ bool ConnectSession(CSPDocInfo& session) {
 bool ConnectWebDavSession(CSPDocInfo& session) {
   return WithRecovery(session.GetWebServices(), [&session] {
     session.GetWebServices().ProbeServer(session.GetRequestUrl());
-    session.AdoptWebDavRules(session.GetWebServices().answerDavClasses());
+    WebDavLock(session).AdoptWebDavRules(session.GetWebServices().answerDavClasses());
     return true;
   });
 }
@@ -76,7 +80,8 @@ bool ConnectWebDavSession(CSPDocInfo& session) {
 // handed to the browser's client as a transport failure and stops the save.
 bool CheckedOutByOther(CSPDocInfo& session, CSiteWebServices& site, bool& failed) {
   try {
-    return session.IsWebDav() ? session.LockedByAnother() : session.DetectCheckOutOwner();
+    return session.IsWebDav() ? WebDavLock(session).LockedByAnother()
+                              : ServerDiscovery(session).HeldByAnotherUser();
   } catch (const RequestFailure&) {
     site.HandleRequestError(0);
     failed = true;
@@ -107,18 +112,18 @@ bool WriteActiveDocument(const std::u16string& targetUrl, LocalFile& file) {
 // checked in, and a check-in would only be refused. Held by a name not read
 // as the user's, or not known, the check-in is tried: it says what is wrong.
 bool NeedsFirstCheckIn(CSPDocInfo& session) {
-  return session.WhoHoldsTheCheckOut() != CheckOutOwner::kNobody;
+  return ServerDiscovery(session).WhoHoldsTheCheckOut() != CheckOutOwner::kNobody;
 }
 
 // The file is on the server; its properties (and a new file's first
 // check-in, where the server holds it checked out) are written after it.
 bool CompleteUploadedFile(CSPDocInfo& session, const SaveAsChoice& choice) {
-  const bool propertiesKnown = choice.overwrite || session.LoadItemIdentity();
+  const bool propertiesKnown = choice.overwrite || ListQueries(session).LoadItemIdentity();
   // Without its id the update could name no item.
   if (!propertiesKnown || session.GetItemId().empty()) return false;
-  if (!session.UpdateItemMetadata()) return false;
+  if (!ListQueries(session).UpdateItemMetadata(session.GetMetadata())) return false;
   if (choice.overwrite || !NeedsFirstCheckIn(session)) return true;
-  return session.CheckInDocument(CheckInType::kMinor, u"", true);
+  return CheckOutOperations(session).CheckIn(CheckInType::kMinor, u"", true);
 }
 
 enum class UploadResult { kNotUploaded, kUploaded, kIncomplete };
@@ -133,7 +138,7 @@ UploadResult Upload(CSPDocInfo& session, const SaveAsChoice& choice, LocalFile& 
   int uploaded = 0;
   {
     BusyCursor busy;
-    uploaded = session.PutFile(ServerPathOf(session.GetRequestUrl()), file.path);
+    uploaded = SaveOperations(session).PutFile(ServerPathOf(session.GetRequestUrl()), file.path);
   }
   if (!uploaded) return UploadResult::kNotUploaded;
   if (CompleteUploadedFile(session, choice)) return UploadResult::kUploaded;
@@ -154,11 +159,11 @@ bool UploadToWebDav(CSPDocInfo& session, const SaveAsChoice& choice, LocalFile& 
   int uploaded = 0;
   {
     BusyCursor busy;
-    uploaded = session.PutFile(path, file.path, {}, &appeared, !choice.overwrite);
+    uploaded = SaveOperations(session).PutFile(path, file.path, {}, &appeared, !choice.overwrite);
   }
   if (appeared && AskWithText(res::kStrAskReplaceExistingFile, choice.fileName, true) == kIdYes) {
     BusyCursor busy;
-    uploaded = session.PutFile(path, file.path);
+    uploaded = SaveOperations(session).PutFile(path, file.path);
   }
   return uploaded != 0;
 }
@@ -213,7 +218,12 @@ SaveAsResult SaveToOnlineTarget(const SaveAsChoice& choice, CSiteWebServices& si
   if (CSPDocInfo* open = sessions.FindByUrl(DecodedDocumentUrl(choice.targetUrl))) {
     const host::DocumentHandle active = host::HostApp::GetActiveDocument();
     if (active != nullptr && open->GetHostDocument() == active) {
-      open->UploadChanges();
+      namespace told = host::upload_outcome;
+      const bool uploaded = SaveOperations(*open).UploadChanges();
+      const bool declined = open->State().serverCopy.uploadDeclined;
+      host::HostDoc::SetUploadOutcome(active, uploaded   ? told::kReached
+                                              : declined ? told::kNothingSent
+                                                         : told::kNotReached);
       return SaveAsResult::kSavedInPlace;
     }
     ShowWarning(res::kStrSaveRefusedAlreadyOpen);
