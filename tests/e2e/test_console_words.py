@@ -150,6 +150,13 @@ class InfoTest(RoadTest):
             ("don't save at the overwrite question", dict(path=REPORT, method="PUT", touch=True, times=1),
              ["click 1005", "edit title Late", "save", "click 2", "info"],
              {"checked out": "yes", "last save": "sent nothing to the server", "modified": "yes"}),
+            # Save As over the open document's own address, answered Don't
+            # Save: the next save that reaches the server leaves it unchanged.
+            ("don't save at Save As in place, then a save", dict(path=REPORT, method="PUT", touch=True, times=1),
+             ["click 1005", "edit title Late", "filepage saveas SharePoint",
+              "set 1036 " + "{folder}", "click 1", "set 1072 Report", "click 1", "yes", "click 2",
+              "edit title Sent", "save", "info"],
+             {"checked out": "yes", "last save": "reached the server", "modified": "no"}),
             ("a failed save, then one that reached", dict(path=REPORT, method="PUT", status=500, times=1),
              ["click 1005", "edit title Kept", "save", "ok", "edit title Sent", "save", "info"],
              {"checked out": "yes", "last save": "reached the server", "modified": "no"}),
@@ -159,7 +166,8 @@ class InfoTest(RoadTest):
                 self.reset()
                 if fault:
                     self.emulator.add_fault(**fault)
-                transcript = self.open_doc(REPORT, script)
+                folder = self.emulator.url(REPORT.rsplit("/", 1)[0])
+                transcript = self.open_doc(REPORT, [line.replace("{folder}", folder) for line in script])
                 said = self.info(transcript)
                 self.assertEqual(said["server"], self.emulator.base.rstrip("/"), transcript)
                 self.assertEqual(urllib.parse.unquote(said["address"]), urllib.parse.unquote(self.emulator.url(REPORT)))

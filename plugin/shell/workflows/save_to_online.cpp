@@ -220,7 +220,8 @@ SaveAsResult SaveToOnlineTarget(const SaveAsChoice& choice, CSiteWebServices& si
     if (active != nullptr && open->GetHostDocument() == active) {
       namespace told = host::upload_outcome;
       const bool uploaded = SaveOperations(*open).UploadChanges();
-      const bool declined = open->State().serverCopy.uploadDeclined;
+      // Taken, not read: a Don't Save here says nothing of the next save.
+      const bool declined = open->TakeUploadDeclined();
       host::HostDoc::SetUploadOutcome(active, uploaded   ? told::kReached
                                               : declined ? told::kNothingSent
                                                          : told::kNotReached);
