@@ -15,16 +15,12 @@ using namespace tarnwick;
 
 namespace {
 
-void ReadColumnsAndFree(const XmlResponseHolder& answer, bool fromContentType) {
-  host::ArrayHandle columns = host::HostArray::Create();
-  ReadColumns(answer, columns, fromContentType);
+void ReadColumnsAndRowInto(const XmlResponseHolder& answer, bool fromContentType) {
+  MetadataColumns columns;
+  ReadColumns(answer, &columns, fromContentType);
   ListItemRequest request;
-  request.fields = columns;
+  request.fields = &columns;
   ReadListItemInto(answer, request);
-  for (std::int32_t i = 0; i < host::HostArray::GetCount(columns); ++i) {
-    delete static_cast<CMetaData*>(host::HostArray::GetAt(columns, i));
-  }
-  host::HostArray::Destroy(columns);
 }
 
 }  // namespace
@@ -46,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ReadVersionList(answer);
   ReadVersionList(answer, true);
   ReadContentTypeId(answer);
-  ReadColumnsAndFree(answer, false);
-  ReadColumnsAndFree(answer, true);
+  ReadColumnsAndRowInto(answer, false);
+  ReadColumnsAndRowInto(answer, true);
   ReadPrincipals(answer);
   ReadPeopleRows(answer);
   ReadLookupValues(answer, u"ows_Title");
