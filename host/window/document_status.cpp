@@ -42,6 +42,15 @@ DocumentStatus StatusOf(const HostState& state, const Document& document) {
   // The module names the document's address as it takes the document on,
   // inside the open itself: no later list (recent files) is waited for.
   status.server = ServerOf(document.sourceAddress);
+  // "No unsaved changes" alone would hide an upload that failed: the edit
+  // is then only in the local copy.
+  if (!status.server.empty()) {
+    if (document.lastUpload == platform::host::UploadOutcome::kNotReached) {
+      status.lastSave = "Last save did not reach the server";
+    } else if (document.lastUpload == platform::host::UploadOutcome::kNothingSent) {
+      status.lastSave = "Last save was not sent to the server";
+    }
+  }
   const std::optional<bool> checkIn = CommandEnabled(state, "Check In");
   const std::optional<bool> checkOut = CommandEnabled(state, "Check Out");
   if (checkIn.value_or(false)) {
@@ -57,6 +66,7 @@ std::string StatusLine(const DocumentStatus& status) {
   if (!status.checkOut.empty())
     line += " | " + std::string(status.checkOut == "checked out" ? "Checked out" : "Not checked out");
   line += status.unsavedChanges ? " | Unsaved changes" : " | No unsaved changes";
+  if (!status.lastSave.empty()) line += " | " + status.lastSave;
   return line;
 }
 

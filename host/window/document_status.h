@@ -14,6 +14,8 @@ struct DocumentStatus {
   std::string server;    // "http://host:port", or empty for a local file
   std::string checkOut;  // "checked out", "not checked out" or empty
   bool unsavedChanges = false;
+  // Said only when the last save of a server document stayed local.
+  std::string lastSave;
 };
 
 DocumentStatus StatusOf(const platform::host::HostState& state, const platform::host::Document& document);
@@ -23,7 +25,8 @@ DocumentStatus StatusOf(const platform::host::HostState& state, const platform::
 // the address names no server.
 std::string ServerOf(std::u16string_view address);
 
-// "Server: ... | Checked out | Unsaved changes", as the status line shows it.
+// "Server: ... | Checked out | Unsaved changes", as the status line shows it,
+// then the last save when it did not reach the server.
 std::string StatusLine(const DocumentStatus& status);
 
 }  // namespace varnex::window

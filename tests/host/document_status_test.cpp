@@ -3,6 +3,7 @@
 #include "host/window/document_status.h"
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/host/host_strings.h"
@@ -13,6 +14,28 @@ namespace {
 
 using platform::host::Document;
 using platform::host::Slot;
+
+TEST(DocumentStatusTest, TheLastSaveIsSaidOnlyWhenItStayedLocal) {
+  using platform::host::UploadOutcome;
+  const std::string server = "Server: http://127.0.0.1:41234 | No unsaved changes";
+  const std::tuple<const char16_t*, UploadOutcome, std::string> cases[] = {
+      {u"http://127.0.0.1:41234/a.pdf", UploadOutcome::kNone, server},
+      {u"http://127.0.0.1:41234/a.pdf", UploadOutcome::kReached, server},
+      {u"http://127.0.0.1:41234/a.pdf", UploadOutcome::kNotReached,
+       server + " | Last save did not reach the server"},
+      {u"http://127.0.0.1:41234/a.pdf", UploadOutcome::kNothingSent,
+       server + " | Last save was not sent to the server"},
+      // A local file has no server to miss.
+      {u"", UploadOutcome::kNotReached, "Local file | No unsaved changes"},
+  };
+  platform::host::HostState state;
+  for (const auto& [address, outcome, line] : cases) {
+    Document document;
+    document.sourceAddress = address;
+    document.lastUpload = outcome;
+    EXPECT_EQ(varnex::window::StatusLine(varnex::window::StatusOf(state, document)), line) << line;
+  }
+}
 
 TEST(DocumentStatusTest, ServerOfAnAddress) {
   const std::pair<const char16_t*, const char*> cases[] = {
