@@ -40,7 +40,7 @@ std::uint32_t CopyContents(const std::u16string& from, const std::u16string& to)
 
 }  // namespace
 
-bool VersionOperations::LoadVersionList(std::vector<VersionEntry>& versions, bool& keepsVersions) {
+bool VersionOperations::SendGetVersions() {
   CDocWebServices& engine = session_.GetWebServices();
   const DocumentAddress& address = session_.State().address;
   if (!ServerDiscovery(session_).ResolveWebUrl()) return false;
@@ -49,6 +49,12 @@ bool VersionOperations::LoadVersionList(std::vector<VersionEntry>& versions, boo
     ShowRequestFailure(engine, res::kStrVersionsNetworkError, res::kStrVersionsServerError);
     return false;
   }
+  return true;
+}
+
+bool VersionOperations::LoadVersionList(std::vector<VersionEntry>& versions, bool& keepsVersions) {
+  CDocWebServices& engine = session_.GetWebServices();
+  if (!SendGetVersions()) return false;
   VersionList list = engine.ReadSoapAnswer(ReadVersionList, false);
   if (list.unreadable) {
     ShowAnswerFailure(engine, res::kStrVersionsUnknownError);
@@ -62,13 +68,7 @@ bool VersionOperations::LoadVersionList(std::vector<VersionEntry>& versions, boo
 
 bool VersionOperations::GetCurrentVersion(std::u16string& majorOut, std::u16string& minorOut) {
   CDocWebServices& engine = session_.GetWebServices();
-  const DocumentAddress& address = session_.State().address;
-  if (!ServerDiscovery(session_).ResolveWebUrl()) return false;
-  if (!SendSoapCall(engine, kGetVersions, {{"fileName", address.WebRelativeFilePath()}},
-                    address.WebServiceRoot())) {
-    ShowRequestFailure(engine, res::kStrVersionsNetworkError, res::kStrVersionsServerError);
-    return false;
-  }
+  if (!SendGetVersions()) return false;
   const std::optional<CurrentVersion> current = engine.ReadSoapAnswer(ReadVersions);
   if (!current) {
     ShowAnswerFailure(engine, res::kStrVersionsUnknownError);

@@ -36,6 +36,10 @@ class VersionOperations {
   bool RefreshLocalCopy();
 
  private:
+  // GetVersions of the file sent, its failure told; the answer is the
+  // engine's to read.
+  bool SendGetVersions();
+
   CSPDocInfo& session_;
 };
 
