@@ -140,6 +140,8 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
       options.version = true;
     } else if (arg == "--no-input") {
       options.noInput = true;
+    } else if (arg == "--offline") {
+      options.offline = true;
     } else {
       error = "unknown option " + arg;
       return false;
@@ -197,13 +199,15 @@ std::string DefaultPluginsDir(const char* argv0) {
 void PrintUsage(std::ostream& out) {
   out << "usage: varnex [--edition reader|editor] [--classic|--ribbon] [--settings DIR] [--plugins DIR]\n"
          "              [--ViewSPDoc URL] [--script FILE] [--ui window|console] [--screenshots DIR]\n"
-         "              [--no-input] [--help] [--version] [URL | FILE]...\n"
+         "              [--no-input] [--offline] [--help] [--version] [URL | FILE]...\n"
          "URL: an http or https address of a SharePoint document, opened as --ViewSPDoc opens it (one\n"
          "at a time); FILE: a local PDF, a path or a file: address.\n"
          "--ui: windows (the default when a display is available) or the console transcript only.\n"
          "--screenshots: writes a PNG of every window as it appears (windows only).\n"
          "--no-input: no commands from standard input; the run ends when the main window closes\n"
          "(windows only; as a desktop starts it).\n"
+         "--offline: SharePoint documents open from the copies kept of them, without asking the\n"
+         "server (as when it cannot be reached); those never opened before still try the server.\n"
          "Commands are read from the terminal, from standard input or from the script; \"help\" lists\n"
          "them. Refusals and errors go to standard error. Exit status: 0; 1 when a script run had a\n"
          "refused command or action, an error or an error message box, or the plug-in did not load;\n"

@@ -20,6 +20,7 @@ struct HostOptions {
   std::string ui;                        // --ui window|console; empty: window when there is a display
   std::string screenshots;               // --screenshots DIR: pictures of windows as they appear
   bool noInput = false;                  // --no-input: the windows are the only input (desktop starts)
+  bool offline = false;                  // --offline: documents open from their cached copies
   bool help = false;
   bool version = false;  // --version
 };

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -93,6 +94,8 @@ int RunHost(const HostOptions& options, const char* argv0, WindowFront* windows)
   mainWindow.Create(nullptr, state.caption, 0, true);
   state.mainWindow = mainWindow.window();
 
+  // The module takes no options through its interface: it reads this.
+  if (options.offline) setenv("VARNEX_OFFLINE", "1", 1);
   HostSession session(state, console);
   session.Configure(options);
   const std::string pluginsDir = options.pluginsDir.empty() ? DefaultPluginsDir(argv0) : options.pluginsDir;

@@ -22,6 +22,8 @@
 #include "plugin/docs/session_state.h"
 #include "plugin/net/content_digest.h"
 #include "plugin/net/doc_web_services.h"
+#include "plugin/net/file_version_tags.h"
+#include "plugin/net/offline_copies.h"
 #include "plugin/net/web_service_records.h"
 #include "sdk/host_api.h"
 
@@ -180,6 +182,17 @@ class CSPDocInfo {
   // The item's id as the last item query read it; empty before.
   const std::u16string& GetItemId() const { return state_.item.itemId; }
 
+  // --- Without the server (cspdocinfo_offline.cpp) ------------------------
+  // Whether the session shows its cached copy because the server could not
+  // be reached.
+  bool IsOffline() const { return offlineCopy_.has_value(); }
+  // Shown from the cache and not checked out to the user: the save is
+  // refused, telling why; false when the save may go on.
+  bool RefuseOfflineSave() const;
+  // The local copy as downloaded goes into the cache of recent documents
+  // with what the session knows of it; the session's end calls it.
+  void KeepInCache();
+
   // When localCopyUnsaved is set: keeps the local copy past the session and
   // tells the user where it is (message 1132), once.
   void KeepUnsavedLocalCopy();
@@ -211,6 +224,17 @@ class CSPDocInfo {
   std::optional<int> OfferKeptCopy();
   // Takes the kept copy at `keptPath` as the local copy, as if downloaded.
   int OpenKeptCopy(const std::u16string& keptPath);
+  // Takes the cached copy of the document for an open without the server;
+  // false when there is none.
+  bool TakeCachedCopy();
+  // Opens the copy TakeCachedCopy took, saying so; StartOpen's result.
+  int OpenCachedCopy();
+  // The copy TakeCachedCopy took goes unopened.
+  void DropCachedCopy();
+  std::optional<OfflineCopy> offlineCopy_;
+  // What the download said of the server's copy, for the cache.
+  FileVersionTags downloadedVersion_;
+  std::int64_t downloadedAt_ = 0;
   // The completion runs inside StartOpen's download: a session dropped then
   // is removed by StartOpen's caller, not under its own running code.
   bool downloadRunning_ = false;

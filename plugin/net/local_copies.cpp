@@ -319,6 +319,13 @@ bool LocalCopies::SetCopyState(const std::u16string& path, CopyState state) {
   return UpdateRecord(path, [&](SourceRecord& record) { record.state = state; });
 }
 
+std::optional<CopyState> LocalCopies::StateOf(const std::u16string& path) const {
+  if (path.empty()) return std::nullopt;
+  const std::optional<SourceRecord> record = ReadRecord(Utf8FromUtf16(path));
+  if (!record) return std::nullopt;
+  return record->state;
+}
+
 bool LocalCopies::UpdateRecord(const std::u16string& path, const std::function<void(SourceRecord&)>& change) {
   if (path.empty()) return false;
   const std::string copy = Utf8FromUtf16(path);

@@ -85,6 +85,9 @@ class LocalCopies {
   // whole (written aside, then renamed), so a crash leaves the old state or
   // the new one. False when it could not be written: the old state stays.
   bool SetCopyState(const std::u16string& path, CopyState state);
+  // What the copy at `path` holds as its record says; nothing without a
+  // readable record.
+  std::optional<CopyState> StateOf(const std::u16string& path) const;
   // Records that the copy at `path` now belongs to the document at `url`
   // (the user's version saved under a name of its own), as SetCopyState.
   bool SetCopySource(const std::u16string& path, const std::u16string& url);

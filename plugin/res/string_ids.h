@@ -325,5 +325,11 @@ inline constexpr std::uint32_t kStrKeptCopyNotSaved = 1474;
 // save is refused (the path).
 inline constexpr std::uint32_t kStrKeptCopyNotOpened = 1475;
 inline constexpr std::uint32_t kStrKeptCopyReadOnly = 1476;
+// A document opened from its cached copy without the server: the line
+// (the server, then the date of the copy), why it is read-only, and its
+// save refused (the name).
+inline constexpr std::uint32_t kStrOfflineCopyShown = 1530;
+inline constexpr std::uint32_t kStrOfflineCopyReadOnly = 1531;
+inline constexpr std::uint32_t kStrOfflineSaveRefused = 1532;
 
 }  // namespace tarnwick::res

@@ -492,6 +492,13 @@ constexpr std::array kStrings{
                    u"%s is a kept copy and is open read-only, so that it stays as it was.\r\n"
                    u"Save As keeps your changes in a file of your own; opening its document from the "
                    u"SharePoint server offers the kept copy to save there."},
+    StringResource{kStrOfflineCopyShown, u"%s cannot be reached; showing the copy from %s"},
+    StringResource{kStrOfflineCopyReadOnly,
+                   u"The copy is open read-only: it was not checked out to you, so the server may hold "
+                   u"other changes by now."},
+    StringResource{kStrOfflineSaveRefused,
+                   u"%s is open read-only from the copy kept for when its server cannot be reached: it "
+                   u"was not checked out to you.\r\nSave As keeps your changes in a file of your own."},
 };
 
 }  // namespace

@@ -49,7 +49,9 @@ void OnFileClosed(void*, const char16_t* path) {
 }
 
 int OnBeforeSave(void*, host::DocumentHandle document) {
-  const int allowed = RefuseSaveOfKeptCopy(document) ? 0 : CheckOutBeforeSave(SessionOf(document));
+  CSPDocInfo* session = SessionOf(document);
+  const bool refused = RefuseSaveOfKeptCopy(document) || (session != nullptr && session->RefuseOfflineSave());
+  const int allowed = refused ? 0 : CheckOutBeforeSave(session);
   // The host goes no further with a save stopped here: nothing is uploaded.
   if (allowed == 0 && document != nullptr)
     host::HostDoc::SetUploadOutcome(document, host::upload_outcome::kNothingSent);

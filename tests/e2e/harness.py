@@ -11,6 +11,7 @@ The programs come from the environment (CTest sets them):
 Without them the build tree in ./build is tried, else the tests are skipped.
 """
 
+import atexit
 import html
 import json
 import os
@@ -38,6 +39,14 @@ VARNEX_SECONDS = 90
 LOG_SETTLE_SECONDS = 3
 
 DEMO_DOCS = "/sites/demo/Shared Documents"
+
+# Runs that make their own environment from this process's keep the cache
+# of closed documents and the waiting work out of the user's folders too;
+# each test module has its own, gone when it ends.
+_XDG_ROOT = tempfile.mkdtemp(prefix="tarnwick-e2e-xdg-")
+atexit.register(shutil.rmtree, _XDG_ROOT, True)
+os.environ["XDG_CACHE_HOME"] = os.path.join(_XDG_ROOT, "cache")
+os.environ["XDG_STATE_HOME"] = os.path.join(_XDG_ROOT, "state")
 CONTRACTS = "/sites/demo/Contracts"
 DRAFTS = "/sites/demo/Drafts"
 

@@ -164,12 +164,19 @@ class SweepHost::AnsweringBackend final : public dialogs::DialogBackend {
   std::deque<ScriptedAction> script_;
 };
 
+std::filesystem::path SweepHost::CacheRoot() const { return tempRoot_.string() + "-cache"; }
+
 SweepHost::SweepHost() {
   std::string pattern = (std::filesystem::temp_directory_path() / "tarnwick-sweep-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   tempRoot_ = std::filesystem::canonical(pattern);
   // The module's local copies go below it.
   ::setenv("TMPDIR", tempRoot_.c_str(), 1);
+  // The cache of closed documents and the work waiting for a server go
+  // beside it (its copies are no local copies left behind), emptied before
+  // every run: one run's copies never open in the next.
+  ::setenv("XDG_CACHE_HOME", (CacheRoot() / "cache").c_str(), 1);
+  ::setenv("XDG_STATE_HOME", (CacheRoot() / "state").c_str(), 1);
   const std::filesystem::path source = tempRoot_ / "source.pdf";
   host_test::WriteSamplePdf(source, "Plan");
   std::ifstream in(source, std::ios::binary);
@@ -189,6 +196,7 @@ SweepHost::SweepHost() {
 SweepHost::~SweepHost() {
   std::error_code ignored;
   std::filesystem::remove_all(tempRoot_, ignored);
+  std::filesystem::remove_all(CacheRoot(), ignored);
 }
 
 RunRecord SweepHost::Run(const std::vector<Step>& steps, const Fault& fault, bool classic,
@@ -255,6 +263,8 @@ void SweepHost::ResetHost(RunRecord& record, bool classic, const ItemValues& val
   };
   state.notice = [&record](const std::string& text) { record.hostNotices.push_back(text); };
   platform::credentials::TargetInformationStore::Process().Clear();
+  std::error_code ignored;
+  std::filesystem::remove_all(CacheRoot(), ignored);
   tarnwick::ProcessSignInMemory() = tarnwick::SignInMemory{};
 
   // A fresh server and a fresh transport: the last run's requests are gone.

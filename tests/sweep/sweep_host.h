@@ -114,6 +114,8 @@ class SweepHost {
                           const SiteEffects& server, RunRecord& record) const;
   void CheckLocalCopies(RunRecord& record);
   std::vector<std::filesystem::path> LocalCopies() const;
+  // Where the module's cache of closed documents goes: beside tempRoot_.
+  std::filesystem::path CacheRoot() const;
   void LeaveKeptCopy();
 
   std::filesystem::path tempRoot_;

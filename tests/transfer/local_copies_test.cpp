@@ -227,6 +227,7 @@ TEST_F(LocalCopiesTest, AStateChangeReplacesTheRecordWhole) {
   for (const CopyState state : {CopyState::kDownloaded, CopyState::kEdited, CopyState::kDownloaded}) {
     EXPECT_TRUE(copies.SetCopyState(path, state));
     EXPECT_EQ(ReadWholeFile(path + kSourceRecordSuffix), EncodeSourceRecord({kReportUrl, state}));
+    EXPECT_EQ(copies.StateOf(path), state);
     EXPECT_FALSE(Exists(path + kSourceRecordSuffix + u".new"));
   }
   // A failed write of the new record leaves the old one.
@@ -236,7 +237,10 @@ TEST_F(LocalCopiesTest, AStateChangeReplacesTheRecordWhole) {
   EXPECT_EQ(ReadWholeFile(path + kSourceRecordSuffix),
             EncodeSourceRecord({kReportUrl, CopyState::kDownloaded}));
   EXPECT_FALSE(Exists(path + kSourceRecordSuffix + u".new"));
+  EXPECT_EQ(copies.StateOf(path), CopyState::kDownloaded);
   copies.Discard(path);
+  // Without its record a copy's state is unknown, never taken for the server's.
+  EXPECT_EQ(copies.StateOf(path), std::nullopt);
 }
 
 // Saving a kept copy elsewhere: a file that is there is replaced only when
