@@ -46,7 +46,12 @@ void ForgetWebDavPlace(const std::u16string& authorityUrl);
 
 class CSPDocInfo {
  public:
+  // The session's requests go through the process transport.
   CSPDocInfo(const std::u16string& url, bool useFormsAuth, bool secure);
+  // The session's requests go through `transport` (not owned), which must
+  // outlive the session.
+  CSPDocInfo(const std::u16string& url, bool useFormsAuth, bool secure,
+             platform::http::HttpTransport& transport);
   ~CSPDocInfo();
   CSPDocInfo(const CSPDocInfo&) = delete;
   CSPDocInfo& operator=(const CSPDocInfo&) = delete;
@@ -198,6 +203,9 @@ class CSPDocInfo {
   void KeepUnsavedLocalCopy();
 
  private:
+  // The address of `url` and the engine's target, for both constructors.
+  void TakeAddress(const std::u16string& url, bool useFormsAuth, bool secure);
+
   SessionState state_;
   // The label of the version this session shows read-only; empty for a
   // session of the document itself.

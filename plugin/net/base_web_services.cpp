@@ -23,6 +23,8 @@ bool IsPlainSuccess(std::uint32_t status) { return status == 200 || status == 20
 
 CBaseWebServices::CBaseWebServices() = default;
 
+CBaseWebServices::CBaseWebServices(http::HttpTransport& transport) : transport_(&transport) {}
+
 CBaseWebServices::~CBaseWebServices() { CloseSession(); }
 
 void CBaseWebServices::SetTarget(const std::u16string& hostName, const std::u16string& authorityText,
@@ -39,7 +41,7 @@ bool CBaseWebServices::OpenSession(bool force) {
   http::SessionSettings settings;
   settings.userAgent = kUserAgent;
   settings.proxy = http::CurrentUserProxySettings();
-  session_ = http::ProcessTransport().OpenSession(settings);
+  session_ = (transport_ != nullptr ? *transport_ : http::ProcessTransport()).OpenSession(settings);
   if (!session_) return false;
   if (port_ == 443 || platform::system::EqualsIgnoringAsciiCase(schemePrefix_, u"https://")) secure_ = true;
   connection_ = session_->Connect(Utf8FromUtf16(host_), static_cast<std::uint16_t>(port_));

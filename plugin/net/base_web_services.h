@@ -33,7 +33,10 @@ class ServerAuthHandler;
 
 class CBaseWebServices {
  public:
+  // Sends through the process transport, as it is when a session opens.
   CBaseWebServices();
+  // Sends through `transport` (not owned), which must outlive the engine.
+  explicit CBaseWebServices(platform::http::HttpTransport& transport);
   virtual ~CBaseWebServices();
   CBaseWebServices(const CBaseWebServices&) = delete;
   CBaseWebServices& operator=(const CBaseWebServices&) = delete;
@@ -302,6 +305,7 @@ class CBaseWebServices {
   std::u16string host_;
   std::u16string authority_;
   std::int32_t port_ = 0;
+  platform::http::HttpTransport* transport_ = nullptr;  // null: the process transport
   std::unique_ptr<platform::http::HttpSession> session_;
   std::unique_ptr<platform::http::HttpConnection> connection_;
   bool targetSet_ = false;

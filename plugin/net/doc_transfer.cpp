@@ -63,6 +63,8 @@ bool WriteEntity(http::HttpRequest& request, UploadSource& source, std::uint64_t
 
 CDocWebServices::CDocWebServices() = default;
 
+CDocWebServices::CDocWebServices(http::HttpTransport& transport) : CBaseWebServices(transport) {}
+
 CDocWebServices::~CDocWebServices() = default;
 
 int CDocWebServices::Download(const std::u16string& headers, const std::u16string& path, DownloadSink& sink) {

@@ -18,6 +18,7 @@ class UploadSource;
 class CDocWebServices : public CBaseWebServices {
  public:
   CDocWebServices();
+  explicit CDocWebServices(platform::http::HttpTransport& transport);
   ~CDocWebServices() override;
 
   // ===== Transfers ======================================================

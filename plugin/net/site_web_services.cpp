@@ -23,6 +23,8 @@ void StripTrailingSlashes(std::u16string& path) {
 }  // namespace
 
 CSiteWebServices::CSiteWebServices() = default;
+
+CSiteWebServices::CSiteWebServices(platform::http::HttpTransport& transport) : CBaseWebServices(transport) {}
 CSiteWebServices::~CSiteWebServices() = default;
 
 void CSiteWebServices::SetUrlPath(const std::u16string& path) {
@@ -111,7 +113,12 @@ bool CSiteWebServices::LacksSharePointServices() {
 }
 
 bool ConnectSite(const std::u16string& url, std::u16string& siteUrlOut, bool probe, bool* webDavPlaceOut) {
-  CSiteWebServices engine;
+  return ConnectSiteThrough(platform::http::ProcessTransport(), url, siteUrlOut, probe, webDavPlaceOut);
+}
+
+bool ConnectSiteThrough(platform::http::HttpTransport& transport, const std::u16string& url,
+                        std::u16string& siteUrlOut, bool probe, bool* webDavPlaceOut) {
+  CSiteWebServices engine(transport);
   std::u16string hostName, path, authority;
   std::uint16_t port = 0;
   if (!CrackUrl(url, &hostName, &path, &port, &authority)) {

@@ -13,6 +13,7 @@ namespace tarnwick {
 class CSiteWebServices : public CBaseWebServices {
  public:
   CSiteWebServices();
+  explicit CSiteWebServices(platform::http::HttpTransport& transport);
   ~CSiteWebServices() override;
 
   void SetUrlPath(const std::u16string& path);
@@ -50,5 +51,8 @@ class CSiteWebServices : public CBaseWebServices {
 // services and the result told there.
 bool ConnectSite(const std::u16string& url, std::u16string& siteUrlOut, bool probe,
                  bool* webDavPlaceOut = nullptr);
+// As ConnectSite, with the probe sent through `transport`.
+bool ConnectSiteThrough(platform::http::HttpTransport& transport, const std::u16string& url,
+                        std::u16string& siteUrlOut, bool probe, bool* webDavPlaceOut = nullptr);
 
 }  // namespace tarnwick

@@ -57,7 +57,6 @@ class ColumnChoicesTest : public BoundHostTest {
     session_.reset();
     InstallDocumentDelegate(std::move(previousDocuments_));
     InstallRequestDelegate(std::move(previousRequests_));
-    http::ReplaceProcessTransport(std::move(previousTransport_));
     BoundHostTest::TearDown();
   }
 
@@ -66,23 +65,19 @@ class ColumnChoicesTest : public BoundHostTest {
   void StartCase() {
     session_.reset();
     log_.clear();
-    auto transport = std::make_unique<http::ScriptedTransport>();
-    transport_ = transport.get();
-    std::unique_ptr<http::HttpTransport> replaced = http::ReplaceProcessTransport(std::move(transport));
-    if (!previousTransport_) previousTransport_ = std::move(replaced);
+    transport_ = std::make_unique<http::ScriptedTransport>();
     auto documents = std::make_unique<ScriptedDocumentDelegate>();
     documents_ = documents.get();
     documents_->log = &log_;
     std::unique_ptr<DocumentDelegate> installed = InstallDocumentDelegate(std::move(documents));
     if (!previousDocuments_) previousDocuments_ = std::move(installed);
-    session_ = std::make_unique<CSPDocInfo>(kDocumentUrl, false, false);
+    session_ = std::make_unique<CSPDocInfo>(kDocumentUrl, false, false, *transport_);
   }
 
-  http::ScriptedTransport* transport_ = nullptr;
+  std::unique_ptr<http::ScriptedTransport> transport_;
   ScriptedDocumentDelegate* documents_ = nullptr;
   std::vector<std::string> log_;
   std::unique_ptr<CSPDocInfo> session_;
-  std::unique_ptr<http::HttpTransport> previousTransport_;
   std::unique_ptr<RequestDelegate> previousRequests_;
   std::unique_ptr<DocumentDelegate> previousDocuments_;
 };

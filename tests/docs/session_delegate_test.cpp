@@ -74,7 +74,6 @@ class SessionDelegateTest : public BoundHostTest {
     EndCase();
     InstallRequestDelegate(std::move(previousRequests_));
     InstallDocumentDelegate(std::move(previousDocuments_));
-    http::ReplaceProcessTransport(std::move(previousTransport_));
     LocalCopies::Process().ReleaseProcessFolder();
     if (previousTmpdir_) {
       setenv("TMPDIR", previousTmpdir_->c_str(), 1);
@@ -92,21 +91,18 @@ class SessionDelegateTest : public BoundHostTest {
     EndCase();
     log_.clear();
     answers_.clear();
-    auto transport = std::make_unique<http::ScriptedTransport>();
-    transport_ = transport.get();
+    transport_ = std::make_unique<http::ScriptedTransport>();
     transport_->SetResponder([this](const http::RecordedSend& send) -> std::optional<http::ScriptedResponse> {
       const auto found = answers_.find(send.verb);
       if (found == answers_.end()) return Answer(404);
       return found->second;
     });
-    std::unique_ptr<http::HttpTransport> replaced = http::ReplaceProcessTransport(std::move(transport));
-    if (!previousTransport_) previousTransport_ = std::move(replaced);
     auto documents = std::make_unique<ScriptedDocumentDelegate>();
     documents_ = documents.get();
     documents_->log = &log_;
     std::unique_ptr<DocumentDelegate> installed = InstallDocumentDelegate(std::move(documents));
     if (!previousDocuments_) previousDocuments_ = std::move(installed);
-    session_ = std::make_unique<CSPDocInfo>(kDocumentUrl, false, false);
+    session_ = std::make_unique<CSPDocInfo>(kDocumentUrl, false, false, *transport_);
   }
 
   void EndCase() {
@@ -143,14 +139,13 @@ class SessionDelegateTest : public BoundHostTest {
   std::vector<std::string> log_;
   std::map<std::string, http::ScriptedResponse> answers_;
   ScriptedDocumentDelegate* documents_ = nullptr;
-  http::ScriptedTransport* transport_ = nullptr;
+  std::unique_ptr<http::ScriptedTransport> transport_;
   std::unique_ptr<CSPDocInfo> session_;
   std::u16string authority_;
   std::filesystem::path localCopy_;
   int copies_ = 0;
   std::string tempRoot_;
   std::optional<std::string> previousTmpdir_;
-  std::unique_ptr<http::HttpTransport> previousTransport_;
   std::unique_ptr<DocumentDelegate> previousDocuments_;
   std::unique_ptr<RequestDelegate> previousRequests_;
 };

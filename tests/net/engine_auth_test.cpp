@@ -64,7 +64,7 @@ TEST_F(EngineTest, EnteredCredentialsAreCachedPerAuthorityAndSentBeforeTheFirstS
   EXPECT_EQ(sent.password, "secret");
 
   // The same host on another port is another authority: nothing is sent.
-  CBaseWebServices other;
+  CBaseWebServices other(relay_);
   other.SetTarget(u"sp.example.com", u"sp.example.com:8080", u"http://", 8080);
   transport_->Enqueue(Answer(200));
   other.OpenSession(false);
@@ -103,7 +103,7 @@ TEST_F(EngineTest, FailedPromptIsAskedAgainBoundedAndCancelStops) {
 
   prompt_->answers.clear();
   prompt_->answers.push_back({PromptOutcome::kCancelled, "", "", ""});
-  CBaseWebServices fresh;
+  CBaseWebServices fresh(relay_);
   fresh.SetTarget(u"sp.example.com", u"sp.example.com", u"http://", 80);
   EXPECT_FALSE(fresh.HandleRequestError(401));
   EXPECT_FALSE(ProcessSignInMemory().credentials.Contains(u"http://sp.example.com"));
@@ -152,12 +152,16 @@ class FormsEngineTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    // The sign-in page asks where to sign in on the process transport.
+    previousTransport_ =
+        platform::http::ReplaceProcessTransport(std::make_unique<platform::http::RelayTransport>(scripted_));
     script_ = std::make_shared<testing::FakePageScript>();
     browser_ = std::make_unique<testing::FakeBrowserScope>(script_);
     script_->cookies["http://sp.example.com"] = "FedAuth=abc; rtFa=def";
   }
   void TearDown() override {
     browser_.reset();
+    platform::http::ReplaceProcessTransport(std::move(previousTransport_));
     EngineTest::TearDown();
   }
 
@@ -178,6 +182,7 @@ class FormsEngineTest : public EngineTest {
 
   std::shared_ptr<testing::FakePageScript> script_;
   std::unique_ptr<testing::FakeBrowserScope> browser_;
+  std::unique_ptr<platform::http::HttpTransport> previousTransport_;
 };
 
 TEST_F(FormsEngineTest, FormsSignInThatIsNotCompletedFailsQuietly) {
@@ -213,13 +218,13 @@ TEST_F(FormsEngineTest, FormsCookieRidesOnEveryRequestAndWindowsCredentialsAreNo
 
   // A new engine for the server finds the cached cookie without a sign-in;
   // one for another server does not get it.
-  CBaseWebServices other;
+  CBaseWebServices other(relay_);
   other.SetTarget(u"sp.example.com", u"sp.example.com", u"http://", 80);
   RefuseWithFormsHeaders(other);
   EXPECT_TRUE(other.HandleRequestError(403));
   EXPECT_EQ(script_->pagesOpened, 2);
   EXPECT_EQ(other.BuildHeaders(u"X: y\r\n"), u"Cookie:FedAuth=abc; rtFa=def\r\nX: y\r\n");
-  CBaseWebServices elsewhere;
+  CBaseWebServices elsewhere(relay_);
   elsewhere.SetTarget(u"other.example.com", u"other.example.com", u"http://", 80);
   elsewhere.SetFormsSignIn(true);
   EXPECT_EQ(elsewhere.BuildHeaders(u"X: y\r\n"), u"X: y\r\n");
@@ -250,7 +255,7 @@ TEST_F(FormsEngineTest, PlainForbiddenIsAccessDeniedAndNothingIsRetried) {
       std::u16string::npos);
 
   // Without a subject the message names the address that was refused.
-  CBaseWebServices site;
+  CBaseWebServices site(relay_);
   site.SetTarget(u"sp.example.com", u"sp.example.com:8080", u"http://", 8080);
   site.OpenSession(false);
   transport_->Enqueue(Answer(403));

@@ -95,7 +95,7 @@ TEST_F(DelegateEngineTest, QuestionsInARowAreBoundedUntilARequestSucceeds) {
 }
 
 TEST_F(DelegateEngineTest, AcceptedCertificateIsIgnoredForItsAuthorityOnly) {
-  CBaseWebServices engine;
+  CBaseWebServices engine(relay_);
   engine.SetDelegate(&delegate_);
   engine.SetTarget(u"h", u"h:8443", u"https://", 8443);
   engine.SetLastErrorForTesting(http::kErrorSecureFailure);
@@ -112,7 +112,7 @@ TEST_F(DelegateEngineTest, AcceptedCertificateIsIgnoredForItsAuthorityOnly) {
 }
 
 TEST_F(DelegateEngineTest, CertificateForAnotherServerIsAskedAboutByItsNames) {
-  CBaseWebServices engine;
+  CBaseWebServices engine(relay_);
   engine.SetDelegate(&delegate_);
   engine.SetTarget(u"h", u"h:8443", u"https://", 8443);
   engine.SetLastErrorForTesting(http::kErrorSecureFailure);
@@ -253,7 +253,7 @@ TEST_F(DelegateEngineTest, WithRecoveryRunsTheAttemptAgainOnlyAfterTheUserHelped
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CBaseWebServices engine;
+    CBaseWebServices engine(relay_);
     engine.SetTarget(u"sp.example.com", u"sp.example.com", u"http://", 80);
     engine.SetDelegate(&delegate_);
     delegate_.calls.clear();

@@ -10,6 +10,7 @@
 #include "plugin/net/auth_caches.h"
 #include "plugin/net/base_web_services.h"
 #include "tests/support/bound_host.h"
+#include "tests/support/relay_transport.h"
 #include "tests/support/scripted_transport.h"
 
 namespace tarnwick {
@@ -41,9 +42,6 @@ class EngineTest : public BoundHostTest {
  protected:
   void SetUp() override {
     BoundHostTest::SetUp();
-    auto transport = std::make_unique<platform::http::ScriptedTransport>();
-    transport_ = transport.get();
-    previousTransport_ = platform::http::ReplaceProcessTransport(std::move(transport));
     auto prompt = std::make_unique<QueuedPrompt>();
     prompt_ = prompt.get();
     previousPrompt_ = platform::credentials::InstallCredentialPrompt(std::move(prompt));
@@ -55,7 +53,6 @@ class EngineTest : public BoundHostTest {
 
   void TearDown() override {
     platform::credentials::InstallCredentialPrompt(std::move(previousPrompt_));
-    platform::http::ReplaceProcessTransport(std::move(previousTransport_));
     BoundHostTest::TearDown();
   }
 
@@ -75,11 +72,14 @@ class EngineTest : public BoundHostTest {
 
   const std::vector<platform::http::RecordedSend>& Sends() const { return transport_->Sends(); }
 
-  platform::http::ScriptedTransport* transport_ = nullptr;
+  platform::http::ScriptedTransport scripted_;
+  platform::http::ScriptedTransport* transport_ = &scripted_;
+  // What every engine of a test sends through: the scripted transport
+  // unless the test points it elsewhere.
+  platform::http::RelayTransport relay_{scripted_};
   QueuedPrompt* prompt_ = nullptr;
-  std::unique_ptr<platform::http::HttpTransport> previousTransport_;
   std::unique_ptr<platform::credentials::CredentialPrompt> previousPrompt_;
-  CBaseWebServices engine_;
+  CBaseWebServices engine_{relay_};
 };
 
 }  // namespace tarnwick

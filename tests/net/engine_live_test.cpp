@@ -31,11 +31,13 @@ class EmulatorEngineTest : public EngineTest {
     server_ = std::make_unique<tarnwick_test::PeerProcess>("/usr/bin/python3", arguments, true);
     ASSERT_TRUE(server_->Started());
     // The real transport, not the scripted one.
-    platform::http::ReplaceProcessTransport(platform::http::CreateCurlTransport());
+    curl_ = platform::http::CreateCurlTransport();
+    relay_.RelayTo(*curl_);
     engine_.SetTarget(u"127.0.0.1", u"127.0.0.1:" + Decimal(server_->Port()), u"http://", server_->Port());
   }
 
   void TearDown() override {
+    engine_.CloseSession();
     server_.reset();
     if (!directory_.empty()) std::filesystem::remove_all(directory_);
     EngineTest::TearDown();
@@ -72,6 +74,7 @@ class EmulatorEngineTest : public EngineTest {
 
   std::string directory_;
   std::unique_ptr<tarnwick_test::PeerProcess> server_;
+  std::unique_ptr<platform::http::HttpTransport> curl_;
 };
 
 TEST_F(EmulatorEngineTest, NtlmWrongPasswordThenRightOneSignsIn) {

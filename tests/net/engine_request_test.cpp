@@ -53,7 +53,7 @@ TEST_F(EngineTest, HttpsSchemeOrPort443MakesRequestsSecure) {
   };
   for (Case c : {Case{u"https://", 8443, true}, Case{u"http://", 443, true}, Case{u"HTTPS://", 80, true},
                  Case{u"http://", 8080, false}}) {
-    CBaseWebServices engine;
+    CBaseWebServices engine(relay_);
     engine.SetTarget(u"h", u"h", c.scheme, c.port);
     transport_->Enqueue(Answer(200));
     engine.OpenSession(false);
@@ -156,7 +156,7 @@ TEST_F(EngineTest, ProbeServerSendsOptionsToTheFolderAndRaisesOnFailure) {
 }
 
 TEST_F(EngineTest, UntrustedCertificateQuestion) {
-  CBaseWebServices engine;
+  CBaseWebServices engine(relay_);
   engine.SetTarget(u"h", u"h:8443", u"https://", 8443);
   engine.SetLastErrorForTesting(http::kErrorSecureFailure);
   answers_.push_back(kIdNo);
@@ -173,7 +173,7 @@ TEST_F(EngineTest, UntrustedCertificateQuestion) {
   EXPECT_EQ(Sends().back().securityFlags, 0x3100u);
 
   // Another authority on the same host is still checked.
-  CBaseWebServices other;
+  CBaseWebServices other(relay_);
   other.SetTarget(u"h", u"h", u"https://", 443);
   transport_->Enqueue(Answer(200));
   other.OpenSession(false);

@@ -27,18 +27,14 @@ class SoapEngineTest : public BoundHostTest {
  protected:
   void SetUp() override {
     BoundHostTest::SetUp();
-    auto transport = std::make_unique<platform::http::ScriptedTransport>();
-    transport_ = transport.get();
-    previousTransport_ = platform::http::ReplaceProcessTransport(std::move(transport));
     ProcessSignInMemory() = SignInMemory{};
-    engine_ = std::make_unique<CDocWebServices>();
+    engine_ = std::make_unique<CDocWebServices>(scripted_);
     engine_->SetTarget(u"sp.example.com", u"sp.example.com", u"http://", 80);
     engine_->MarkTargetSet();
   }
 
   void TearDown() override {
     engine_.reset();
-    platform::http::ReplaceProcessTransport(std::move(previousTransport_));
     BoundHostTest::TearDown();
   }
 
@@ -67,8 +63,8 @@ class SoapEngineTest : public BoundHostTest {
 
   const std::vector<platform::http::RecordedSend>& Sends() const { return transport_->Sends(); }
 
-  platform::http::ScriptedTransport* transport_ = nullptr;
-  std::unique_ptr<platform::http::HttpTransport> previousTransport_;
+  platform::http::ScriptedTransport scripted_;
+  platform::http::ScriptedTransport* transport_ = &scripted_;
   std::unique_ptr<CDocWebServices> engine_;
 };
 

@@ -44,7 +44,7 @@ class SiteTest : public TransferTest {
     site_.MarkTargetSet();
   }
 
-  CSiteWebServices site_;
+  CSiteWebServices site_{relay_};
 };
 
 TEST_F(SiteTest, MultistatusEdgeCases) {
@@ -238,12 +238,13 @@ TEST_F(SiteTest, FailedListingIsQuietAndClosesTheBar) {
 
 TEST_F(SiteTest, ConnectSiteChecksTheUrlAndProbesTheLibrary) {
   std::u16string siteUrl;
-  EXPECT_TRUE(ConnectSite(u"http://sp.example.com:8080/sites/demo/lib/Report.pdf", siteUrl, false));
+  EXPECT_TRUE(
+      ConnectSiteThrough(relay_, u"http://sp.example.com:8080/sites/demo/lib/Report.pdf", siteUrl, false));
   EXPECT_EQ(siteUrl, u"http://sp.example.com:8080");
   EXPECT_TRUE(Sends().empty());
 
   transport_->Enqueue(Answer(207, {}, Multistatus("")));
-  EXPECT_TRUE(ConnectSite(u"http://sp.example.com/sites/demo/lib/Report.pdf", siteUrl, true));
+  EXPECT_TRUE(ConnectSiteThrough(relay_, u"http://sp.example.com/sites/demo/lib/Report.pdf", siteUrl, true));
   ASSERT_EQ(Sends().size(), 1u);
   EXPECT_EQ(Sends()[0].path, "/sites/demo/lib");
   EXPECT_EQ(Sends()[0].port, 80);
@@ -254,7 +255,7 @@ TEST_F(SiteTest, ConnectSiteChecksTheUrlAndProbesTheLibrary) {
 
   shown_.clear();
   transport_->Enqueue(Answer(404));
-  EXPECT_FALSE(ConnectSite(u"http://sp.example.com/sites/missing", siteUrl, true));
+  EXPECT_FALSE(ConnectSiteThrough(relay_, u"http://sp.example.com/sites/missing", siteUrl, true));
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_[0].text, LoadMessage(res::kStrNetworkResourceNotFound));
 }

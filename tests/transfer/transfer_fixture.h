@@ -23,6 +23,7 @@
 #include "plugin/net/temp_file_names.h"
 #include "plugin/util/utf8_units.h"
 #include "tests/support/bound_host.h"
+#include "tests/support/relay_transport.h"
 #include "tests/support/scripted_transport.h"
 
 namespace tarnwick {
@@ -123,7 +124,6 @@ class TransferTest : public BoundHostTest {
   void TearDown() override {
     LocalCopies::Process().ReleaseProcessFolder();
     TheProgressDisplay().Close();
-    platform::http::ReplaceProcessTransport(std::move(previousTransport_));
     if (hadTmpdir_) {
       setenv("TMPDIR", previousTmpdir_.c_str(), 1);
     } else {
@@ -141,11 +141,11 @@ class TransferTest : public BoundHostTest {
     InstallTransport(std::move(transport));
   }
 
+  // The engines of the test send through `transport` from their next session.
   void InstallTransport(std::unique_ptr<platform::http::HttpTransport> transport) {
-    auto previous = platform::http::ReplaceProcessTransport(std::move(transport));
-    if (!replacedOnce_) previousTransport_ = std::move(previous);
-    replacedOnce_ = true;
     engine_.CloseSession();
+    relay_.RelayTo(*transport);
+    installed_ = std::move(transport);
   }
 
   static platform::http::ScriptedResponse Answer(std::uint32_t status, std::string headers = {},
@@ -201,14 +201,15 @@ class TransferTest : public BoundHostTest {
 
   ProgressLog progress_;
   platform::http::ScriptedTransport* transport_ = nullptr;
-  std::unique_ptr<platform::http::HttpTransport> previousTransport_;
-  bool replacedOnce_ = false;
+  std::unique_ptr<platform::http::HttpTransport> installed_ =
+      std::make_unique<platform::http::ScriptedTransport>();
+  platform::http::RelayTransport relay_{*installed_};
   std::string tempRoot_;
   std::string tempDirectory_;
   std::string copyDirectory_;
   bool hadTmpdir_ = false;
   std::string previousTmpdir_;
-  CDocWebServices engine_;
+  CDocWebServices engine_{relay_};
 };
 
 }  // namespace tarnwick

@@ -36,21 +36,18 @@ class TermWalk : public BoundHostTest {
  protected:
   void SetUp() override {
     BoundHostTest::SetUp();
-    auto transport = std::make_unique<platform::http::ScriptedTransport>();
-    transport_ = transport.get();
-    previous_ = platform::http::ReplaceProcessTransport(std::move(transport));
     ProcessSignInMemory() = SignInMemory{};
-    session_ = std::make_unique<CSPDocInfo>(u"http://sp.example.com/sites/demo/Docs/a.pdf", false, false);
+    session_ =
+        std::make_unique<CSPDocInfo>(u"http://sp.example.com/sites/demo/Docs/a.pdf", false, false, scripted_);
     session_->AdoptWebUrl(u"http://sp.example.com/sites/demo");
   }
   void TearDown() override {
     session_.reset();
-    platform::http::ReplaceProcessTransport(std::move(previous_));
     BoundHostTest::TearDown();
   }
 
-  platform::http::ScriptedTransport* transport_ = nullptr;
-  std::unique_ptr<platform::http::HttpTransport> previous_;
+  platform::http::ScriptedTransport scripted_;
+  platform::http::ScriptedTransport* transport_ = &scripted_;
   std::unique_ptr<CSPDocInfo> session_;
 };
 
