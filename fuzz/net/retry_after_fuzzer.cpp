@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "plugin/net/server_busy.h"
+#include "plugin/util/http_date.h"
 
 using namespace tarnwick;
 

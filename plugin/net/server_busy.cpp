@@ -1,64 +1,16 @@
 #include "plugin/net/server_busy.h"
 
-#include <array>
 #include <cctype>
 #include <limits>
 
 #include "plugin/net/request_delegate.h"
+#include "plugin/util/http_date.h"
 
 namespace tarnwick {
 namespace {
 
 // A wait longer than this is never honoured anyway (it passes the bound).
 constexpr std::int64_t kLongestWait = 24 * 3600;
-
-std::optional<std::int64_t> ReadNumber(std::string_view text, std::size_t digits) {
-  if (text.size() != digits) return std::nullopt;
-  std::int64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
-
-// Days since 1970-01-01 of a civil date (proleptic Gregorian).
-std::int64_t DaysFromCivil(std::int64_t year, unsigned month, unsigned day) {
-  year -= month <= 2 ? 1 : 0;
-  const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
-  const std::int64_t yearOfEra = year - era * 400;
-  const std::int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-  return era * 146097 + dayOfEra - 719468;
-}
-
-}  // namespace
-
-std::optional<std::int64_t> ParseImfFixdate(std::string_view text) {
-  static constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  if (text.size() != 29 || text.substr(3, 2) != ", " || text[7] != ' ' || text[11] != ' ' ||
-      text[16] != ' ' || text[19] != ':' || text[22] != ':' || text.substr(25) != " GMT") {
-    return std::nullopt;
-  }
-  const auto day = ReadNumber(text.substr(5, 2), 2);
-  const auto year = ReadNumber(text.substr(12, 4), 4);
-  const auto hour = ReadNumber(text.substr(17, 2), 2);
-  const auto minute = ReadNumber(text.substr(20, 2), 2);
-  const auto second = ReadNumber(text.substr(23, 2), 2);
-  unsigned month = 0;
-  for (unsigned i = 0; i < kMonths.size(); ++i) {
-    if (text.substr(8, 3) == kMonths[i]) month = i + 1;
-  }
-  if (!day || !year || !hour || !minute || !second || month == 0 || *day < 1 || *day > 31 || *hour > 23 ||
-      *minute > 59 || *second > 60) {
-    return std::nullopt;
-  }
-  return DaysFromCivil(*year, month, static_cast<unsigned>(*day)) * 86400 + *hour * 3600 + *minute * 60 +
-         *second;
-}
-
-namespace {
 
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);

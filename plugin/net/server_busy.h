@@ -23,10 +23,6 @@ inline bool IsServerBusyStatus(std::uint32_t status) {
 // Nothing when the value is neither.
 std::optional<std::int64_t> RetryAfterSeconds(std::string_view value, std::int64_t now);
 
-// An IMF-fixdate ("Sun, 06 Nov 1994 08:49:37 GMT") as seconds since 1970;
-// nothing when the text is not one. The day name is not checked.
-std::optional<std::int64_t> ParseImfFixdate(std::string_view text);
-
 // The bounds of waiting out one request: at most kMaxTries sends and
 // kMaxWaitSeconds of waiting in all. Without Retry-After the waits grow
 // 1, 2, 4, 8 s.

@@ -36,6 +36,7 @@ TEST(RetryAfterTest, SecondsOrAnHttpDate) {
       {"", std::nullopt},
       {"Sun, 06 Nov 1994 08:49:47 UTC", std::nullopt},
       {"Sun, 32 Nov 1994 08:49:47 GMT", std::nullopt},
+      {"Thu, 31 Feb 1994 08:49:47 GMT", std::nullopt},  // no such day, never rolled into March
       {"Sunday, 06-Nov-94 08:49:37 GMT", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(RetryAfterSeconds(c.value, kSunday), c.seconds) << c.value;
